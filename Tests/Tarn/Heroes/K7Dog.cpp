@@ -132,11 +132,13 @@ public:
 	}
 
 protected:
-	// A collectible of the kind (0 a badge, 6 a bone) with a node.
-	oCEntity* SpawnCollectible(int kind, oCVec3 const& at)
+	// A collectible of the kind (0 a badge, 6 a bone) with a node; timed:
+	// its life-time value.
+	oCEntity* SpawnCollectible(int kind, oCVec3 const& at, bool timed = true)
 	{
 		auto* c = oNew<oCK7EntityCpntCollectibleSettings>();
 		c->m_eType = kind;
+		c->m_oLifeTimeValuePicker.GrabDefaultValue().SetValue(timed);
 		c->m_fLifeTime = 1000.f;
 		oCEntity* entity = Spawn(Template({c, oNew<oCEntityCpntGpnSettings>()}));
 		Place(*entity, at);
@@ -490,5 +492,233 @@ TEST_F(K7Dog, DisableAndEnableOnlyFromTheOtherSide)
 		EXPECT_EQ(StateCpnt(oTDogSet::Disabled)->IsActivated(), row.m_pAfter == &oTDog::_AIStateDisabled);
 		if (row.m_pFrom == row.m_pAfter && row.m_pFrom == &oTDog::_AIStateWander)
 			EXPECT_EQ(dog.GetWanderDuration(), wander) << "not entered again";
+	}
+}
+
+// What the badge search lists: timed badges a path reaches, nothing else.
+TEST_F(K7Dog, TheBadgeSearchListsTimedReachableBadgesOnly)
+{
+	struct oSRow
+	{
+		int m_iKind;
+		bool m_bTimed;
+		oCVec3 m_v3At;
+		bool m_bListed;
+		char const* m_szWhy;
+	} const rows[] = {
+		{0, true, oCVec3(2.f, 0.f, 3.f), true, "a badge whose life runs"},
+		{0, false, oCVec3(2.f, 0.f, 3.f), false, "a badge that stays"},
+		{4, true, oCVec3(2.f, 0.f, 3.f), false, "a coin"},
+		{0, true, oCVec3(11.f, 0.f, -17.f), false, "on the island no path reaches"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCEntity* badge = SpawnCollectible(row.m_iKind, row.m_v3At, row.m_bTimed);
+		Frame(); // its node placed
+		oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f), [](oTDogSet& s) { s.m_fTryCollectFrequency = 0.25f; });
+		EXPECT_EQ(RunUntil(&oTDog::_AIStateCollect, 0.5f), row.m_bListed);
+		EXPECT_EQ(dog.GetBadges().GetLength(), row.m_bListed ? 1u : 0u);
+		m_pDogEntity->DestroyEntity();
+		badge->DestroyEntity();
+		Frame();
+	}
+}
+
+// A badge destroyed while listed leaves the list and stops being the
+// target; the next is fetched and picked up for the heroes.
+TEST_F(K7Dog, ADestroyedBadgeLeavesTheListTheNextIsFetched)
+{
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f), [](oTDogSet& s) { s.m_fTryCollectFrequency = 0.25f; });
+	oCEntity* near = SpawnCollectible(0, oCVec3(2.f, 0.f, 2.f));
+	oCEntity* far = SpawnCollectible(0, oCVec3(4.f, 0.f, 6.f));
+	ASSERT_TRUE(RunUntil(&oTDog::_AIStateCollect, 1.f));
+	ASSERT_EQ(dog.GetBadges().GetLength(), 2u);
+	ASSERT_NE(dog.GetCollectTarget(), nullptr);
+	EXPECT_EQ(dog.GetCollectTarget()->GetEntity(), near) << "the closest first";
+	EXPECT_TRUE(StateCpnt(oTDogSet::Collect)->IsActivated());
+	near->DestroyEntity();
+	Frame();
+	ASSERT_EQ(dog.GetBadges().GetLength(), 1u);
+	EXPECT_EQ(dog.GetBadges()[0], far);
+	Frame();
+	ASSERT_NE(dog.GetCollectTarget(), nullptr);
+	EXPECT_EQ(dog.GetCollectTarget()->GetEntity(), far) << "the next one";
+	EXPECT_LT(Distance(dog.GetDestination(), far->GetPosition()), 1e-4f);
+	oCK7EntityCpntCollectible* badge = Find<oCK7EntityCpntCollectible>(*far);
+	Place(*m_pDogEntity, far->GetPosition());
+	ASSERT_TRUE(RunUntil(&oTDog::_AIStateFollow, 0.5f));
+	EXPECT_TRUE(badge->IsCollected()) << "picked up for the heroes";
+	EXPECT_TRUE(dog.GetBadges().IsEmpty());
+	EXPECT_FALSE(StateCpnt(oTDogSet::Collect)->IsActivated());
+}
+
+// A dog that makes no progress gives the badge up without picking it up;
+// the next search comes no earlier than the search period after it left.
+TEST_F(K7Dog, AStuckFetchIsAbandonedTheNextSearchWaits)
+{
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f), [](oTDogSet& s) {
+		s.m_fTryCollectFrequency = 2.f;
+		s.m_fMaxStuckTimeConsiderDestinationUnreachable = 0.5f;
+	});
+	oCK7EntityCpntCollectible* badge = Find<oCK7EntityCpntCollectible>(*SpawnCollectible(0, oCVec3(3.f, 0.f, 3.f)));
+	ASSERT_TRUE(RunUntil(&oTDog::_AIStateCollect, 3.f));
+	float const entered = m_oScene.GetTime().m_fCurrent;
+	ASSERT_TRUE(RunUntil(&oTDog::_AIStateFollow, 2.f));
+	float const left = m_oScene.GetTime().m_fCurrent;
+	EXPECT_NEAR(left - entered, 0.5f, 0.1f) << "given up after the stuck time";
+	EXPECT_FALSE(badge->IsCollected());
+	EXPECT_FLOAT_EQ(dog.GetLastBadgeSearchTime(), left);
+	ASSERT_TRUE(RunUntil(&oTDog::_AIStateCollect, 3.f));
+	EXPECT_GE(m_oScene.GetTime().m_fCurrent - left, 2.f - 1e-3f);
+}
+
+// A bone near Gorvald starts the track, out of combat with the stone at
+// hand; the dog circles the bone and follows again when it goes.
+TEST_F(K7Dog, ABoneNearGorvaldIsTrackedAroundItsCircle)
+{
+	struct oSRow
+	{
+		oCVec3 m_v3Bone;
+		std::function<void(oCK7GameScene&)> m_fnScene;
+		bool m_bTracks;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oCVec3(2.f, 0.f, 2.f), [](oCK7GameScene&) {}, true, "within the bone's range of Gorvald"},
+		{oCVec3(4.5f, 0.f, 0.f), [](oCK7GameScene&) {}, false, "beyond it on one axis"},
+		{oCVec3(3.f, 0.f, 3.f), [](oCK7GameScene&) {}, false, "within it on each axis, beyond it in length"},
+		{oCVec3(2.f, 0.f, 2.f), [](oCK7GameScene& s) { s.PlayerMadeCombatAction(5.f); }, false, "a player in combat"},
+		{oCVec3(2.f, 0.f, 2.f), [](oCK7GameScene& s) { s.SetDolmarAvailable(false, true); }, false, "the stone not available"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		m_oScene.SetDolmarAvailable(true, true);
+		row.m_fnScene(m_oScene);
+		oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+		oCEntity* bone = SpawnCollectible(6, row.m_v3Bone);
+		Frame();
+		Frame();
+		EXPECT_EQ(dog.IsCurrentState(&oTDog::_AIStateFollowTrack), row.m_bTracks);
+		if (row.m_bTracks)
+		{
+			EXPECT_EQ(dog.GetTrackedObject(), Find<oCK7EntityCpntCollectible>(*bone));
+			EXPECT_NEAR(Distance(dog.GetDestination(), bone->GetPosition()), 2.f, 1e-4f) << "on the bone's circle";
+			EXPECT_TRUE(StateCpnt(oTDogSet::FollowTrack)->IsActivated());
+			// The buffer of the searches keeps its block from frame to frame.
+			oCGlobalPositioningNode const* const* block = dog.GetDetectedBuffer().GetData();
+			for (int i = 0; i < 5; ++i)
+				Frame();
+			EXPECT_EQ(dog.GetDetectedBuffer().GetData(), block);
+			bone->DestroyEntity();
+			Frame();
+			Frame();
+			EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateFollow)) << "the bone gone";
+			EXPECT_EQ(dog.GetTrackedObject(), nullptr);
+		}
+		else
+			bone->DestroyEntity();
+		m_pDogEntity->DestroyEntity();
+		Frame();
+		m_oScene.PlayerMadeCombatAction(-1.f);
+		while (m_oScene.PlayerIsInCombat())
+			Frame(1.f);
+	}
+}
+
+// The hittable's pre-update runs on the dog: a fire state without time left
+// ends at the next frame.
+TEST_F(K7Dog, BurningEndsOnTheDogAsOnAnyHittable)
+{
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+	dog.SetIsOnFire(true);
+	Frame();
+	EXPECT_FALSE(dog.IsOnFire());
+}
+
+// Deactivated, the dog lets go of everything it kept and listens to none of
+// those entities any more.
+TEST_F(K7Dog, DeactivationLetsGoOfEveryKeptEntity)
+{
+	struct oSRow
+	{
+		oTDogState m_pState;
+		char const* m_szWhy;
+	} const rows[] = {
+		{&oTDog::_AIStateMoveToAttack, "a chased enemy"},
+		{&oTDog::_AIStateCollect, "listed badges"},
+		{&oTDog::_AIStateFollowTrack, "a tracked bone"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f), [](oTDogSet& s) { s.m_fTryCollectFrequency = 0.25f; });
+		oCEntity* kept = nullptr;
+		oCK7EntityCpntCrazyEnemyController* enemy = nullptr;
+		if (row.m_pState == &oTDog::_AIStateMoveToAttack)
+		{
+			enemy = &SpawnEnemy(oCVec3(0.f, 0.f, 4.f));
+			kept = enemy->GetEntity();
+		}
+		else
+			kept = SpawnCollectible(row.m_pState == &oTDog::_AIStateCollect ? 0 : 6, oCVec3(2.f, 0.f, 2.f));
+		unsigned const listeners = kept->m_oDestroyedSignal.GetLength();
+		Frame();
+		if (enemy)
+			ASSERT_TRUE(dog.ExecuteOrder());
+		ASSERT_TRUE(RunUntil(row.m_pState, 1.f));
+		EXPECT_EQ(kept->m_oDestroyedSignal.GetLength(), listeners + 1) << "listened to while kept";
+		oIEntityCpnt::SafeDeactivate(&dog);
+		EXPECT_EQ(kept->m_oDestroyedSignal.GetLength(), listeners);
+		EXPECT_EQ(dog.GetTargetEnemy(), nullptr);
+		EXPECT_TRUE(dog.GetBadges().IsEmpty());
+		EXPECT_EQ(dog.GetTrackedObject(), nullptr);
+		if (enemy)
+			EXPECT_FALSE(enemy->IsChased());
+		kept->DestroyEntity();
+		m_pDogEntity->DestroyEntity();
+		Frame();
+	}
+}
+
+// Pickers that resolve nothing, or no Gorvald: the dog stands in its
+// default state and the scene plays on.
+TEST_F(K7Dog, NothingResolvedOrNoGorvaldLeavesTheDogFollowing)
+{
+	struct oSRow
+	{
+		bool m_bBare;
+		bool m_bGorvald;
+		char const* m_szWhy;
+	} const rows[] = {
+		{true, true, "no picker resolves"},
+		{false, false, "no Gorvald registered"},
+		{true, false, "neither"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		if (!row.m_bGorvald)
+			oIEntityCpnt::SafeDeactivate(m_oHero2.m_pController);
+		oTDog& dog = SpawnDog(
+			oCVec3(1.f, 0.f, 0.f), [](oTDogSet& s) { s.m_fTryCollectFrequency = 0.f; }, row.m_bBare);
+		SpawnEnemy(oCVec3(0.f, 0.f, 4.f));
+		SpawnCollectible(0, oCVec3(2.f, 0.f, 2.f));
+		SpawnCollectible(6, oCVec3(-2.f, 0.f, 2.f));
+		EXPECT_EQ(dog.GetGorvald() != nullptr, row.m_bGorvald);
+		for (int i = 0; i < 30; ++i)
+			Frame();
+		EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateFollow)) << dog.GetStateName();
+		EXPECT_FALSE(dog.ExecuteOrder()) << "no enemy found";
+		EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateBark));
+		Frame();
+		EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateBark) == !row.m_bBare) << "a bark without component is over at once";
+		dog.ChangeState(&oTDog::_AIStateCollect, m_oScene.GetTime());
+		Frame();
+		EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateFollow) || !row.m_bBare) << "no collect steering: back to following";
+		m_pDogEntity->DestroyEntity();
+		Frame();
+		if (!row.m_bGorvald)
+			oIEntityCpnt::SafeActivate(m_oHero2.m_pController);
 	}
 }

@@ -263,6 +263,7 @@ public:
 	oIEntityCpnt* GetStateCpnt(unsigned i) const { return i < S::c_uStateCount ? m_apStates[i] : nullptr; }
 	oCEntityCpntGoToSteering* GetSteering(unsigned i) const { return i < S::c_uSteeringCount ? m_apSteerings[i] : nullptr; }
 	oCEntityCpntGpnDetector* GetDetector(unsigned i) const { return i < S::c_uDetectorCount ? m_apDetectors[i] : nullptr; }
+	oCTVector<oCGlobalPositioningNode const*> const& GetDetectedBuffer() const { return m_aDetected; }
 	// What the scene's events asked (the scene's tests read it).
 	oCK7CallRecord m_oCalls;
 
