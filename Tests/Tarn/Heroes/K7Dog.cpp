@@ -722,3 +722,24 @@ TEST_F(K7Dog, NothingResolvedOrNoGorvaldLeavesTheDogFollowing)
 			oIEntityCpnt::SafeActivate(m_oHero2.m_pController);
 	}
 }
+
+// Pickers naming components the entity lacks are said, one error each; the
+// dog follows.
+TEST_F(K7Dog, PickersNamingNothingAreReported)
+{
+	testing::internal::CaptureStderr();
+	oTDog& dog = SpawnDog(
+		oCVec3(1.f, 0.f, 0.f),
+		[](oTDogSet& s) {
+			s.m_oLinkToAIBark.SetCpntName(oCTStrLiteral<char>("NoSuchBark"));
+			s.m_oLinkToAttackMoveToSteering.SetCpntName(oCTStrLiteral<char>("NoSuchGo"));
+			s.m_oLinkToEnemyGpn.SetCpntName(oCTStrLiteral<char>("Bark"));
+		});
+	std::string const errors = testing::internal::GetCapturedStderr();
+	for (char const* expected : {"the dog's picker 'NoSuchBark' names no state component of its entity",
+			 "the dog's picker 'NoSuchGo' names no go-to steering of its entity", "the dog's picker 'Bark' names no detector of its entity"})
+		EXPECT_NE(errors.find(expected), std::string::npos) << expected << " in " << errors;
+	EXPECT_EQ(dog.GetStateCpnt(oTDogSet::Bark), nullptr);
+	EXPECT_EQ(dog.GetDetector(oTDogSet::EnemyDetector), nullptr) << "a state component is no detector";
+	EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateFollow));
+}

@@ -167,6 +167,21 @@ void oCDog::Link()
 	for (unsigned i = 0; i < S::c_uDetectorCount; ++i)
 		m_apDetectors[i] =
 			oK7As<oCEntityCpntGpnDetector>(s.GetDetectorPicker(i).GetCpnt(entity, *oCTRegisterClass<oCEntityCpntGpnDetector>::MetaClass()));
+	// A picker that names what the entity lacks is a data error: said once,
+	// its state or search then does nothing.
+	auto check = [this](oCEntityCpntPicker const& picker, void const* resolved, char const* kind) {
+		if (resolved || picker.GetHashId().IsEmpty())
+			return;
+		oCTString<char> const& name = picker.GetHashId().GetName();
+		oReportError("Tarn", "%.*s: the dog's picker '%.*s' names no %s of its entity", int(GetFullName().GetLength()), GetFullName().GetPtr(),
+			int(name.GetLength()), name.GetPtr(), kind);
+	};
+	for (unsigned i = 0; i < S::c_uStateCount; ++i)
+		check(s.GetStatePicker(i), m_apStates[i], "state component");
+	for (unsigned i = 0; i < S::c_uSteeringCount; ++i)
+		check(s.GetSteeringPicker(i), m_apSteerings[i], "go-to steering");
+	for (unsigned i = 0; i < S::c_uDetectorCount; ++i)
+		check(s.GetDetectorPicker(i), m_apDetectors[i], "detector");
 }
 
 void oCDog::Unlink()
