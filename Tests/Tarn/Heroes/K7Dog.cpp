@@ -743,3 +743,65 @@ TEST_F(K7Dog, PickersNamingNothingAreReported)
 	EXPECT_EQ(dog.GetDetector(oTDogSet::EnemyDetector), nullptr) << "a state component is no detector";
 	EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateFollow));
 }
+
+// The cinematic interface: each launch leaves the current state for its
+// own (again only when forced), the standard state is following.
+TEST_F(K7Dog, CinematicStatesComeAndGoThroughTheInterface)
+{
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f), [](oTDogSet& s) { s.m_fCinematicMoveToTeleportTime = 2.5f; });
+	oIK7CinematicCharacter& character = dog;
+	EXPECT_EQ(character._CinematicCharacterGrabEntity(), m_pDogEntity);
+	EXPECT_FLOAT_EQ(character._CinematicMoveToGetDefaultToTeleportTime(), 2.5f);
+	EXPECT_EQ(character._CinematicMoveToGetStateComponent(), StateCpnt(oTDogSet::CinematicMoveTo));
+	EXPECT_EQ(character._CinematicPlayAnimGetStateComponent(), StateCpnt(oTDogSet::CinematicPlayAnim));
+	struct oSRow
+	{
+		std::function<void(oIK7CinematicCharacter&)> m_fnCall;
+		oTDogState m_pAfter;
+		unsigned m_uEntries; // of the follow state component since the row began
+		char const* m_szWhy;
+	} const rows[] = {
+		{[](oIK7CinematicCharacter& c) { c._CinematicMoveToLaunchState(false); }, &oTDog::_CinematicStateMoveTo, 0, "move-to launched"},
+		{[](oIK7CinematicCharacter& c) { c._CinematicMoveToLaunchState(false); }, &oTDog::_CinematicStateMoveTo, 0, "again: unchanged"},
+		{[](oIK7CinematicCharacter& c) { c._CinematicPlayAnimLaunchState(false); }, &oTDog::_CinematicStatePlayAnim, 0, "play-animation"},
+		{[](oIK7CinematicCharacter& c) { c._CinematicCharacterChangeStateToPlayAnimStateForceRestart(); }, &oTDog::_CinematicStatePlayAnim, 0,
+			"restarted"},
+		{[](oIK7CinematicCharacter& c) { c._CinematicCharacterChangeStateToTheStandardState(); }, &oTDog::_AIStateFollow, 1, "standard: following"},
+		{[](oIK7CinematicCharacter& c) { c._CinematicCharacterChangeStateToTheStandardState(); }, &oTDog::_AIStateFollow, 0,
+			"already following: not entered again"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		unsigned entries = 0;
+		struct oSCount
+		{
+			unsigned* m_pCount;
+			void On(oIEntityCpnt&) { ++*m_pCount; }
+		} counter{&entries};
+		StateCpnt(oTDogSet::Follow)->m_oActivatedSignal.Add(&counter, &oSCount::On);
+		row.m_fnCall(character);
+		StateCpnt(oTDogSet::Follow)->m_oActivatedSignal.Remove(&counter, &oSCount::On);
+		EXPECT_TRUE(dog.IsCurrentState(row.m_pAfter)) << dog.GetStateName();
+		EXPECT_EQ(entries, row.m_uEntries);
+		EXPECT_EQ(character.CinematicMoveToIsCurrentlyInThisState(), row.m_pAfter == &oTDog::_CinematicStateMoveTo);
+		EXPECT_EQ(character.CinematicPlayAnimIsCurrentlyInThisState(), row.m_pAfter == &oTDog::_CinematicStatePlayAnim);
+		EXPECT_EQ(dog.IsBusy(), row.m_pAfter != &oTDog::_AIStateFollow);
+	}
+}
+
+// While Gorvald is busy the follow state publishes nothing.
+TEST_F(K7Dog, ABusyGorvaldHoldsTheFollowUpdate)
+{
+	oTDog& dog = SpawnDog(oCVec3(3.f, 0.f, 4.f));
+	Frame();
+	ASSERT_LT(Distance(dog.GetDestination(), oCVec3(0.6f, 0.f, 0.8f)), 1e-4f);
+	m_oHero2.m_pController->m_bPlayerMachineActive = false;
+	m_oHero2.m_pController->m_bPartnerBusy = true;
+	Place(*m_pDogEntity, oCVec3(-3.f, 0.f, 4.f));
+	Frame();
+	EXPECT_LT(Distance(dog.GetDestination(), oCVec3(0.6f, 0.f, 0.8f)), 1e-4f) << "unchanged";
+	m_oHero2.m_pController->m_bPartnerBusy = false;
+	Frame();
+	EXPECT_LT(Distance(dog.GetDestination(), oCVec3(-0.6f, 0.f, 0.8f)), 1e-4f);
+}
