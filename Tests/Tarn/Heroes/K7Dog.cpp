@@ -20,7 +20,9 @@
 #include "GameEntity/Move/oEntityCpntGoToSteering.h"
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
+#include "Ui/oUIWindow.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
+#include "Tarn/FrontEnd/oK7BasicHud.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Tarn/Heroes/Dog/oK7PipkinController.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
@@ -492,6 +494,13 @@ TEST_F(K7Dog, DisableAndEnableOnlyFromTheOtherSide)
 		EXPECT_EQ(StateCpnt(oTDogSet::Disabled)->IsActivated(), row.m_pAfter == &oTDog::_AIStateDisabled);
 		if (row.m_pFrom == row.m_pAfter && row.m_pFrom == &oTDog::_AIStateWander)
 			EXPECT_EQ(dog.GetWanderDuration(), wander) << "not entered again";
+		// Gorvald's player (the second pad's) sees the dog panel while the dog is on.
+		for (int i = 0; i < 60; ++i)
+			Frame();
+		dog.ChangeState(row.m_pAfter, m_oScene.GetTime());
+		oCUIWindow const* panel = m_oScene.GrabHud().GetPlayer(false).m_pPipkin;
+		ASSERT_NE(panel, nullptr);
+		EXPECT_EQ(panel->IsVisible(), row.m_pAfter != &oTDog::_AIStateDisabled);
 	}
 }
 
