@@ -814,3 +814,54 @@ TEST_F(K7Dog, ABusyGorvaldHoldsTheFollowUpdate)
 	Frame();
 	EXPECT_LT(Distance(dog.GetDestination(), oCVec3(-0.6f, 0.f, 0.8f)), 1e-4f);
 }
+
+// A wander spell ends when the dog makes no progress or its time is over.
+TEST_F(K7Dog, AWanderSpellEndsStuckOrOnTime)
+{
+	struct oSRow
+	{
+		float m_fStuck;
+		float m_fWander;
+		float m_fEnds;
+		char const* m_szWhy;
+	} const rows[] = {
+		{0.5f, 10.f, 0.5f, "no progress for the stuck time"},
+		{100.f, 1.f, 1.f, "the spell's time over"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f), [&row](oTDogSet& s) {
+			s.m_fMaxStuckTimeConsiderDestinationUnreachable = row.m_fStuck;
+			s.m_fMinWanderTime = s.m_fMaxWanderTime = row.m_fWander;
+		});
+		Frame();
+		dog.ChangeState(&oTDog::_AIStateWander, m_oScene.GetTime());
+		float const began = m_oScene.GetTime().m_fCurrent;
+		ASSERT_TRUE(RunUntil(&oTDog::_AIStateFollow, 3.f));
+		EXPECT_NEAR(m_oScene.GetTime().m_fCurrent - began, row.m_fEnds, 0.05f);
+		m_pDogEntity->DestroyEntity();
+		Frame();
+	}
+}
+
+// Waiting at a point around the bone longer than the settings say, the dog
+// picks another point on the circle.
+TEST_F(K7Dog, TheBoneTrackMovesOnAfterTheWait)
+{
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f), [](oTDogSet& s) {
+		s.m_fWaitTimeAtEndTrack = 0.5f;
+		s.m_fMaxStuckTimeConsiderDestinationUnreachable = 100.f;
+	});
+	oCEntity* bone = SpawnCollectible(6, oCVec3(2.f, 0.f, 2.f));
+	ASSERT_TRUE(RunUntil(&oTDog::_AIStateFollowTrack, 0.5f));
+	oCVec3 const point = dog.GetDestination();
+	Place(*m_pDogEntity, point);
+	Frame();
+	Frame();
+	float const arrived = m_oScene.GetTime().m_fCurrent;
+	while (Distance(dog.GetDestination(), point) < 1e-5f && m_oScene.GetTime().m_fCurrent < arrived + 2.f)
+		Frame();
+	EXPECT_NEAR(m_oScene.GetTime().m_fCurrent - arrived, 0.5f, 0.05f) << "the wait at the point";
+	EXPECT_NEAR(Distance(dog.GetDestination(), bone->GetPosition()), 2.f, 1e-4f) << "still on the circle";
+}
