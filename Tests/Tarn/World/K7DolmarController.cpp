@@ -181,6 +181,27 @@ TEST_F(K7DolmarController, TheSlamTurnsTheChargeIntoARadiusAndProbesTheGroundAhe
 	}
 }
 
+// A charge interval whose max is not above its min would divide by zero:
+// the slam then sends its direction only and leaves the stone carried.
+TEST_F(K7DolmarController, AnEmptyChargeIntervalDisablesTheSlam)
+{
+	Heroes();
+	auto* settings = oNewStoneSettings();
+	settings->m_oChargeTime = oCFloatInterval(1.f, 1.f);
+	oSStone* stone = Stone(settings);
+	ASSERT_NE(stone, nullptr);
+	K7StoneTap charge(*stone, oSStone::ChargeTimeSignal), radius(*stone, oSStone::RadiusSignal), direction(*stone, oSStone::DirectionSignal);
+	for (float held : {0.5f, 1.f, 5.f})
+	{
+		stone->ActivateDolmar(held);
+		EXPECT_EQ(stone->GetHandleState(), oSK7DolmarHandleState::Carried) << held;
+	}
+	EXPECT_EQ(charge.Count(), 0u);
+	EXPECT_EQ(radius.Count(), 0u);
+	EXPECT_EQ(direction.Count(), 3u) << "one direction per slam";
+	EXPECT_EQ(m_oHero2.m_pController->m_oCalls.Count("VibrateController"), 0u);
+}
+
 TEST_F(K7DolmarController, ElementRequestsNeedTheirUpgradeAndTheHudHearsEachOne)
 {
 	Heroes();
