@@ -24,18 +24,9 @@ CHECKPOINT_NAME = "CheckPoint_Quarry"
 
 def place_exit(lines, table, class_index, place_object, object_head, float_text, detector_block, gate):
     """Writes the quarry's checkpoint, its level-change call and the zone."""
-    c = {key: class_index(lines, table, text) for key, text in gate.CLASSES.items()}
-    name = lambda key: gate.CLASSES[key][:gate.CLASSES[key].index("[")]
-    # On at start, so that the quarry's own checkpoint may replace it on
-    # arrival; in the arena its level is absent and it stays off.
-    cpnt = place_object(lines, table, "The quarry checkpoint's component: the quarry level.", name("checkpoint"),
-                        lambda index: gate.replaceable(gate.checkpoint_block(c, QUARRY_LEVEL)), False)
-    place_object(lines, table, "The quarry checkpoint: the level change through the ring's gap enters it.", name("spawner"),
-                 lambda index: gate.spawner_block(c, object_head, float_text, CHECKPOINT_NAME, ZONE_CENTRE, [cpnt]), True)
-    call = place_object(lines, table, "The quarry exit trigger's call: into the quarry.", name("call"),
-                        lambda index: ["b|(null)=1", "f|m_fDelay=0", "s|(null)=Levels", "s|(null)=" + QUARRY_LEVEL, "i|(null)=2",
-                                       "s|(null)=level:" + CHECKPOINT_NAME], False)
-    block = [line if line != "(null)=C0" else "(null)=C%d" % c["list"]
-             for line in detector_block("QuarryExitTrigger", ZONE_CENTRE, ZONE_HALF, call)]
-    place_object(lines, table, "The quarry exit trigger: once, when the hero walks through the ring's southern gap.", name("detector"),
-                 lambda index: block, True)
+    gate.place_level_trigger(lines, table, class_index, place_object, object_head, float_text, detector_block, QUARRY_LEVEL,
+                             CHECKPOINT_NAME, "QuarryExitTrigger", ZONE_CENTRE, ZONE_HALF,
+                             ["The quarry checkpoint's component: the quarry level.",
+                              "The quarry checkpoint: the level change through the ring's gap enters it.",
+                              "The quarry exit trigger's call: into the quarry.",
+                              "The quarry exit trigger: once, when the hero walks through the ring's southern gap."])

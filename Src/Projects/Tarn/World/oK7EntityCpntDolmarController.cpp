@@ -77,6 +77,10 @@ namespace
 	{
 		return static_cast<oCEntityCpntGpnDetector*>(picker.GetCpnt(entity, *oCTRegisterClass<oCEntityCpntGpnDetector>::MetaClass()));
 	}
+	// The unforced element change, as the heroes' request signals call it.
+	constexpr void (oCK7EntityCpntDolmarController::*c_pDolmarElementRequest)(oSK7DolmarElementalState::EType) =
+		&oCK7EntityCpntDolmarController::ChangeElementalState;
+
 	oCK7EntityCpntHeroController* oDolmarHeroController(oCEntity& entity, bool onlyActive)
 	{
 		return static_cast<oCK7EntityCpntHeroController*>(
@@ -266,7 +270,7 @@ void oCK7EntityCpntDolmarController::_InitGorvaldPointersAndSignals(bool registe
 	m_pGorvaldEntity->m_oDestroyedSignal.Add(this, &oCK7EntityCpntDolmarController::_GorvaldDestroyed);
 	m_pGorvaldController->m_oCarryDolmarSignal.Add(this, &oCK7EntityCpntDolmarController::ChooseHandleStateCarriedOrOnGround);
 	m_pGorvaldController->m_oDolmarElementalStateSignal.Add(
-		this, static_cast<void (oCK7EntityCpntDolmarController::*)(oSK7DolmarElementalState::EType)>(&oCK7EntityCpntDolmarController::ChangeElementalState));
+		this, c_pDolmarElementRequest);
 }
 
 void oCK7EntityCpntDolmarController::_InitBrannicPointersAndSignals(bool registered)
@@ -281,7 +285,7 @@ void oCK7EntityCpntDolmarController::_InitBrannicPointersAndSignals(bool registe
 		return;
 	m_pBrannicEntity->m_oDestroyedSignal.Add(this, &oCK7EntityCpntDolmarController::_BrannicDestroyed);
 	m_pBrannicController->m_oDolmarElementalStateSignal.Add(
-		this, static_cast<void (oCK7EntityCpntDolmarController::*)(oSK7DolmarElementalState::EType)>(&oCK7EntityCpntDolmarController::ChangeElementalState));
+		this, c_pDolmarElementRequest);
 }
 
 void oCK7EntityCpntDolmarController::_ResetGorvaldPointersAndSignals(bool registered)
@@ -291,7 +295,7 @@ void oCK7EntityCpntDolmarController::_ResetGorvaldPointersAndSignals(bool regist
 		m_pGorvaldEntity->m_oDestroyedSignal.Remove(this, &oCK7EntityCpntDolmarController::_GorvaldDestroyed);
 		m_pGorvaldController->m_oCarryDolmarSignal.Remove(this, &oCK7EntityCpntDolmarController::ChooseHandleStateCarriedOrOnGround);
 		m_pGorvaldController->m_oDolmarElementalStateSignal.Remove(
-			this, static_cast<void (oCK7EntityCpntDolmarController::*)(oSK7DolmarElementalState::EType)>(&oCK7EntityCpntDolmarController::ChangeElementalState));
+			this, c_pDolmarElementRequest);
 	}
 	m_pGorvaldEntity = nullptr;
 	m_pGorvaldController = nullptr;
@@ -303,7 +307,7 @@ void oCK7EntityCpntDolmarController::_ResetBrannicPointersAndSignals(bool regist
 	{
 		m_pBrannicEntity->m_oDestroyedSignal.Remove(this, &oCK7EntityCpntDolmarController::_BrannicDestroyed);
 		m_pBrannicController->m_oDolmarElementalStateSignal.Remove(
-			this, static_cast<void (oCK7EntityCpntDolmarController::*)(oSK7DolmarElementalState::EType)>(&oCK7EntityCpntDolmarController::ChangeElementalState));
+			this, c_pDolmarElementRequest);
 	}
 	m_pBrannicEntity = nullptr;
 	m_pBrannicController = nullptr;
