@@ -13,13 +13,16 @@ The rest is its own:
     ArenaFloor    a flagstone floor 36 m square, top face at y = 0, with
                   collision (Meshes/ArenaFloor.meshsrc, .colsrc)
     ArenaRing     a stone wall ring 31 m across and 3 m high, 32 blocks
-                  (Meshes/ArenaRing.meshsrc, .colsrc)
+                  but its southern one, the way out (Meshes/ArenaRing.meshsrc,
+                  .colsrc)
     ArenaZone     the combat arena: at most 3 live enemies, the ring's
                   square
     GruntSpawner  an entity whose enemy spawner, at the start, spawns a
                   batch of 3 Grunts within 2 m of it, facing the hero
     the arena's own checkpoint, its collectible settings list and its
                   pickups (tools/arena_pickups.py)
+    QuarryExitTrigger  in the ring's gap: into the quarry, the second
+                  chapter (tools/arena_quarry_exit.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
@@ -44,6 +47,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import arena_pickups  # noqa: E402
+import arena_quarry_exit  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_road_level as road  # noqa: E402
 import road_arena_gate  # noqa: E402
@@ -85,6 +89,8 @@ MESHES = {
 def ring_blocks():
     out = []
     for k in range(RING_BLOCKS):
+        if k == arena_quarry_exit.GAP_BLOCK:
+            continue
         a = 2.0 * math.pi * k / RING_BLOCKS
         out += ["shape box %g %g %g" % (RING_BLOCK, RING_HEIGHT, RING_BLOCK),
                 "at %.3f %g %.3f" % (RING_RADIUS * math.cos(a) + 0.0, RING_HEIGHT / 2, RING_RADIUS * math.sin(a) + 0.0)]
@@ -94,8 +100,8 @@ def ring_blocks():
 def meshes():
     blocks = ring_blocks()
     out = dict(MESHES)
-    mesh = ["# The arena's wall: %d stone blocks %g m wide and %g m high in a ring %g m" % (RING_BLOCKS, RING_BLOCK, RING_HEIGHT, 2 * RING_RADIUS),
-            "# across (block centres); written by tools/make_arena_level.py."]
+    mesh = ["# The arena's wall: %d stone blocks %g m wide and %g m high in a ring %g m" % (RING_BLOCKS - 1, RING_BLOCK, RING_HEIGHT, 2 * RING_RADIUS),
+            "# across (block centres), a gap in the south; written by tools/make_arena_level.py."]
     for k in range(0, len(blocks), 2):
         mesh += blocks[k:k + 2] + ["material Materials/Stone.mat.ot"]
     out["ArenaRing.meshsrc"] = mesh
@@ -265,6 +271,8 @@ def build(road_lines):
                       lambda index: body, True)
     arena_pickups.place_pickups(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                                 enemy_templates.CLASSES, road_arena_gate)
+    arena_quarry_exit.place_exit(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, road.detector_block,
+                                 road_arena_gate)
     return "\n".join(lines)
 
 

@@ -55,20 +55,30 @@ def spawner_block(c, object_head, float_text, name, position, own):
         "f|(null)=1", "f|(null)=1", "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
 
 
-def place_gate(lines, table, class_index, place_object, object_head, float_text, detector_block):
-    """Writes the arena's checkpoint, its level-change call and the zone."""
+def place_level_trigger(lines, table, class_index, place_object, object_head, float_text, detector_block, level, checkpoint_name,
+                        trigger_name, centre, half, markers):
+    """Writes a checkpoint naming level, a level-change call into it and the
+    zone of the hero that makes the call, with their four marker comments
+    (the checkpoint's component, its spawner, the call, the zone)."""
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
     name = lambda key: CLASSES[key][:CLASSES[key].index("[")]
-    # On at start, so that the arena's own checkpoint may replace it on
-    # arrival; at the road's start its level is absent and it stays off.
-    cpnt = place_object(lines, table, "The arena checkpoint's component: the arena level.", name("checkpoint"),
-                        lambda index: replaceable(checkpoint_block(c, ARENA_LEVEL)), False)
-    place_object(lines, table, "The arena checkpoint: the level change beyond the gate enters it.", name("spawner"),
-                 lambda index: spawner_block(c, object_head, float_text, CHECKPOINT_NAME, ZONE_CENTRE, [cpnt]), True)
-    call = place_object(lines, table, "The arena gate trigger's call: into the arena.", name("call"),
-                        lambda index: ["b|(null)=1", "f|m_fDelay=0", "s|(null)=Levels", "s|(null)=" + ARENA_LEVEL, "i|(null)=2",
-                                       "s|(null)=level:" + CHECKPOINT_NAME], False)
-    block = [line if line != "(null)=C0" else "(null)=C%d" % c["list"]
-             for line in detector_block("ArenaGateTrigger", ZONE_CENTRE, ZONE_HALF, call)]
-    place_object(lines, table, "The arena gate trigger: once, when the hero walks up the road beyond the gate.", name("detector"),
-                 lambda index: block, True)
+    # On at start, so that the arrival level's own checkpoint may replace
+    # it; while its level is absent it stays off.
+    cpnt = place_object(lines, table, markers[0], name("checkpoint"), lambda index: replaceable(checkpoint_block(c, level)), False)
+    place_object(lines, table, markers[1], name("spawner"),
+                 lambda index: spawner_block(c, object_head, float_text, checkpoint_name, centre, [cpnt]), True)
+    call = place_object(lines, table, markers[2], name("call"),
+                        lambda index: ["b|(null)=1", "f|m_fDelay=0", "s|(null)=Levels", "s|(null)=" + level, "i|(null)=2",
+                                       "s|(null)=level:" + checkpoint_name], False)
+    block = [line if line != "(null)=C0" else "(null)=C%d" % c["list"] for line in detector_block(trigger_name, centre, half, call)]
+    place_object(lines, table, markers[3], name("detector"), lambda index: block, True)
+
+
+def place_gate(lines, table, class_index, place_object, object_head, float_text, detector_block):
+    """Writes the arena's checkpoint, its level-change call and the zone."""
+    place_level_trigger(lines, table, class_index, place_object, object_head, float_text, detector_block, ARENA_LEVEL, CHECKPOINT_NAME,
+                        "ArenaGateTrigger", ZONE_CENTRE, ZONE_HALF,
+                        ["The arena checkpoint's component: the arena level.",
+                         "The arena checkpoint: the level change beyond the gate enters it.",
+                         "The arena gate trigger's call: into the arena.",
+                         "The arena gate trigger: once, when the hero walks up the road beyond the gate."])

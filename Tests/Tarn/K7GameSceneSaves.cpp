@@ -3,6 +3,7 @@
 // answers to every save operation and level change.
 
 #include "K7GameSceneFixture.h"
+#include "World/K7StoneTaps.h"
 
 #include "Engine/App/oWindowDescHolder.h"
 #include "Ui/oUIWindow.h"
@@ -189,7 +190,10 @@ TEST_F(K7GameSceneSaves, SpecialComboGaugeFollowsTheCombos)
 	EXPECT_FALSE(hud.IsComboGaugeShown());
 
 	// The stone's upgrades show the HUD's stone state and set its fragments.
-	oCK7EntityCpntDolmarController dolmar;
+	oCK7EntityCpntDolmarControllerSettings* dolmarSettings = oNewStoneSettings();
+	oCEntity* stone = Spawn(Template({dolmarSettings}, {dolmarSettings}));
+	auto& dolmar = *Find<oCK7EntityCpntDolmarController>(*stone);
+	K7StoneTap magneticFragment(dolmar, oCK7EntityCpntDolmarController::MagneticFragmentSignal);
 	struct Row
 	{
 		unsigned m_uUpgrade;
@@ -202,10 +206,11 @@ TEST_F(K7GameSceneSaves, SpecialComboGaugeFollowsTheCombos)
 		ASSERT_NE(state, nullptr) << row.m_szState;
 		state->_SetVisible(false, true);
 		m_oScene.m_pDolmarController = &dolmar;
-		dolmar.m_oCalls.Clear();
+		magneticFragment.Clear();
 		m_oScene.SetFightingUpgradeUnlocked(row.m_uUpgrade, true, false, true);
 		EXPECT_TRUE(state->IsVisible()) << row.m_uUpgrade;
-		EXPECT_EQ(dolmar.m_oCalls.Count("UpdateFragmentAvailable"), 1u) << row.m_uUpgrade;
+		ASSERT_EQ(magneticFragment.Count(), 1u) << row.m_uUpgrade << ": the fragments published once";
+		EXPECT_EQ(magneticFragment.Last().GetBool(), row.m_uUpgrade >= 4) << row.m_uUpgrade;
 	}
 	m_oScene.m_pDolmarController = nullptr;
 	EXPECT_FALSE(m_oScene.GetFightingUpgradeUnlocked(1)) << "not used in the game";

@@ -74,3 +74,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TestLevelRoad.cpp
 )
+# Out of the arena into the quarry through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/QuarryRoad.cpp
+)

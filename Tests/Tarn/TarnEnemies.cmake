@@ -21,3 +21,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroStoredForms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyEncounter.cpp
 )
+# The game's projectile in the game scene's physics world.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyProjectile.cpp
+)

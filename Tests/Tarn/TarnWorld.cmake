@@ -1,11 +1,13 @@
 # The world objects: checkpoints, saved positions, collectibles and their
-# settings list, teleports and teleport doors, on the game scene.
+# settings list, teleports and teleport doors, the standing stone, on the
+# game scene.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Checkpoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7SavedPosition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Collectible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Teleports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaContent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7DolmarController.cpp
 )
 # The arena's checkpoint and Continue through the game harness, a test of its own.
 target_sources(TestTarn PRIVATE

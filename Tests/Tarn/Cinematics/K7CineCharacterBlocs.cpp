@@ -14,6 +14,7 @@
 #include "Tarn/Cinematics/oK7EntityAnimCineBloc.h"
 #include "Tarn/Cinematics/oK7MomentCineBlocs.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
+#include "World/K7StoneTaps.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntSurfaceFXs.h"
 
 // Surface effects that record the kinds they were asked for, in order
@@ -427,8 +428,14 @@ TEST_F(K7MomentCineBlocs, FootstepsPlayTheGroundsEffectOnlyOnTheGround)
 
 TEST_F(K7MomentCineBlocs, ASkipPlaysEachFootstepOnceInOrderAndSetsTheStone)
 {
-	oCK7EntityCpntDolmarController stone;
-	oCEntity* dolmar = Spawn(Template({State("Stone")}));
+	// The stone's controller off, so that only the test registers it.
+	oCK7EntityCpntDolmarControllerSettings* stoneSettings = oNewStoneSettings();
+	oCEntity* dolmar = Spawn(Template({State("Stone"), stoneSettings}, {stoneSettings}));
+	auto* stone = static_cast<oCK7EntityCpntDolmarController*>(
+		dolmar->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntDolmarController>::MetaClass(), oCHashId(), false));
+	ASSERT_NE(stone, nullptr);
+	m_oScene.SetFightingUpgradeUnlocked(oSK7DolmarElementalState::GetUpgrade(oSK7DolmarElementalState::Magnetic), true, false, true);
+	K7StoneTap magnetic(*stone, oCK7EntityCpntDolmarController::MagneticSignal);
 	Add<oCK7EntityFootStepCineBloc>(0.5f);
 	Add<oCK7ChangeDolmarStateCineBloc>(1.f).m_eState = oSK7DolmarElementalState::Magnetic;
 	Add<oCK7EntityFootStepCineBloc>(1.5f);
@@ -437,18 +444,19 @@ TEST_F(K7MomentCineBlocs, ASkipPlaysEachFootstepOnceInOrderAndSetsTheStone)
 	m_pPhysic->m_iGroundSurfaceFlag = oSSurfaceFlag::Snow;
 
 	m_oCine.GrabPlayer().Restart(false, 0.f, true);
-	EXPECT_EQ(stone.m_oCalls.Count("ChangeElementalState"), 0u);
+	EXPECT_EQ(magnetic.Count(), 0u);
 	m_oCine.GrabPlayer()._ForceUpdate(2.f);
-	EXPECT_EQ(stone.m_oCalls.Count("ChangeElementalState"), 0u) << "no stone registered: nothing";
+	EXPECT_EQ(magnetic.Count(), 0u) << "no stone registered: nothing";
 
-	m_oScene.RegisterDolmar(*dolmar, stone);
+	m_oScene.RegisterDolmar(*dolmar, *stone);
 	m_pFx->m_oCalls.Clear();
 	m_oCine.GrabPlayer().Restart(false, 0.f, true);
 	m_oCine.GrabPlayer().SkipTo(3.f);
 	ASSERT_EQ(m_pFx->m_oCalls.Count("PlayFx"), 2u) << "each once";
-	ASSERT_EQ(stone.m_oCalls.Count("ChangeElementalState"), 1u);
-	EXPECT_EQ(stone.m_eElementalState, oSK7DolmarElementalState::Magnetic);
-	unsigned const stoneAt = stone.m_oCalls.Find("ChangeElementalState")->m_uSeq;
+	ASSERT_EQ(magnetic.Count(), 1u);
+	EXPECT_TRUE(magnetic.Last().GetBool());
+	EXPECT_EQ(stone->GetElementalState(), oSK7DolmarElementalState::Magnetic);
+	unsigned const stoneAt = magnetic.m_oCalls.Find("Sent")->m_uSeq;
 	std::vector<unsigned> steps;
 	for (oSK7Call const& call : m_pFx->m_oCalls.GetCalls())
 		steps.push_back(call.m_uSeq);

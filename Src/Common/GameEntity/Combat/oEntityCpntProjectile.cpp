@@ -213,23 +213,9 @@ oCVec3 oCEntityCpntProjectile::_ComputeCollision(oCVec3 const& from, oCVec3 cons
 	return point;
 }
 
-void oCEntityCpntProjectile::DamageOnHitFromValues(oCEntity& target, oCVec3& position, oCVec3& normal)
+void oCEntityCpntProjectile::_HitTarget(oCEntity& target, oCBasicDamage* damage, oCBasicDamageFeedback* feedback, oCVec3 const& position,
+	oCVec3 const& normal)
 {
-	oCBasicDamageFeedback feedback;
-	oCEntityHitData hit;
-	hit.m_pDamage = m_pDamage;
-	hit.m_pFeedback = &feedback;
-	hit.m_pAttacker = this;
-	hit.m_v3Position = position;
-	hit.m_v3Normal = normal;
-	_ComputeAttackMatrix(hit.m_m4AttackMatrix);
-	target.OnHit(hit);
-}
-
-void oCEntityCpntProjectile::DamageOnHitFromDamageCpnt(oCEntity& target, oCVec3& position, oCVec3& normal)
-{
-	oCBasicDamage* damage = m_pDamageCpnt->NewDamage();
-	oCBasicDamageFeedback* feedback = m_pDamageCpnt->NewDamageFeedback();
 	oCEntityHitData hit;
 	hit.m_pDamage = damage;
 	hit.m_pFeedback = feedback;
@@ -238,6 +224,19 @@ void oCEntityCpntProjectile::DamageOnHitFromDamageCpnt(oCEntity& target, oCVec3&
 	hit.m_v3Normal = normal;
 	_ComputeAttackMatrix(hit.m_m4AttackMatrix);
 	target.OnHit(hit);
+}
+
+void oCEntityCpntProjectile::DamageOnHitFromValues(oCEntity& target, oCVec3& position, oCVec3& normal)
+{
+	oCBasicDamageFeedback feedback;
+	_HitTarget(target, m_pDamage, &feedback, position, normal);
+}
+
+void oCEntityCpntProjectile::DamageOnHitFromDamageCpnt(oCEntity& target, oCVec3& position, oCVec3& normal)
+{
+	oCBasicDamage* damage = m_pDamageCpnt->NewDamage();
+	oCBasicDamageFeedback* feedback = m_pDamageCpnt->NewDamageFeedback();
+	_HitTarget(target, damage, feedback, position, normal);
 	m_pDamageCpnt->ProcessDamageFeedback(*feedback);
 	m_pDamageCpnt->DeleteDamageFeedback(*feedback);
 	m_pDamageCpnt->DeleteDamage(*damage);

@@ -92,9 +92,14 @@ public:
 
 	oCEntity* m_pLauncher = nullptr; // never hit; set by the attack when it may not be
 
+	oCEntityCpntBasicDamage* GetDamageCpnt() const { return m_pDamageCpnt; }
+	oIEntityCpnt* GetOnHitCpnt() const { return m_pOnHit; }
+
 protected:
 	void InternActivate() override;
 	void InternDeactivate() override;
+	// One hit of the target from this projectile's place and facing.
+	void _HitTarget(oCEntity& target, oCBasicDamage* damage, oCBasicDamageFeedback* feedback, oCVec3 const& position, oCVec3 const& normal);
 
 private:
 	void _OnEntityImpulse(oCVec3 const& impulse, oCVec3 const& point);

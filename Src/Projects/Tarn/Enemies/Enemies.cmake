@@ -1,6 +1,7 @@
 # The enemies: the combat arbiter with the aggro targets and attackers, the
 # enemy controller, its states, its hit reception and its settings, the
-# behaviour base, the enemy spawner and the one random source they draw from.
+# behaviour base, the enemy spawner, the projectile the enemies throw and the
+# one random source they draw from.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7Aggro.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7AggroAttacker.cpp
@@ -10,6 +11,7 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyHitReception.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyProjectile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemySpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7Random.cpp
 )

@@ -46,6 +46,7 @@
 #include "Tarn/Heroes/Controller/oK7Vec3Accumulator.h"
 #include "Tarn/Heroes/Dog/oK7PipkinController.h" // the dog: its users reach it here too
 #include "Tarn/Scene/oK7CallRecord.h"
+#include "Tarn/World/oK7EntityCpntDolmarController.h"
 
 class oCDetourNavMeshByTiles;
 class oCEntityCpntGoToSteering;
@@ -610,6 +611,13 @@ private:
 public:
 	// --- the scene's calls (later topics: recorded) ----------------------------------
 	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
+	// Hero 2 and the standing stone: the carry signal (true when he starts
+	// loading the stone, false when he cancels) and either hero's request
+	// for the stone's element; the stone follows both. The grab state is
+	// not built yet (recorded).
+	oCTCallSignal1<bool> m_oCarryDolmarSignal;
+	oCTCallSignal1<oSK7DolmarElementalState::EType> m_oDolmarElementalStateSignal;
+	void ChangeStateToGrabDolmar() { m_oCalls.Add("ChangeStateToGrabDolmar"); }
 	// A vibration request: it moves no pad (recorded with its strength).
 	void VibrateController(float strength, float duration, unsigned pad, bool positional, oCVec3 const& position, float radius)
 	{

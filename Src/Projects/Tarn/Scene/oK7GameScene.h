@@ -454,6 +454,9 @@ public:
 	oCTVector<unsigned> m_auCompletedAchievements;
 	oCK7CampAreaGo* m_pCampArea = nullptr; // not owned
 	oCK7EntityCpntDolmarController* m_pDolmarController = nullptr;
+	// The stone's element across its activations and level changes
+	// (oSK7DolmarElementalState; 4: none remembered).
+	unsigned m_uDolmarElementalState = 4;
 	float m_fLastValidTimer = 0.f;
 	float m_fTeleportTimer = 0.f;
 	bool m_bPendingTeleport = true;

@@ -9,4 +9,5 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntEntityTeleport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntTeleportPlayersToGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSimpleTeleportDoorController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntDolmarController.cpp
 )

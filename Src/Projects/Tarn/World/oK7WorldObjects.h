@@ -1,6 +1,6 @@
 #pragma once
 // The world objects the game scene knows: the quest context, the camp area,
-// the standing stone's controller, the objectives the HUD lists and the
+// the standing stone's controller (its own header, included here), the objectives the HUD lists and the
 // activable objects the heroes use (the checkpoint, the collectibles and the
 // teleport doors have headers of their own, included here). Only what the
 // scene reads and asks is here yet; their calls are recorded (m_oCalls).
@@ -21,6 +21,7 @@
 #include "Tarn/World/oK7CollectibleSettingsListGo.h"
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
+#include "Tarn/World/oK7EntityCpntDolmarController.h"
 #include "Tarn/World/oK7EntityCpntSavedPosition.h"
 #include "Tarn/World/oK7EntityCpntSimpleTeleportDoorController.h"
 
@@ -116,43 +117,6 @@ public:
 	oCTGoPtr<oCEntitySpawnerGo> m_oEntrySpawner{*this, oSGoPtrContext::Default};
 	float m_fElapsedTime = 0.f; // seconds of the current run
 	bool m_bInCamp = false;
-	oCK7CallRecord m_oCalls;
-};
-
-// The standing stone's element; the scene uses Count to mean none
-// remembered.
-struct oSK7DolmarElementalState
-{
-	enum EType : int32_t
-	{
-		Rock = 0,
-		Ice = 1,
-		Magnetic = 2,
-		FireLight = 3, // "Fire / Light"
-		Count = 4,
-	};
-	static constexpr unsigned c_uFirstValueId = 275136008;
-};
-
-class oCK7EntityCpntDolmarController
-{
-public:
-	void ChangeElementalState(oSK7DolmarElementalState::EType state) { ChangeElementalState(state, false); }
-	// Recorded with the state; the stone's effects are not built yet.
-	void ChangeElementalState(oSK7DolmarElementalState::EType state, bool force)
-	{
-		m_eElementalState = state;
-		m_oCalls.Add("ChangeElementalState", float(state));
-	}
-	void UpdateFragmentAvailable() { m_oCalls.Add("UpdateFragmentAvailable"); }
-	void ChooseHandleStateCarriedOrOnGround(bool flag) { m_oCalls.Add("ChooseHandleStateCarriedOrOnGround", flag ? 1.f : 0.f); }
-	void SetOnGround(oCVec3 const& position)
-	{
-		m_v3Ground = position;
-		m_oCalls.Add("SetOnGround");
-	}
-	oCVec3 m_v3Ground = oCVec3(0.f, 0.f, 0.f);
-	oSK7DolmarElementalState::EType m_eElementalState = oSK7DolmarElementalState::Rock;
 	oCK7CallRecord m_oCalls;
 };
 

@@ -1,0 +1,170 @@
+// The way out of the arena into the quarry, the second chapter, played as
+// TarnGame plays it: the game harness (GameHarness.h) runs the game
+// headless on a copy of the cooked TarnResources/ at 640 x 360, frames of
+// 1/20 s; the root state pushes the play state on the arena level (as the
+// road's gate leads there), and two move orders walk the sample hero south
+// through the gap in the ring, into the detector there: the master level
+// becomes "Levels/Quarry/Quarry.level.ot" behind the loading screen. There
+// the quarry's own "CheckPoint_Quarry" is current, the hero stands on it at
+// the approach's south end, the level's chapter is the second, the yard's
+// standing stone is the scene's registered stone, and the frame 60 frames
+// after the quarry came matches Data/QuarryEntrance.png (every channel
+// within 3, at most 0.5 % of the pixels off), no GL error. Regenerate it with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='QuarryRoad.*'
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "GameEntity/oEntitySpawnerGo.h"
+#include "GameHarness.h"
+#include "PhysicsGame/oBasicHeroGo.h"
+#include "Support/TestPng.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
+#include "Tarn/World/oK7EntityCpntDolmarController.h"
+
+namespace
+{
+	constexpr unsigned c_uQuarryWidth = 640;
+	constexpr unsigned c_uQuarryHeight = 360;
+	constexpr long long c_iQuarryFrameMicroseconds = 50000;
+	// The frames in the quarry before the one read back, and the road's end.
+	constexpr unsigned c_uQuarryFrames = 60;
+	constexpr unsigned c_uQuarryLastFrame = 900;
+	// Out of the arena: north of the gap, then through it.
+	oCVec3 const c_v3QuarryBeforeGap(0.f, 0.f, -11.f);
+	oCVec3 const c_v3QuarryThroughGap(0.f, 0.f, -17.5f);
+	// The quarry's entrance, where its checkpoint and the sample hero stand.
+	oCVec3 const c_v3QuarryEntrance(0.f, 0.f, -20.f);
+	oCResourceRef const c_rrQuarryArena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
+
+	struct oSQuarrySeen
+	{
+		bool m_bPlay = false, m_bArena = false, m_bQuarry = false;
+		unsigned m_uQuarryFrame = 0;
+		bool m_bCheckpoint = false, m_bStone = false;
+		unsigned m_uChapter = 99;
+		oCVec3 m_v3Hero = oCVec3(0.f, 0.f, 0.f);
+	};
+	oSQuarrySeen s_oQuarry;
+
+	template <class T>
+	T* oQuarryFind(oCGameScene& scene, char const* name)
+	{
+		return static_cast<T*>(scene.FindGameObjectByNameAndType(oCTStr<char>(name), T::c_uClassId));
+	}
+} // namespace
+
+class oCQuarryTestGame : public oCK7Game
+{
+	oREFLECTED_VIRTUAL_CLASS(oCQuarryTestGame, oCK7Game, 0x7E5A1140)
+public:
+	void PreModuleInitialization(oIGameState& root) override
+	{
+		oCK7Game::PreModuleInitialization(root);
+		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uQuarryWidth, c_uQuarryHeight), false, oCTStr<char>(), true);
+	}
+};
+oREGISTER_CLASS(oCQuarryTestGame)
+void oCQuarryTestGame::StaticConstructor(oCMetaClass&) {}
+
+// The root without its front end: play pushed on the arena.
+class oCQuarryTestRootGs : public oCK7RootGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCQuarryTestRootGs, oCK7RootGs, 0x7E5A1141)
+public:
+	oCQuarryTestRootGs() : oCK7RootGs(false) {}
+	void PreUpdate(oSTime const& time) override
+	{
+		++m_uFrame;
+		if (m_uFrame > c_uQuarryLastFrame || (s_oQuarry.m_uQuarryFrame && m_uFrame > s_oQuarry.m_uQuarryFrame + c_uQuarryFrames + 2))
+		{
+			AskPopThisStateRec();
+			return;
+		}
+		oCK7RootGs::PreUpdate(time);
+		oCK7GameScene& scene = GrabK7Scene();
+		if (m_uFrame == 2)
+		{
+			oCK7PlayGs* play = oNew<oCK7PlayGs>();
+			play->m_pScene = &scene;
+			play->m_rLevel = c_rrQuarryArena;
+			AskPushChildState(*play);
+			s_oQuarry.m_bPlay = true;
+			return;
+		}
+		auto* hero = oQuarryFind<oCBasicHeroGo>(scene, "Hero");
+		auto* exit = oQuarryFind<oCEntitySpawnerGo>(scene, "GruntSpawner");
+		auto* stoneGo = oQuarryFind<oCEntitySpawnerGo>(scene, "QuarryStone");
+		if (hero && exit && !stoneGo)
+		{
+			// In the arena: south to the gap, then through it.
+			s_oQuarry.m_bArena = true;
+			oCVec3 const at = hero->GetPos();
+			if (m_uStep == 0)
+				hero->AiMove(c_v3QuarryBeforeGap, oCQuaternion::Identity), m_uStep = 1;
+			else if (m_uStep == 1 && std::hypot(at.m_fX - c_v3QuarryBeforeGap.m_fX, at.m_fZ - c_v3QuarryBeforeGap.m_fZ) < 1.f)
+			{
+				hero->AiMove(c_v3QuarryThroughGap, oCQuaternion::Identity);
+				m_uStep = 2;
+			}
+		}
+		if (!hero || !stoneGo)
+			return;
+		if (!s_oQuarry.m_bQuarry)
+		{
+			s_oQuarry.m_bQuarry = true;
+			s_oQuarry.m_uQuarryFrame = m_uFrame;
+		}
+		if (m_uFrame != s_oQuarry.m_uQuarryFrame + c_uQuarryFrames)
+			return;
+		auto* entrance = oQuarryFind<oCEntitySpawnerGo>(scene, "CheckPoint_Quarry");
+		s_oQuarry.m_bCheckpoint = entrance && scene.GetCurrentCheckpoint() && scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance);
+		s_oQuarry.m_uChapter = scene.m_uChapter;
+		s_oQuarry.m_v3Hero = hero->GetPos();
+		s_oQuarry.m_bStone = stoneGo->GetEntity() && scene.GetDolmar() == stoneGo->GetEntity() && scene.m_pDolmarController;
+	}
+
+private:
+	unsigned m_uFrame = 0;
+	unsigned m_uStep = 0;
+};
+oREGISTER_CLASS(oCQuarryTestRootGs)
+void oCQuarryTestRootGs::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	void QuarryRoadRun()
+	{
+		s_oQuarry = oSQuarrySeen();
+		oCGameHarness harness(oCGameHarness::MakeRoot("QuarryRoad"), oCQuarryTestGame::c_uClassId, oCQuarryTestRootGs::c_uClassId);
+		harness.m_iFrameMicroseconds = c_iQuarryFrameMicroseconds;
+		harness.m_oDraftSize = oCUInt2(160, 90);
+		oCGameHarness* self = &harness;
+		harness.m_oBeforeSwap = [self](unsigned) {
+			if (s_oQuarry.m_uQuarryFrame)
+				// The swap that ends the root's update of that frame (both count from 1).
+				self->m_uCaptureFrame = s_oQuarry.m_uQuarryFrame + c_uQuarryFrames;
+		};
+		oSGameHarnessRun const& run = harness.Run();
+		EXPECT_EQ(run.m_iResult, 0);
+		ASSERT_TRUE(s_oQuarry.m_bPlay);
+		ASSERT_TRUE(s_oQuarry.m_bArena) << "the arena came in";
+		ASSERT_TRUE(s_oQuarry.m_bQuarry) << "walking through the ring's gap loads the quarry";
+		EXPECT_TRUE(s_oQuarry.m_bCheckpoint) << "its entrance checkpoint is current";
+		EXPECT_EQ(s_oQuarry.m_uChapter, 1u) << "the second chapter";
+		EXPECT_LT(std::hypot(s_oQuarry.m_v3Hero.m_fX - c_v3QuarryEntrance.m_fX, s_oQuarry.m_v3Hero.m_fZ - c_v3QuarryEntrance.m_fZ), 0.5f)
+			<< "the hero at the entrance";
+		EXPECT_TRUE(s_oQuarry.m_bStone) << "the yard's stone is the scene's stone";
+		EXPECT_EQ(run.m_uGlErrors, 0u);
+		ASSERT_EQ(run.m_uWidth, c_uQuarryWidth);
+		ASSERT_EQ(run.m_uHeight, c_uQuarryHeight);
+		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/QuarryEntrance.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+	}
+} // namespace
+
+TEST(QuarryRoad, WalkingOutOfTheArenaLoadsTheQuarryAtItsEntrance) { oGAME_HARNESS_ISOLATED(QuarryRoadRun); }
