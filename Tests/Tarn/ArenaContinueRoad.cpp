@@ -93,15 +93,7 @@ public:
 		// main menu offers Continue.
 		if (s_oContinue.m_bContinue && m_uFrame == 2)
 			if (oCK7SavesSceneContext* saves = scene.GetSavesContext())
-			{
-				saves->m_bRequestsEnabled = true;
-				saves->ClearAllSave();
-				saves->LoadProfile();
-				saves->LoadSettings();
-				saves->LoadAllProgressionSlot();
-				saves->m_uCurrentProgressionSlot = 0;
-				saves->m_bRequestsEnabled = false;
-			}
+				_ReadAllSaves(*saves);
 		// Continue once the saves are read: nothing queued, the slot's levels in.
 		oCK7SavesSceneContext const* saves = scene.GetSavesContext();
 		bool const read = saves && saves->GetQueuedCount() == 0 && scene.GetGameSave() && !scene.GetGameSave()->GrabLevels().IsEmpty();
