@@ -71,6 +71,8 @@ TEST_F(FModEventProject, TheFormatFromTypedFiles)
 		{"a backslash and [LOC] with French current", "[BANKSET]\r\nB=Banks\\Master[LOC].bank\r\n", true, {"Banks/MasterFR.bank"}, "", false},
 		{"[PLATFORM] is this platform", "[BANKSET]\nB=Banks/[PLATFORM]/P.bank\n", true, {"Banks/Linux x86-64/P.bank"}, "", false},
 		{"\".\" and \"..\" inside the root resolve", "[BANKSET]\nB=./Banks/../Banks/A.bank\n", true, {"Banks/A.bank"}, "", false},
+		{"a bank named twice (French fixed, then [LOC] in French) loads once, quietly", "[BANKSET]\nB=Banks/MasterFR.bank\nB=Banks/Master[LOC].bank\n", true,
+			{"Banks/MasterFR.bank"}, "", false},
 		{"the last LOCSYMBOL= wins", "[BANKSET]\nLOCSYMBOL=_FR\nB=Banks/A.bank\nLOCSYMBOL=_EN\n", true, {"Banks/A.bank"}, "_EN", false},
 		{"comments and other lines are ignored", "[BANKSET]\n; banks\nb=Banks/B.bank\nX=1\n\nB=Banks/A.bank\n", true, {"Banks/A.bank"}, "", false},
 		{"a bank that is not one is skipped, the others load", "[BANKSET]\nB=Banks/Broken.bank\nB=Banks/A.bank\n", true, {"Banks/A.bank"}, "", true},
@@ -345,7 +347,7 @@ TEST_F(FModShippedBankSet, FrenchReloadsTheVoicesAndTheEnglishLineSpeaksFrench)
 
 	m_oModule.SetLanguage(oSLanguage::FR);
 	EXPECT_EQ(m_oModule.GetCurrentLanguage(), oSLanguage::FR);
-	EXPECT_EQ(BankNames(*set), (std::vector<std::string>{"Master", "Game", "Voices_FR"}));
+	EXPECT_EQ(BankNames(*set), (std::vector<std::string>{"Master", "Game", "Voices_EN", "Voices_FR"}));
 	EXPECT_TRUE(set->IsReallyLoaded());
 	name.Clear();
 	greeting.GetEventFullName(name);
@@ -377,4 +379,40 @@ TEST_F(FModShippedBankSet, FrenchReloadsTheVoicesAndTheEnglishLineSpeaksFrench)
 	decoded->Release();
 	voices.Terminate();
 	greeting.Terminate();
+}
+
+// A dialogue line names its English voice by id. Whatever language the game
+// starts in, that id finds the line's voice in the current language, with
+// its own length (the cinematic is retimed to it).
+TEST_F(FModShippedBankSet, ALineNamedInEnglishSpeaksTheLanguageTheGameStartsIn)
+{
+	struct oSCase
+	{
+		char const* m_pWhy;
+		oSLanguage::EType m_eLanguage;
+		char const* m_pName;
+		float m_fSeconds;
+	};
+	oSCase const cases[] = {
+		{"English: the id's own event", oSLanguage::EN, "VO/CINE_GATE_HAIL_BRA_EN", 2.375f},
+		{"French from the start: the English id never seen in this language before", oSLanguage::FR, "VO/CINE_GATE_HAIL_BRA_FR", 2.5f},
+		{"German has no voices: English", oSLanguage::DE, "VO/CINE_GATE_HAIL_BRA_EN", 2.375f},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_pWhy);
+		m_oModule.m_eCurrentLanguage = c.m_eLanguage;
+		{
+			oCFModDataDrivenEvent line;
+			line.SetProject(oCResourceRef(oCTStrLiteral<char>("Sounds"), oCTStrLiteral<char>("Tarn.bankset")));
+			line.SetEventId(oFMod::ToUniqueId(oAudioIdFromPath("event:/VO/CINE_GATE_HAIL_BRA_EN")));
+			line.Initialize();
+			oCTString<char> name;
+			line.GetEventFullName(name);
+			EXPECT_EQ(std::string(name.GetPtr()), c.m_pName);
+			EXPECT_FLOAT_EQ(line.GetInformativeDuration(), c.m_fSeconds);
+			line.Terminate();
+		}
+		g_oFModEventProjectLibrary.FlushFileResources();
+	}
 }

@@ -1,17 +1,16 @@
 // The way into the arena and its checkpoint, played as TarnGame plays it
-// through the game harness (GameHarness.h), in a process of its own on a
-// user-data folder of its own: "New game" (the play state pushed as the
-// main menu pushes it), the sample hero walks through the first play
-// level's gate and up the road into its detector; the arena comes in, its
-// own "CheckPoint_Arena" at the entrance is current, the game save is
-// synchronised with the arena as its level and no save request is left
-// queued; the coins on the ledge spin.
-//
-// The run can also continue (ContinueArenaRun(true): the play state pushed
-// with the save to load once the saves are read, then the arena's
-// checkpoint at the entrance current and the hero there). It is not run:
-// the arrival's save does not reach the disk yet, so a new process
-// continues in the first play level.
+// through the game harness (GameHarness.h), on a user-data folder of its
+// own shared by two processes:
+// 1. "New game" (the play state pushed as the main menu pushes it): the
+//    sample hero walks through the first play level's gate and up the road
+//    into its detector; the arena comes in, its own "CheckPoint_Arena" at
+//    the entrance is current, no save request is left queued, and the save
+//    file, read back through its envelope, names the arena; the coins on
+//    the ledge spin.
+// 2. A new process reads its saves as the game's start does, then
+//    continues (the play state pushed with the save to load, as the main
+//    menu's Continue pushes it): the arena again, an arena checkpoint at
+//    the entrance current, the hero there.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,8 @@
 #include <string>
 
 #include "Engine/Scene/oGameStreamer.h"
+#include "Files/oStream.h"
+#include "Game/Saves/oSavesManager.h"
 #include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
@@ -61,6 +62,8 @@ namespace
 		unsigned m_auSaveRequests[2] = {0, 0};
 		unsigned m_uQueued = 0;
 		std::string m_sSavedLevel;
+		// The last level of the save file as a new process reads it.
+		std::string m_sLevelOnDisk;
 	};
 	oSContinueSeen s_oContinue;
 	std::string s_sContinueUserData;
@@ -86,6 +89,11 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
+		// A new process reads its saves as the game's start does before its
+		// main menu offers Continue.
+		if (s_oContinue.m_bContinue && m_uFrame == 2)
+			if (oCK7SavesSceneContext* saves = scene.GetSavesContext())
+				_ReadAllSaves(*saves);
 		// Continue once the saves are read: nothing queued, the slot's levels in.
 		oCK7SavesSceneContext const* saves = scene.GetSavesContext();
 		bool const read = saves && saves->GetQueuedCount() == 0 && scene.GetGameSave() && !scene.GetGameSave()->GrabLevels().IsEmpty();
@@ -162,6 +170,11 @@ public:
 				std::error_code error;
 				auto const bytes = std::filesystem::file_size(saves->GetSlotSaveFilePath(0).GetPtr(), error);
 				s_oContinue.m_iSaveBytes = error ? -1 : (long long)bytes;
+				oCK7GameSave read;
+				oCMemoryBinaryStream stream;
+				if (stream.ReadFileContent(saves->GetSlotSaveFilePath(0), false) && oCSaveHelper::LoadObjectFromBinaryStream(read, stream) &&
+					!read.GetLevels().IsEmpty())
+					s_oContinue.m_sLevelOnDisk = read.GetLevels().GetLast().GetPath().GetPtr();
 			}
 		}
 	}
@@ -195,6 +208,7 @@ namespace
 			<< "the game save names the arena: '" << s_oContinue.m_sSavedLevel << "'; save requests " << s_oContinue.m_auSaveRequests[0] << " then "
 			<< s_oContinue.m_auSaveRequests[1] << ", " << s_oContinue.m_uQueued << " queued at the end";
 		EXPECT_EQ(s_oContinue.m_uQueued, 0u) << "every save written before the game ends";
+		EXPECT_NE(s_oContinue.m_sLevelOnDisk.find("Arena"), std::string::npos) << "the file names the arena: '" << s_oContinue.m_sLevelOnDisk << "'";
 		ASSERT_TRUE(s_oContinue.m_abCoin[0] && s_oContinue.m_abCoin[1]);
 		// 20 frames of 1/20 s at 1.2 rad/s.
 		EXPECT_NEAR(std::remainder(s_oContinue.m_afCoin[1] - s_oContinue.m_afCoin[0], 6.2831853f), 1.2f, 0.1f) << "the coins spin";
@@ -203,13 +217,15 @@ namespace
 				<< "the hero at the entrance";
 	}
 	void ArenaNewGame() { ContinueArenaRun(false); }
+	void ArenaContinue() { ContinueArenaRun(true); }
 } // namespace
 
-TEST(ArenaContinueRoad, WalkingIntoTheArenaMakesItsCheckpointCurrentAndSynchronisesTheSave)
+TEST(ArenaContinueRoad, WalkingIntoTheArenaSavesItsCheckpointAndANewProcessContinuesThere)
 {
 	s_sContinueUserData = (std::filesystem::temp_directory_path() / ("TarnArenaContinue-" + std::to_string(getpid()))).string() + "/";
 	std::filesystem::remove_all(s_sContinueUserData);
 	std::filesystem::create_directories(s_sContinueUserData);
 	oGAME_HARNESS_ISOLATED(ArenaNewGame);
+	oGAME_HARNESS_ISOLATED(ArenaContinue);
 	std::filesystem::remove_all(s_sContinueUserData);
 }

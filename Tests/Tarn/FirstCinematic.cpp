@@ -207,20 +207,22 @@ namespace
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 10)
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if ((dynamic_cast<oCK7MainMenuGs*>(&top) || dynamic_cast<oCK7StateMenu*>(&top)) && since >= 10 && m_uStep == 0)
-				// Play, then the new-game chain: Medium, the costumes shown, one player.
+			{
+				// Play, then the new-game chain: Medium, the costumes shown, one
+				// player. The chain draws at the window's own size: play's
+				// level and its HUD are built under it, and the HUD lays its
+				// panels out for the size it is built at.
+				if (dynamic_cast<oCK7StateMenu*>(&top))
+					m_rHarness.m_oDraftSize = oCUInt2(0, 0);
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 1;
+			}
 			else if (dynamic_cast<oCK7PlayGs*>(&top))
 				_Play(since, frame);
 		}
 		void _Play(unsigned since, unsigned frame)
 		{
 			if (s_oCine.m_uPlayFrame == 0)
-			{
-				// Play at the window's own size: the HUD lays its panels out
-				// for the size it is built at.
 				s_oCine.m_uPlayFrame = frame;
-				m_rHarness.m_oDraftSize = oCUInt2(0, 0);
-			}
 			unsigned const entry = s_oCine.m_uEntryFrame;
 			oCBasicHeroGo const* hero = oCineFind<oCBasicHeroGo>("Hero");
 			// The walk starts at a set scene time, not a count of play's
@@ -326,6 +328,11 @@ namespace
 		harness.m_uFullSizeFrames = 2;
 		oCCinePlayer player(harness);
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		// Progress drawn during a blocking load would add frames as often as
+		// the host is slow: each moves the engine's clock, and the grass
+		// sways on that clock, so a run that drew one more stood its blades
+		// a frame's sway apart at the same scene time.
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		oICineBloc::ms_oBlocEntered.Remove(&listener, &oSCineBlocListener::Entered);
 		EXPECT_EQ(run.m_iResult, 0);
@@ -362,28 +369,19 @@ namespace
 				oTestMatchGoldenPngWithin(oCineData("FirstCinematicSubtitle.png"), s_oCine.m_aSubtitle, c_uCineWidth, c_uCineHeight, 3, 0.005));
 		}
 		// Ten seconds after the entry, play has come back behind the arena
-		// camera at rest. The played run writes the golden when asked but is
-		// not compared: in about one run in four its view sits a fraction of
-		// a millimetre off, which the dense grass shows on some 1600 pixels
-		// (the cause is not found yet). The skipped run ends on that frame.
+		// camera at rest; the skipped run ends on that frame too. The played
+		// run writes the golden when asked.
 		ASSERT_FALSE(s_oCine.m_aAfter.empty());
 		std::string const after = oCineData("FirstCinematicAfter.png");
 		if (!skip)
-		{
-			if (oTestRegeneratingGoldens())
-				EXPECT_TRUE(oTestWritePng(after, s_oCine.m_aAfter, c_uCineWidth, c_uCineHeight));
-		}
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(after, s_oCine.m_aAfter, c_uCineWidth, c_uCineHeight, 3, 0.005));
 		else
 		{
 			std::vector<uint8_t> golden;
 			unsigned width = 0, height = 0;
 			ASSERT_TRUE(oTestReadPng(after, golden, width, height)) << after;
-			// Read back and kept for a look, not asserted: on a loaded host
-			// the skipped run's view also lands a fraction of a millimetre
-			// off now and then (2602 grass pixels once), as the played
-			// run's does.
-			oTestKeepGotPng(oTestMatchFramesWithin(golden, s_oCine.m_aAfter, c_uCineWidth, c_uCineHeight, 3, 0.005), after, s_oCine.m_aAfter,
-				c_uCineWidth, c_uCineHeight);
+			EXPECT_TRUE(oTestKeepGotPng(oTestMatchFramesWithin(golden, s_oCine.m_aAfter, c_uCineWidth, c_uCineHeight, 3, 0.005), after,
+				s_oCine.m_aAfter, c_uCineWidth, c_uCineHeight));
 		}
 	}
 	void FirstCinematicPlayed() { FirstCinematicRun(false); }

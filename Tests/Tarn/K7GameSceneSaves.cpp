@@ -499,6 +499,54 @@ TEST_F(K7GameSceneSaves, ADeveloperStreamIsReadThroughItsEnvelope)
 	g_oArchiveManager.ShutDown();
 }
 
+// The way into a new level: its checkpoint comes while the level loads,
+// with requests off, so its own save request is dropped; the level's
+// arrival saves it. The file then names the new level, and a fresh read of
+// it (as a new process does before Continue) gives that level back.
+TEST_F(K7GameSceneSaves, TheArrivalInANewLevelIsSavedToItsFileAndReadsBack)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	oCResourceRef const road(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road.level.ot"));
+	oCResourceRef const arena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena.level.ot"));
+	auto levelOf = [](oCK7EntityCpntCheckpoint* checkpoint, oCResourceRef const& level) {
+		const_cast<oCK7EntityCpntCheckpointSettings&>(checkpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>()).m_oLevel = level;
+	};
+	std::string const path = Saves().GetSlotSaveFilePath(0).GetPtr();
+	auto levelOnDisk = [&]() -> std::string {
+		oCK7GameSave read;
+		oCMemoryBinaryStream stream;
+		if (!stream.ReadFileContent(oCTString<char>(path.c_str()), false) || !oCSaveHelper::LoadObjectFromBinaryStream(read, stream))
+			return "no save";
+		return read.GetLevels().IsEmpty() ? "no level" : read.GetLevels().GetLast().GetPath().GetPtr();
+	};
+	Saves().m_bRequestsEnabled = true;
+	// No master level streams here: the levels are named once the
+	// checkpoints are current (a checkpoint of an absent level refuses).
+	levelOf(SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true), road);
+	m_oScene.RequestSave();
+	EXPECT_EQ(levelOnDisk(), "Road.level.ot");
+
+	m_oScene.m_oMasterLevelChanging.Call(arena);
+	ASSERT_FALSE(Saves().m_bRequestsEnabled);
+	oCK7EntityCpntCheckpoint* entrance = SpawnCheckpoint(oCVec3(-3.f, 0.f, -5.f), true);
+	ASSERT_EQ(m_oScene.GetCurrentCheckpoint(), entrance);
+	levelOf(entrance, arena);
+	m_oScene.RequestSave();
+	EXPECT_EQ(levelOnDisk(), "Road.level.ot") << "requests are off while the level loads";
+	m_oScene.m_oMasterLevelChanged.Call(arena);
+	EXPECT_EQ(Saves().GetQueuedCount(), 0u);
+	EXPECT_FALSE(Saves().HasCurrentRequest());
+	EXPECT_EQ(levelOnDisk(), "Arena.level.ot") << "the arrival is on disk, not only in memory";
+
+	Saves().m_bRequestsEnabled = true;
+	Saves().ClearAllSave();
+	ASSERT_TRUE(m_oScene.GetGameSave()->GetLevels().IsEmpty());
+	Saves().LoadAllProgressionSlot();
+	ASSERT_FALSE(m_oScene.GetGameSave()->GetLevels().IsEmpty());
+	EXPECT_EQ(m_oScene.GetGameSave()->GetLevels().GetLast(), arena) << "read back whole";
+}
+
 TEST_F(K7GameSceneSaves, SlotFileIsWrittenReadBackAndADamagedOneLeavesTheSlotReset)
 {
 	m_oScene.GameStart();

@@ -263,6 +263,11 @@ bool oCFModEventProject::_LoadBank(oCTStr<char> const& folder, oCTStr<char> cons
 		oReportError("Audio", "bank '%s': no cooked bank and no bank file, skipped", bankPath.GetPtr());
 		return false;
 	}
+	// A bank named twice (a fixed language's beside the current one's, when
+	// they are the same) is in already: the event system would refuse it.
+	for (oCAudioBank const* loaded : m_apBanks)
+		if (file.Equals(oCTStr<char>(loaded->GetPath())))
+			return true;
 	oCAudioEventSystem* system = oFModEventModule()->GetEventSystem();
 	oCAudioBank* bank = nullptr;
 	oEAudioResult const result = system->LoadBankFile(file.GetPtr(), bank);

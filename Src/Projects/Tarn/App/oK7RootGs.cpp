@@ -316,16 +316,21 @@ void oCK7RootGs::_SaveLoadStarted(oSTime const&)
 		_OnSaveOperationEnd(done);
 		return;
 	}
-	saves->m_bRequestsEnabled = true;
 	if (!m_bSaveEndSubscribed)
 		saves->m_oOnRequestEnded.Add(this, &oCK7RootGs::_OnSaveOperationEnd);
 	m_bSaveEndSubscribed = true;
-	saves->ClearAllSave();
-	saves->LoadProfile();
-	saves->LoadSettings();
-	saves->LoadAllProgressionSlot();
-	saves->m_uCurrentProgressionSlot = 0;
-	saves->m_bRequestsEnabled = false;
+	_ReadAllSaves(*saves);
+}
+
+void oCK7RootGs::_ReadAllSaves(oCK7SavesSceneContext& saves)
+{
+	saves.m_bRequestsEnabled = true;
+	saves.ClearAllSave();
+	saves.LoadProfile();
+	saves.LoadSettings();
+	saves.LoadAllProgressionSlot();
+	saves.m_uCurrentProgressionSlot = 0;
+	saves.m_bRequestsEnabled = false;
 }
 
 void oCK7RootGs::_OnSaveOperationEnd(oSK7SaveRequest& request)

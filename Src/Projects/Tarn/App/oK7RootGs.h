@@ -146,6 +146,10 @@ public:
 protected:
 	// false: the scene alone (no intro, screen or menu).
 	explicit oCK7RootGs(bool startOfGame);
+	// Reads the profile, the settings and every slot from their files, as
+	// the start of the game does before its main menu; requests are off
+	// again after.
+	static void _ReadAllSaves(oCK7SavesSceneContext& saves);
 
 private:
 	void _RootSettingsLoadStarted(oSTime const& time);
