@@ -5,8 +5,8 @@
 // into the arena, where the spawner's three Grunts stand around its
 // locator. The hero walks in among them: they notice his body (its node and
 // aggro target) and turn Alert, then Aggro, and the arbiter hands their
-// attack turns out one at a time. The player strikes (the heroes' attack
-// key, L) every 1.2 s: each blow takes the nearest standing Grunt to Hitted
+// attack turns out one at a time. Once each has attacked, the player
+// strikes (the heroes' attack key, L) every 1.2 s: each blow takes the nearest standing Grunt to Hitted
 // and then Stun, the third kills it (Die played, its body settling on the
 // floor: physics off, not the fallback). Combat mode starts with the first
 // Grunt that finds the hero and ends after the last.
@@ -53,10 +53,11 @@ namespace
 	constexpr float c_fFightBeyondZ = 29.5f;
 	// Where the hero walks among the Grunts: their spawner's locator.
 	oCVec3 const c_v3FightAmong(0.f, 0.f, 4.f);
-	// Frames after the Grunts came before the hero walks in; after he
-	// stands, frames to the first blow, and between blows.
+	// Frames after the Grunts came before the hero walks in; once each has
+	// had its attack, frames to the first blow (the frame read back must be
+	// known 30 frames ahead), and between blows.
 	constexpr unsigned c_uFightWalkDelay = 20;
-	constexpr unsigned c_uFightFirstBlow = 60;
+	constexpr unsigned c_uFightFirstBlow = 40;
 	constexpr unsigned c_uFightBlowPeriod = 24;
 	// The frame read back, after the first blow's key went down.
 	constexpr unsigned c_uFightHitLook = 4;
@@ -83,13 +84,14 @@ namespace
 		oCK7EntityCpntCrazyEnemyController* m_pBrain = nullptr;
 		oCK7EntityCpntAggroAttacker* m_pAggro = nullptr;
 		oSK7EnemyState::EType m_eState = oSK7EnemyState::Count;
+		bool m_bAttacked = false;
 		unsigned m_uDeadFrame = 0;
 		bool m_bSettled = false, m_bFallback = false, m_bDieOn = false;
 	};
 	struct oSFightSeen
 	{
 		bool m_bPlay = false, m_bArena = false;
-		unsigned m_uGruntFrame = 0, m_uStoodFrame = 0, m_uLookFrame = 0;
+		unsigned m_uGruntFrame = 0, m_uStoodFrame = 0, m_uFirstBlowFrame = 0, m_uLookFrame = 0;
 		unsigned m_uBlows = 0;
 		std::vector<oSFightGrunt> m_aGrunts;
 		// The hero's aggro target, and the Grunt that last held the head of
@@ -204,12 +206,16 @@ public:
 		{
 			m_uStep = 4;
 			s_oFight.m_uStoodFrame = m_uFrame;
-			s_oFight.m_uLookFrame = m_uFrame + c_uFightFirstBlow + c_uFightHitLook;
 		}
 		_Look(scene);
-		// The blows, while a Grunt stands.
-		if (m_uStep == 4 && m_uFrame >= s_oFight.m_uStoodFrame + c_uFightFirstBlow &&
-			(m_uFrame - s_oFight.m_uStoodFrame - c_uFightFirstBlow) % c_uFightBlowPeriod == 0 && _Standing() > 0)
+		// The blows once each Grunt has attacked, while one stands.
+		if (m_uStep == 4 && !s_oFight.m_uFirstBlowFrame && _Attacked() == c_uFightGrunts)
+		{
+			s_oFight.m_uFirstBlowFrame = m_uFrame + c_uFightFirstBlow;
+			s_oFight.m_uLookFrame = s_oFight.m_uFirstBlowFrame + c_uFightHitLook;
+		}
+		if (s_oFight.m_uFirstBlowFrame && m_uFrame >= s_oFight.m_uFirstBlowFrame &&
+			(m_uFrame - s_oFight.m_uFirstBlowFrame) % c_uFightBlowPeriod == 0 && _Standing() > 0)
 		{
 			m_oKeys.Press(m_uFrame + 1, SDL_SCANCODE_L, SDLK_l);
 			++s_oFight.m_uBlows;
@@ -217,6 +223,13 @@ public:
 	}
 
 private:
+	unsigned _Attacked() const
+	{
+		unsigned n = 0;
+		for (oSFightGrunt const& g : s_oFight.m_aGrunts)
+			n += g.m_bAttacked;
+		return n;
+	}
 	unsigned _Standing() const
 	{
 		unsigned n = 0;
@@ -250,6 +263,7 @@ private:
 				s_oFight.m_sTrace += name + " " + c_aszFightStates[state] + "\n";
 			g.m_eState = state;
 			attacking += state == oSK7EnemyState::MoveToAttack || state == oSK7EnemyState::Attack;
+			g.m_bAttacked = g.m_bAttacked || state == oSK7EnemyState::Attack;
 			hitted += state == oSK7EnemyState::Hitted;
 			if (state == oSK7EnemyState::Dead)
 			{

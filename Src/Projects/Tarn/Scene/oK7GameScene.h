@@ -163,6 +163,7 @@ public:
 	static constexpr char const* c_sSampleHeroBodyName = "HeroBody";
 	// The body's blow, switched on when the player attacks.
 	static constexpr char const* c_sSampleHeroStrikeName = "Strike";
+	static constexpr float c_fSampleHeroCombatAction = 7.5f; // [Units: s] the heroes' default
 
 	oCK7GameScene();
 	~oCK7GameScene() override;

@@ -64,7 +64,11 @@ void oCK7GameScene::_FollowSampleHeroBody()
 	// A body with a blow strikes when the player attacks with a shown hero.
 	if (oIEntityCpnt* strike = entity.FindFirstEntityCpnt(oCHashId(c_sSampleHeroStrikeName), false))
 		if (hero->IsVisible() && oK7SampleHeroStrikes(m_pSettingsProfile))
+		{
 			oIEntityCpnt::SafeActivate(strike);
+			// A blow keeps the fight on, as the heroes' own do.
+			PlayerMadeCombatAction(c_fSampleHeroCombatAction);
+		}
 }
 
 void oCK7GameScene::_RegisterHero(oSK7HeroSlot& slot, oCEntity& entity, oCK7EntityCpntHeroController& controller, bool signalFirst)
