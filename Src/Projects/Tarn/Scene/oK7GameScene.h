@@ -162,8 +162,8 @@ public:
 	static constexpr unsigned c_uSampleHeroClassId = 41709178;
 	static constexpr char const* c_sSampleHeroBodyName = "HeroBody";
 	// The body's blow, switched on when the player attacks.
-	static constexpr char const* c_sSampleHeroStrikeName = "Strike";
-	static constexpr float c_fSampleHeroCombatAction = 7.5f; // [Units: s] the heroes' default
+	static constexpr char c_sSampleHeroStrikeName[] = "Strike"; // an array: its hash id holds no copy
+	static constexpr float c_fSampleHeroCombatAction = 7.5f;    // [Units: s] the heroes' default
 
 	oCK7GameScene();
 	~oCK7GameScene() override;
