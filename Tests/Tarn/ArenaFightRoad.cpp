@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -72,6 +73,7 @@ namespace
 	// them 999 (no second attacker at once, the longest idle period).
 	constexpr int c_aiFightDraws[] = {900, 0, 1, 0, 900, 500, 1, 0, 900, 250, 1, 0};
 	unsigned s_uFightDraw = 0;
+	constexpr unsigned c_uFightSeed = 166;
 	int oFightDraw() { return s_uFightDraw < std::size(c_aiFightDraws) ? c_aiFightDraws[s_uFightDraw++] : 999; }
 
 	char const* const c_aszFightStates[oSK7EnemyState::Count] = {"Base", "Surprised", "Alert", "TargetFound", "Formation", "Aggro",
@@ -146,6 +148,10 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
+		// The engine seeds the C library's draws with the clock; the frame
+		// read back needs the same draws every run.
+		if (m_uFrame == 1)
+			srand(c_uFightSeed);
 		if (m_uFrame == 2)
 		{
 			oCK7PlayGs* play = oNew<oCK7PlayGs>();
