@@ -23,6 +23,8 @@ The rest is its own:
                   pickups (tools/arena_pickups.py)
     QuarryExitTrigger  in the ring's gap: into the quarry, the second
                   chapter (tools/arena_quarry_exit.py)
+    HeroBody      the sample hero's body: its node, its aggro target and
+                  its blow (tools/arena_fight.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
@@ -46,6 +48,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
+import arena_fight  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_quarry_exit  # noqa: E402
 import enemy_templates  # noqa: E402
@@ -273,6 +276,8 @@ def build(road_lines):
                                 enemy_templates.CLASSES, road_arena_gate)
     arena_quarry_exit.place_exit(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, road.detector_block,
                                  road_arena_gate)
+    arena_fight.place_hero_body(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                                enemy_templates.CLASSES, HERO_START)
     return "\n".join(lines)
 
 

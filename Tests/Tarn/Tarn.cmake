@@ -78,3 +78,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QuarryRoad.cpp
 )
+# The arena fight: the hero among the three Grunts, in turns, to their deaths.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaFightRoad.cpp
+)
