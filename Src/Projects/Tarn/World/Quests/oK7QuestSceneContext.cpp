@@ -57,7 +57,16 @@ oCK7QuestPicker::~oCK7QuestPicker()
 {
 	_LeaveController();
 	_LeaveLoneList();
+	if (m_pQuestSceneContext)
+		m_pQuestSceneContext->_DetachPicker(*this);
 	oDelete(m_pOnTargetChanged);
+}
+
+void oCK7QuestPicker::_ForgetContext()
+{
+	_LeaveController();
+	_LeaveLoneList();
+	m_pQuestSceneContext = nullptr;
 }
 
 bool oCK7QuestPicker::Serialize(oISerializer& s) { return oISerializable::Serialize(s) && oSTSerialize<oCHashId>::Serialize(s, m_oQuestId, nullptr); }
@@ -71,7 +80,11 @@ void oCK7QuestPicker::SetOwner(oIEntityCpntSettings& owner)
 		// Another scene: nothing of the old one is followed any more.
 		_LeaveController();
 		_LeaveLoneList();
+		if (m_pQuestSceneContext)
+			m_pQuestSceneContext->_DetachPicker(*this);
 		m_pQuestSceneContext = context;
+		if (context)
+			context->_AttachPicker(*this);
 	}
 	_TargetChanged();
 }
@@ -210,6 +223,20 @@ void oCK7QuestSceneContext::GameCheck(oSGameCheck::EType, oCGameReport& report) 
 			}
 	}
 }
+
+oCK7QuestSceneContext::~oCK7QuestSceneContext()
+{
+	while (!m_apAttachedPickers.IsEmpty())
+	{
+		oCK7QuestPicker* picker = m_apAttachedPickers.GetLast();
+		m_apAttachedPickers.RemoveLast();
+		picker->_ForgetContext();
+	}
+}
+
+void oCK7QuestSceneContext::_AttachPicker(oCK7QuestPicker& picker) { m_apAttachedPickers.AddCopy(&picker); }
+
+void oCK7QuestSceneContext::_DetachPicker(oCK7QuestPicker& picker) { oK7RemoveFirst(m_apAttachedPickers, &picker); }
 
 void oCK7QuestSceneContext::PreGameStart()
 {

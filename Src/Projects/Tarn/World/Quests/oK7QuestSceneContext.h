@@ -58,6 +58,9 @@ public:
 	virtual void _TargetChanged();
 	void _ControllerLost(oCK7EntityCpntQuestController&) { _TargetChanged(); }
 
+	// The context is going: nothing of it is followed any more.
+	void _ForgetContext();
+
 	void SetQuestId(oCHashId const& id) { m_oQuestId = id; }
 	oCHashId const& GetQuestId() const { return m_oQuestId; }
 	oCK7EntityCpntQuestController* GetQuestController() const { return m_pQuestController; }
@@ -112,6 +115,9 @@ public:
 	typedef oCTCallSafeSignal1<oCK7EntityCpntQuestObjective const&> oTObjectiveSignal;
 
 	oCK7QuestSceneContext() = default;
+	// The pickers that found this context forget it: settings outlive the
+	// scene's contexts.
+	~oCK7QuestSceneContext() override;
 	// Two quests of one level-object name: an error per extra one.
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override;
 	// No quest runs at start; the registry follows the components.
@@ -156,6 +162,9 @@ public:
 	oCTVector<oCK7EntityCpntQuestController*> const& GetQuestControllers() const { return m_apQuestControllers; }
 	oCTVector<oCK7EntityCpntQuestObjective*> const& GetQuestObjectives() const { return m_apQuestObjectives; }
 	oCTVector<oCK7QuestPicker*> const& GetLonePickers() const { return m_apLonePickers; }
+	// Every picker that found this context, resolved or not.
+	void _AttachPicker(oCK7QuestPicker& picker);
+	void _DetachPicker(oCK7QuestPicker& picker);
 
 	oTQuestSignal m_oOnQuestAvailable;
 	oTQuestSignal m_oOnQuestStart;
@@ -178,4 +187,5 @@ private:
 	oCTVector<oCK7EntityCpntQuestController*> m_apQuestControllers; // not owned
 	oCTVector<oCK7EntityCpntQuestObjective*> m_apQuestObjectives;   // not owned
 	oCTVector<oCK7QuestPicker*> m_apLonePickers;                    // not owned
+	oCTVector<oCK7QuestPicker*> m_apAttachedPickers;                // not owned
 };
