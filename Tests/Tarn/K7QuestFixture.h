@@ -15,10 +15,19 @@
 #include "Tarn/World/Quests/oK7EntityCpntQuestObjective.h"
 #include "Tarn/World/Quests/oK7QuestSceneContext.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
+#include "Support/TestSerialization.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+// One case of a table: why, then what it does and checks.
+struct oSQuestRow
+{
+	char const* m_szWhy;
+	std::function<void()> m_oCase;
+};
 
 class K7QuestFixture : public K7WorldFixture
 {
@@ -79,6 +88,16 @@ protected:
 		for (oCK7EntityCpntQuestObjective const* objective : quest.m_apObjectives)
 			out += objective->GetCpntId().GetName().GetPtr();
 		return out;
+	}
+	// Saved, stored as text, reloaded into the spawner, which respawns its
+	// entity from the records read back.
+	static void Reload(oCEntitySpawnerGo& spawner)
+	{
+		oCEntitySpawnerGoState saved, read;
+		spawner.SaveGoState(saved);
+		ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(saved, false), false));
+		spawner.LoadGoState(read);
+		ASSERT_NE(spawner.GetEntity(), nullptr);
 	}
 	static void Start(oCEntitySpawnerGo& spawner) { oIEntityCpnt::SafeActivate(Controller(spawner)); }
 

@@ -7,8 +7,6 @@
 
 #include "Basis/oGameReport.h"
 
-#include <functional>
-
 namespace
 {
 	class K7QuestSceneContext : public K7QuestFixture
@@ -34,11 +32,6 @@ namespace
 		}
 	};
 
-	struct oSRow
-	{
-		char const* m_szWhy;
-		std::function<void()> m_oCase;
-	};
 } // namespace
 
 TEST_F(K7QuestSceneContext, RegistryPickersSlotsAndSaves)
@@ -65,7 +58,7 @@ TEST_F(K7QuestSceneContext, RegistryPickersSlotsAndSaves)
 	ASSERT_TRUE(Controller(main) && Controller(sideOne) && Controller(sideTwo) && Controller(dupFirst) && Controller(dupSecond));
 	ASSERT_EQ(Controller(late), nullptr);
 
-	oSRow const rows[] = {
+	oSQuestRow const rows[] = {
 		{"an activator loaded before its quest waits in the lone list and resolves when the controller registers",
 			[&] {
 				oCK7EntityCpntQuestActivator* activator = Action<oCK7EntityCpntQuestActivator>(trigger);
@@ -144,7 +137,7 @@ TEST_F(K7QuestSceneContext, RegistryPickersSlotsAndSaves)
 				EXPECT_NE(std::string(report.GetEntries()[0]->GetText().GetPtr()).find("unable to find a quest with name 'Late'"), std::string::npos);
 			}},
 	};
-	for (oSRow const& row : rows)
+	for (oSQuestRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		row.m_oCase();
@@ -178,7 +171,7 @@ TEST_F(K7QuestSceneContext, OneShotActions)
 		EXPECT_FALSE(action->IsActivated()) << "one-shot";
 	};
 
-	oSRow const rows[] = {
+	oSQuestRow const rows[] = {
 		{"the failure on a quest not running records nothing",
 			[&] {
 				unsigned const saves = m_oScene.GetSaveRequestCount();
@@ -230,7 +223,7 @@ TEST_F(K7QuestSceneContext, OneShotActions)
 				EXPECT_TRUE(Controller(late)->IsActivated());
 			}},
 	};
-	for (oSRow const& row : rows)
+	for (oSQuestRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		row.m_oCase();

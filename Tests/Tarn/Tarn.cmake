@@ -62,6 +62,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FirstCinematic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PauseRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7QuestSceneContext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestController.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE

@@ -305,6 +305,10 @@ void oCK7EntityCpntQuestController::NotifyObjectiveCompleted(oCK7EntityCpntQuest
 
 void oCK7EntityCpntQuestController::ObjectiveStart(oCK7EntityCpntQuestObjective& objective)
 {
+	// The start-up replay of saved running objectives comes in component
+	// order: the order the record restored stays.
+	if (GetEntity() && GetEntity()->IsStarting())
+		return;
 	unsigned const n = m_apObjectives.GetLength();
 	unsigned old = n;
 	if (!m_apObjectives.Find(&objective, &old))

@@ -108,7 +108,8 @@ public:
 	void ForceFailQuest();
 	void AbortQuest();
 	void NotifyObjectiveCompleted(oCK7EntityCpntQuestObjective& objective);
-	// Keeps the list in the order the objectives were started.
+	// Keeps the list in the order the objectives were started (not during
+	// the entity's start-up, whose replay would undo the restored order).
 	void ObjectiveStart(oCK7EntityCpntQuestObjective& objective);
 	// The record's order applied, when it has one entry per objective.
 	void CheckObjectiveOrderPersistantData();
