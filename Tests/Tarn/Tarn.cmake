@@ -63,6 +63,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PauseRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7QuestSceneContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7QuestController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestObjective.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE
