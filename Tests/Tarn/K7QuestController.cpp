@@ -76,6 +76,22 @@ TEST_F(K7QuestController, LifeOfAQuest)
 				Reload(main);
 				EXPECT_EQ(Order(*Controller(main)), "ABC");
 			}},
+		{"a record order naming an objective the quest lacks: that place is kept, the rest restored, and it is reported",
+			[&] {
+				auto* record = RecordOn<oCK7EntityCpntQuestControllerPersistentData>(main, "Quest");
+				record->m_auObjectiveOrder.Clear();
+				for (char const* name : {"C", "Gone", "A"})
+					record->m_auObjectiveOrder.AddCopy(IdOf(name));
+				RecordOn<oCK7EntityCpntQuestObjectivePersistentData>(main, "C")->m_bCompleted = true;
+				::testing::internal::CaptureStderr();
+				Reload(main);
+				std::string const errors = ::testing::internal::GetCapturedStderr();
+				EXPECT_EQ(Order(*Controller(main)), "CBA") << "C first, B kept in its place, A last";
+				EXPECT_NE(errors.find("names 1 objective(s) the quest does not have"), std::string::npos) << errors;
+				EXPECT_TRUE(Objective(main, "C")->m_bCompleted) << "the objectives' own records read back";
+				RecordOn<oCK7EntityCpntQuestObjectivePersistentData>(main, "C")->m_bCompleted = false;
+				Objective(main, "C")->m_bCompleted = false;
+			}},
 		{"the last objective completes the quest in the same call, before its own signal and save request",
 			[&] {
 				Start(two);

@@ -51,7 +51,7 @@ TEST_F(K7QuestListener, MirrorsAndReactions)
 	objectiveListener->SetName(oCTStrLiteral<char>("Watch"));
 	listener->SetName(oCTStrLiteral<char>("Listen"));
 	oCEntitySpawnerGo& watcher = AddSpawner("Watcher", {listener, objectiveListener, NewState("OnAvailable"), NewState("OnStart"), NewState("OnFail"),
-													  NewState("OnAbort"), NewState("OnComplete"), NewState("OnObjectiveDone")});
+														   NewState("OnAbort"), NewState("OnComplete"), NewState("OnObjectiveDone")});
 	listener->SetActivateOnStart(true);
 	objectiveListener->SetActivateOnStart(true);
 	side.SetSpawnAtStart(false);

@@ -2,6 +2,7 @@
 
 #include "Basis/oGameReport.h"
 #include "GameEntity/oEntity.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Strings/oFormat.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
@@ -344,17 +345,30 @@ void oCK7EntityCpntQuestController::CheckObjectiveOrderPersistantData()
 	oCK7EntityCpntQuestControllerPersistentData const* record = GetQuestRecord();
 	if (!record || record->m_auObjectiveOrder.IsEmpty() || record->m_auObjectiveOrder.GetLength() != m_apObjectives.GetLength())
 		return;
+	auto idOf = [](oCK7EntityCpntQuestObjective const* objective) {
+		return objective->GetSettings() ? objective->GetSettings()->GetCpntId().GetId() : 0u;
+	};
 	unsigned const n = m_apObjectives.GetLength();
+	unsigned unknown = 0;
 	for (unsigned i = 0; i < n; ++i)
+	{
+		unsigned const wanted = record->m_auObjectiveOrder[i];
 		for (unsigned j = i; j < n; ++j)
-		{
-			oIEntityCpntSettings const* settings = m_apObjectives[j]->GetSettings();
-			if (settings && settings->GetCpntId().GetId() == record->m_auObjectiveOrder[i])
+			if (idOf(m_apObjectives[j]) == wanted)
 			{
 				std::swap(m_apObjectives[i], m_apObjectives[j]);
 				break;
 			}
-		}
+		bool known = false;
+		for (oCK7EntityCpntQuestObjective const* objective : m_apObjectives)
+			known |= idOf(objective) == wanted;
+		unknown += known ? 0 : 1;
+	}
+	// A saved order naming objectives this quest does not have (another
+	// version of its level) leaves those places as they are.
+	if (unknown != 0)
+		oReportError("Quest", "%.*s: the saved objective order names %u objective(s) the quest does not have; their places are kept",
+			int(GetFullName().GetLength()), GetFullName().GetPtr(), unknown);
 }
 
 void oCK7EntityCpntQuestController::_ResetObjectives()
