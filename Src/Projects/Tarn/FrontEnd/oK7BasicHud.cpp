@@ -391,6 +391,7 @@ void oCK7BasicHud::Reset()
 		m_pLowLifeFeedback->_SetVisible(false, true);
 	if (oCUIWindow* quest = m_pHolder->FindChildWindowByIdentifierRec(oCTStrLiteral<char>("MAIN_QUEST")))
 		quest->_SetVisible(false, true);
+	m_pShownQuest = nullptr;
 	_SetCharacterHint(true);
 	UpdateCharactersSkins();
 }

@@ -256,6 +256,8 @@ void oCK7GameScene::_LevelChanged(oCResourceRef const&)
 	{
 		m_oHud.Reset();
 		m_oHud.SetBadgeAmount(m_oProgression.m_uBadges, false);
+		// A quest the new level started (or a save restored) shows again.
+		m_oHud.ShowQuestPanel();
 	}
 	if (oCLibraryManager* libraries = oCLibraryManager::GetSingleton())
 		libraries->ForceFlushDynamicAndFileResources();

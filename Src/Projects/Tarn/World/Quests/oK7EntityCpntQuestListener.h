@@ -229,3 +229,48 @@ oK7_QUEST_ACTION(oCK7EntityCpntQuestActivator, 283595805, 283595806)
 oK7_QUEST_ACTION(oCK7EntityCpntQuestFailure, 283595817, 283595818)
 // Makes the quest available when it is not yet.
 oK7_QUEST_ACTION(oCK7EntityCpntSetQuestAvailable, 303298177, 303298178)
+
+// Adds an amount (a value of the entity, 1 by default) to one objective's
+// counter at each activation, when its quest and the objective both run;
+// then deactivates itself. Stored (1.0) after the settings base: the
+// objective picker, the amount.
+class oCK7EntityCpntQuestObjectiveProgressionSettings : public oIEntityCpntSettings
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntQuestObjectiveProgressionSettings, oIEntityCpntSettings, 283612098)
+public:
+	oCK7EntityCpntQuestObjectiveProgressionSettings();
+	oIMetaClass const* GetCpntMetaClass() const override;
+	bool Serialize(oISerializer& s) override;
+	void OnGameRegister(oCEntitySettings& owner) override;
+	void OnGameUnregister(oCEntitySettings& owner) override;
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oCEntitySettings const& owner) const override;
+	int GetDisplayPriority() const override { return 1000; }
+	bool GetDefaultAutoDeactivate() const override { return true; }
+	bool IsAutoDeactivateLocked() const override { return true; }
+
+	mutable oCK7QuestObjectivePicker m_oObjectivePicker;
+	oCEntityCpntValuePicker m_oAmountPicker; // int 1
+};
+
+class oCK7EntityCpntQuestObjectiveProgression : public oIEntityCpnt
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntQuestObjectiveProgression, oIEntityCpnt, 283612099)
+public:
+	oCK7EntityCpntQuestObjectiveProgression() = default;
+	oCK7EntityCpntQuestObjectiveProgressionSettings const& Settings() const
+	{
+		return GetSettingsAs<oCK7EntityCpntQuestObjectiveProgressionSettings>();
+	}
+	void Link() override;
+	void Unlink() override;
+
+protected:
+	void InternActivate() override;
+
+private:
+	void _OnPickerChange(oCEntityValueUnion const& value);
+
+	oCEntityCpntValueListener m_oAmount;
+	oCK7EntityCpntQuestController* m_pQuestController = nullptr; // not owned
+	oCK7EntityCpntQuestObjective* m_pQuestObjective = nullptr;   // not owned
+};
