@@ -5,6 +5,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializer.h"
+#include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/Quests/oK7EntityCpntQuestController.h"
 #include "Tarn/World/Quests/oK7EntityCpntQuestObjective.h"
 
