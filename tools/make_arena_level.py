@@ -25,6 +25,9 @@ The rest is its own:
                   chapter (tools/arena_quarry_exit.py)
     HeroBody      the sample hero's body: its node, its aggro target and
                   its blow (tools/arena_fight.py)
+    ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
+                  secondary "Beat the clock"; the Grunt spawner's end counts
+                  a wave (tools/arena_quests.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
@@ -51,6 +54,7 @@ sys.dont_write_bytecode = True
 import arena_fight  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_quarry_exit  # noqa: E402
+import arena_quests  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_road_level as road  # noqa: E402
 import road_arena_gate  # noqa: E402
@@ -244,7 +248,7 @@ def arena_block():
 def spawner_cpnt(w):
     return w.head("Spawn", True) + ["i|(null)=2", "s|(null)=" + GRUNT_TEMPLATE] + w.locator() + \
         ["f|(null)=" + road.float_text(SPAWN_RADIUS), "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=level:ArenaZone", "b|(null)=0",
-         "u|(null)=94"] + w.picker("(null)") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", SPAWN_COUNT, 0) + \
+         "u|(null)=94"] + w.picker("(null)", "WaveDone") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", SPAWN_COUNT, 0) + \
         ["b|(null)=0"] + w.union_value("(null)", "", 0, "0", 0, 0) + w.union_value("(null)", "", 0, "0", 0, 0) + ["b|(null)=1"]
 
 
@@ -263,11 +267,17 @@ def build(road_lines):
     c = {key: road.class_index(lines, table, text) for key, text in enemy_templates.CLASSES.items()}
     c["spawn"] = road.class_index(lines, table, SPAWNER_CLASS)
     w = enemy_templates.Writer(c, road.float_text)
+    quest_classes = dict(road_arena_gate.CLASSES)
+    quest_classes.update(enemy_templates.CLASSES)
+    quest_classes.update(arena_pickups.CLASSES)
+    wave_done = arena_quests.place_quests(lines, table, road.class_index, road.place_object, road.float_text, road_arena_gate.spawner_block,
+                                          road.object_head, enemy_templates.Writer, quest_classes, arena_pickups.zone_around)
     spawn = road.place_object(lines, table, "The Grunts' spawner's component: 3 within 2 m, at the start.", "oCK7EntityCpntEnemySpawnerSettings",
                               lambda index: spawner_cpnt(w), False)
     body = placed("GruntSpawner", SPAWNER_AT, SPAWNER_ROTATION) + ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)=",
                                                                    "m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=0",
-                                                                   "u|Vector.Length=1", "Vector[0]=&%d" % spawn, "}"] + \
+                                                                   "u|Vector.Length=2", "Vector[0]=&%d" % spawn,
+                                                                   "Vector[1]=&%d" % wave_done, "}"] + \
         ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0", "u|(null)=1", "b|(null)=0", "f|(null)=1", "f|(null)=1",
          "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
     road.place_object(lines, table, "The Grunts' spawner, 4 m north of the centre, facing the hero.", "oCEntitySpawnerGo",
@@ -286,6 +296,7 @@ def main():
     files = {LEVEL: text}
     files.update({RESOURCES / "Meshes" / name: content for name, content in meshes().items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_pickups.MESHES.items()})
+    files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
     if "--check" in sys.argv[1:]:
         sys.exit(0 if all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)
     for path, content in files.items():

@@ -584,7 +584,10 @@ TEST_F(K7PlayGs, ThePauseMenuOffersTheEntriesOfThePlace)
 	oCK7PlayGs* play = Push();
 	Update();
 	oCK7CampAreaGo camp;
+	oCK7EntityCpntQuestControllerSettings secondary;
+	secondary.m_bMainQuest = false;
 	oCK7EntityCpntQuestController quest;
+	quest.SetSettings(secondary);
 	struct Row
 	{
 		char const* m_sCase;
@@ -611,8 +614,7 @@ TEST_F(K7PlayGs, ThePauseMenuOffersTheEntriesOfThePlace)
 		m_oScene.m_uChapter = 0;
 		m_oScene.GrabProgression().m_abChapterUnlocked[0] = row.m_bUnlocked;
 		m_oScene.m_bTravelLock = row.m_bTravelLock;
-		quest.m_bMain = false;
-		m_oScene.GetQuestContext()->m_pCurrentQuest = row.m_bSecondary ? &quest : nullptr;
+		m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = row.m_bSecondary ? &quest : nullptr;
 		m_oScene.Set2PlayersMode(row.m_bTwoPlayers);
 		oCK7PauseMenuGs* pause = oNew<oCK7PauseMenuGs>();
 		pause->m_pScene = &m_oScene;
@@ -631,7 +633,7 @@ TEST_F(K7PlayGs, ThePauseMenuOffersTheEntriesOfThePlace)
 		ASSERT_EQ(play->GetChildState(), nullptr);
 	}
 	m_oScene.m_pCampArea = nullptr;
-	m_oScene.GetQuestContext()->m_pCurrentQuest = nullptr;
+	m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = nullptr;
 	m_oScene.m_bTravelLock = false;
 	m_oScene.Set2PlayersMode(false);
 }

@@ -61,6 +61,11 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GameMenuRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstCinematic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PauseRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestSceneContext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestObjective.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaQuestRoad.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE

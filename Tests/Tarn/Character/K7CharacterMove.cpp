@@ -11,6 +11,7 @@
 #include "Character/CharacterWorld.h"
 #include "GameEntity/Logic/oEntityCpntConstants.h"
 #include "LegacyForms.h"
+#include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntCharacterMove.h"
 

@@ -485,7 +485,7 @@ private:
 	void _LoadFadeEnd(oSTime const& time);
 	void _LevelChanging(oCResourceRef const& level);
 	void _LevelChanged(oCResourceRef const& level);
-	void _OnQuestComplete(oCK7EntityCpntQuestController& quest);
+	void _OnQuestComplete(oCK7EntityCpntQuestController const& quest);
 	void _OnSaveOperationStart(oSK7SaveRequest& request);
 	void _OnSaveOperationEnd(oSK7SaveRequest& request);
 	void _CopyProgressionFromSave();
