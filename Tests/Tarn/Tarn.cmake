@@ -74,3 +74,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TestLevelRoad.cpp
 )
+# The enemy behaviours and the game's position computers.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7MoveToAggroPosition.cpp
+)
