@@ -1,6 +1,11 @@
 # The enemy behaviours on the behaviour base, and the game's two
-# attack-position computers.
-target_sources(Tarn PRIVATE
+# attack-position computers. Built outside the unity batches, so that adding
+# one does not regroup the module's other sources.
+set(tarn_behavior_sources
+  ${CMAKE_CURRENT_LIST_DIR}/oK7MoveNearAlertPositionBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7MoveNearPlayerBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MoveToAggroPositionBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PosComputers.cpp
 )
+target_sources(Tarn PRIVATE ${tarn_behavior_sources})
+set_source_files_properties(${tarn_behavior_sources} TARGET_DIRECTORY Tarn PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
