@@ -2,6 +2,11 @@
 # attack-position computers. Built outside the unity batches, so that adding
 # one does not regroup the module's other sources.
 set(tarn_behavior_sources
+  ${CMAKE_CURRENT_LIST_DIR}/oK7DontMoveAndLookAtPlayerBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HoldingBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7KeepPositionBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7LookAtMultipleAnglesBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7LookAtPlayerAndLaunchAttackBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MoveNearAlertPositionBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MoveNearPlayerBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MoveToAggroPositionBehavior.cpp
