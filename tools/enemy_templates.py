@@ -11,16 +11,25 @@ Each enemy is an oCEntitySettingsGo whose components are:
   state links on those states, its death-pose locators on three bones of
   the look;
 - "HP", its hit points, fed by the controller (a game hittable);
-- "Body", the game's character physics, inert: the enemy stays where it
-  was spawned, lifted to its landing height;
+- "Body", the game's character physics on one ray under its feet (seeing
+  the ground only): the enemy stands on the floor where it was spawned;
 - "Damage", the damage its melee hit deals (activated by an attack);
 - "Profile", its path-finding profile (its radius on the navigation mesh,
   the enemies' areas, never the forbidden ones), and "GoTo", its go-to
   steering along the paths of that profile, both off until a state moves it;
 - "Volume", its collision volume: a box of its height and width standing on
-  its feet, the controller's collision volume.
+  its feet, the controller's collision volume;
+- "Node", its positioning node (flag "Enemy"), which the hero's blows find;
+  the Dead state switches it off, so that blows pass over a body;
+- "Detect", a 6 m detector of nodes flagged "Hero" (no line of sight), and
+  "Aggro", its aggro attacker on it (Melee for the Grunt, Strong Melee for
+  the Brute; in attack range within 2.5 m), the controller's attacker;
+- a clock per one-shot state ("AttackClock", "HitClock", "DieClock"): on with
+  its state, it runs the clip's length once; at its end "AttackEnd" and
+  "HitEnd" switch their state off (the controller reads the reaction as
+  done), and "DieEnd" raises "CAN_CHECK_GROUND_DEATH", so the body settles.
 No behaviour is written: no concrete behaviour class exists yet, so each
-state switches its clip only.
+state switches its clip only and an enemy fights where it stands.
 The controller's settings are written row by row in their stored order
 (the tables below), every row at its default but the links and locators.
 """
@@ -46,10 +55,11 @@ def L(k):
     return ("L", k)
 
 
-# The game hittable's rows after the common head.
+# The game hittable's rows after the common head; of its eight filter
+# flags, "Enemy" (the second) is set: blows meant for enemies land.
 HITTABLE_ROWS = [
     P('', 'm_oActivateOnHit'), P(''), P(''), P(''), P(''), V('', 2, '0', 0, 0), 'u|Vector.Length=8',
-    V('', 2, '0', 0, 0, label='Vector[0]'), V('', 2, '0', 0, 0, label='Vector[1]'),
+    V('', 2, '0', 0, 0, label='Vector[0]'), V('', 2, '0', 0, 1, label='Vector[1]'),
     V('', 2, '0', 0, 0, label='Vector[2]'), V('', 2, '0', 0, 0, label='Vector[3]'),
     V('', 2, '0', 0, 0, label='Vector[4]'), V('', 2, '0', 0, 0, label='Vector[5]'),
     V('', 2, '0', 0, 0, label='Vector[6]'), V('', 2, '0', 0, 0, label='Vector[7]'), P(''), 'f|(null)=1',
@@ -62,7 +72,7 @@ CONTROLLER_ROWS = [
     P('BaseState'), P('MoveToAttackState'), P('AttackState'), P('StunState'), P('HittedState'), P('IcedState'),
     P('AlertState'), P('TargetFoundState'), P('IceEffect'), P('Alerted'), V('AttackCooldown', 0, '5', 0, 0),
     V('BaseSpeedCoeff', 0, '0.649999976', 0, 0), V('AlertDecreaseTime', 0, '5', 0, 0), P('AggroState'),
-    P('AggroAttacker'), V('AlertIncreaseTime', 0, '0', 0, 0), V('AlertDistance', 0, '1', 0, 0),
+    P('AggroAttacker'), V('AlertIncreaseTime', 0, '1', 0, 0), V('AlertDistance', 0, '6', 0, 0),
     V('AlertNearCoeff', 0, '3', 0, 0), P('ParryingState'), P('ReceivedHit'), P('ReceivedDamage'),
     V('ReservedFlag', 2, '0', 0, 0), V('PlayHitReaction', 2, '0', 0, 1), P('KnowPlayerPos'),
     V('CanBurn', 2, '0', 0, 1), P('OnFireState'), P('FlyingState'), P('ThrowedState'), P('AbsenceState'),
@@ -98,19 +108,29 @@ STATES = [("BaseState", "Idle"), ("AlertState", "Alert"), ("TargetFoundState", "
           ("MoveToAttackState", "Walk"), ("AttackState", "Attack"), ("HittedState", "Hit"), ("StunState", "Stun"),
           ("DeadState", "Die")]
 ONE_SHOTS = ("Alert", "Attack", "Hit", "Die")
+# The one-shot states timed by a clock: the clock, its end component and
+# what that does (switch the state off, or raise the event).
+CLOCKS = {"AttackState": ("AttackClock", "AttackEnd", "off"), "HittedState": ("HitClock", "HitEnd", "off"),
+          "DeadState": ("DieClock", "DieEnd", "CAN_CHECK_GROUND_DEATH")}
+# The detector's reach (m), the attack range and approach offset (m).
+DETECT_REACH, ATTACK_RANGE, APPROACH_OFFSET = 6.0, 2.5, 1.0
+MELEE, STRONG_MELEE = 1, 2
 CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
 # The enemies: hit points, the death-pose bones, height and half width
 # (m), the damage of one melee hit, the push of it (force, duration in s)
 # and the walking speed (m/s).
+# (m/s), its attacker type and its clips' lengths (s) of the timed states.
 class Enemy:
-    def __init__(self, hit_points, bones, height, half_width, damage, push, speed):
+    def __init__(self, hit_points, bones, height, half_width, damage, push, speed, aggro, lengths):
         self.hit_points, self.bones, self.height, self.half_width = hit_points, bones, height, half_width
-        self.damage, self.push, self.speed = damage, push, speed
+        self.damage, self.push, self.speed, self.aggro, self.lengths = damage, push, speed, aggro, lengths
 
 
 ENEMIES = {
-    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 10.0, (5.0, 0.2), 2.5),
-    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 25.0, (12.0, 0.4), 1.8),
+    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 10.0, (5.0, 0.2), 2.5, MELEE,
+                   {"AttackState": 0.8, "HittedState": 0.4, "DeadState": 1.2}),
+    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 25.0, (12.0, 0.4), 1.8, STRONG_MELEE,
+                   {"AttackState": 1.04, "HittedState": 0.4, "DeadState": 1.2}),
 }
 
 CLASSES = dict(road_pursuer.CLASSES)
@@ -123,6 +143,9 @@ CLASSES.update({
     "physic": "oCK7EntityCpntPhysicSettings[275234360](1.19)<[207651625]",
     "damage": "oCEntityCpntBasicDamageSettings[266681790](1.8)<[207651625]",
     "volume": "oCEntityCpntCollisionVolumeSettings[262190939](1.6)<[207651625]",
+    "aggro": "oCK7EntityCpntAggroAttackerSettings[279966453](1.4)<[272380811]",
+    "timer": "oCEntityCpntTimerSettings[260117221](1.5)<[207651625]",
+    "sender": "oCEntityCpntNamedEventSenderSettings[265537006](1.1)<[207651625]",
 })
 # The navigation areas the enemies walk and those they never enter (as the
 # pursuer's), the collision group and mask of enemy bodies.
@@ -169,9 +192,38 @@ class Writer(road_pursuer.Writer):
         lines[at] = "f|value[]=" + self.f(height)
         return lines
 
-    def state(self, clip):
-        on = ["u|Vector.Length=1"] + self.picker("Vector[0]", "Anim" + clip)
-        return on + ["u|Vector.Length=0"] * 4 + on
+    def names(self, names):
+        return ["u|Vector.Length=%d" % len(names)] + sum((self.picker("Vector[%d]" % k, n) for k, n in enumerate(names)), [])
+
+    def state(self, clip, with_clip=(), off_on_start=()):
+        """The six lists: on at activation the clip and its companions, off
+        at activation off_on_start; off at deactivation the clip and its
+        companions."""
+        on = self.names(["Anim" + clip] + list(with_clip))
+        return on + self.names(off_on_start) + ["u|Vector.Length=0"] * 3 + on
+
+    def detector_of(self, flag, around):
+        """A positioning-node detector of nodes carrying flag, no line of
+        sight, through the traverser object at index around."""
+        flags = lambda wanted: ["u|Vector.Length=%d" % road_pursuer.BODY_FLAGS] + \
+            ["u|Vector[%d]=%d" % (k, 1 if k == wanted else 2) for k in range(road_pursuer.BODY_FLAGS)]
+        return ["(null)=C%d" % self.c["common"], "{", "(null)=C%d" % self.c["filter"], "{", "i|m_iGpnId=%d" % road_pursuer.BODY_ROOT] + \
+            flags(flag) + flags(None) + ["}"] + self.value("(null)", (0.0, 0.0, 0.0)) + self.locator() + \
+            ["b|(null)=0", "f|(null)=1.5", "f|(null)=-0.5", "b|(null)=0", "b|(null)=1"] + self.value("(null)", False) + \
+            self.value("(null)", False) + ["}", "u|Vector.Length=1", "Vector[0]=&%d" % around]
+
+    def around_within(self, reach):
+        return self.value("(null)", True) + ["b|(null)=0"] + self.value("(null)", (0.0, 0.0, 0.0)) + self.locator() + \
+            self.value("(null)") + self.value("(null)", reach)
+
+    def timer(self, length, end):
+        """A clock of one loop of length seconds, activating end at its end."""
+        return ["f|m_fRandomVariation=0"] + self.picker("m_oTickTarget") + self.picker("m_oEndTarget", end) + \
+            self.value("m_oStopValue", False) + ["b|m_bUnscaledTime=0"] + self.value("m_oLoopDuration", length) + \
+            self.union_value("m_oLoopCount", "", 1, "0", 1, 0)
+
+    def sender(self, event):
+        return ["s|m_sEventName=" + event, "u|m_eScope=0"]
 
 
 def components(w, enemy):
@@ -182,6 +234,7 @@ def components(w, enemy):
     links = {state: state for state, _ in STATES}
     links["Physic"] = "Body"
     links["CollisionVolume"] = "Volume"
+    links["AggroAttacker"] = "Aggro"
     look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
             "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
         w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
@@ -189,13 +242,21 @@ def components(w, enemy):
             ("Player", "player", True, True, w.picker("(null)", "Look") + w.picker("(null)") + w.picker("(null)") +
              ["b|(null)=0", "f|(null)=0.200000003"])]
     rows += [("Anim" + clip, "animatic", False, False, w.clip(enemy, clip)) for clip in CLIPS]
-    rows += [(state, "state", False, False, w.state(clip)) for state, clip in STATES]
+    for state, clip in STATES:
+        clock = CLOCKS.get(state)
+        rows.append((state, "state", False, False, w.state(clip, [clock[0]] if clock else [], ["Node"] if state == "DeadState" else [])))
+        if clock:
+            name, end, what = clock
+            rows.append((name, "timer", False, False, w.timer(e.lengths[state], end)))
+            rows.append((end, "sender", False, True, w.sender(what)) if what != "off" else
+                        (end, "state", False, True, w.names([]) + w.names([state]) + ["u|Vector.Length=0"] * 4))
     rows.append(("Brain", "controller", True, False, w.rows(HITTABLE_ROWS + CONTROLLER_ROWS, links, bones)))
     rows.append(("HP", "hp", True, False, w.picker("(null)", "Brain") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
                  w.union_value("(null)", "", 0, w.f(most), 0, 0)))
     rows.append(("Body", "physic", True, False, ["f|(null)=-9.81000042", "f|(null)=-30", "u|Version=1", "u|PresetId=4294967295",
-                                                 "u|Group=0", "u|Mask=0"] + w.picker("(null)") +
-                 ["f|(null)=0.300000012", "f|(null)=0.100000001", "f|(null)=10", "u|(null)=1", "f|(null)=1.39626336",
+                                                 "u|Group=%d" % road_pursuer.PROBE_GROUP, "u|Mask=%d" % road_pursuer.PROBE_MASK] +
+                 w.picker("(null)") +
+                 ["f|(null)=0.300000012", "f|(null)=0.100000001", "f|(null)=10", "u|(null)=0", "f|(null)=1.39626336",
                   "f|(null)=1.5", "f|(null)=100", "f|(null)=0.100000001", "f|(null)=1.04719758"]))
     rows.append(("Damage", "damage", False, True, ["f|(null)=" + w.f(e.damage), "f|(null)=100", "f|(null)=" + w.f(e.push[0]),
                                                    "f|(null)=" + w.f(e.push[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
@@ -210,6 +271,12 @@ def components(w, enemy):
                                                    "u|Mask=%d" % VOLUME_MASK] + w.value("(null)", e.half_width) +
                  ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
                  w.raised(e.height / 2) + ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1", "u|(null)=3"]))
+    rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.ENEMY_FLAG)))
+    rows.append(("Detect", "detector", True, False, w.detector_of(road_pursuer.HERO_FLAG, w.around_index)))
+    rows.append(("Aggro", "aggro", True, False, w.picker("m_oDetectorPicker", "Detect") +
+                 ["f|m_fMinRange=0", "f|m_fApproachOffset=" + w.f(APPROACH_OFFSET), "f|m_fMaxRange=" + w.f(ATTACK_RANGE)] +
+                 w.picker("m_oProfilePicker", "Profile") + ["i|(null)=%d" % e.aggro, "i|(null)=0", "i|(null)=0", "i|(null)=0"] +
+                 w.value("(null)", 0.5) + w.value("(null)", 0.15)))
     return rows
 
 
@@ -218,6 +285,8 @@ def place_enemy(lines, table, class_index, place_object, object_head, float_text
     returns the template's object index."""
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
     w = Writer(c, float_text)
+    w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, DETECT_REACH),
+                                  CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(DETECT_REACH), False)
     own = []
     for cpnt, key, on_start, auto_off, body in components(w, enemy):
         name = CLASSES[key][:CLASSES[key].index("[")]

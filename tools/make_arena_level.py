@@ -20,6 +20,8 @@ The rest is its own:
                   batch of 3 Grunts within 2 m of it, facing the hero
     the arena's own checkpoint, its collectible settings list and its
                   pickups (tools/arena_pickups.py)
+    HeroBody      the sample hero's body: its node, its aggro target and
+                  its blow (tools/arena_fight.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
@@ -43,6 +45,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
+import arena_fight  # noqa: E402
 import arena_pickups  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_road_level as road  # noqa: E402
@@ -265,6 +268,8 @@ def build(road_lines):
                       lambda index: body, True)
     arena_pickups.place_pickups(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                                 enemy_templates.CLASSES, road_arena_gate)
+    arena_fight.place_hero_body(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                                enemy_templates.CLASSES, HERO_START)
     return "\n".join(lines)
 
 

@@ -74,6 +74,10 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TestLevelRoad.cpp
 )
+# The arena fight: the hero among the three Grunts, in turns, to their deaths.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaFightRoad.cpp
+)
 # The enemy behaviours and the game's position computers (outside the unity
 # batches: the lists above keep their grouping).
 set(tarn_behavior_tests

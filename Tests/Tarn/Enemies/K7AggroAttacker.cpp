@@ -193,7 +193,8 @@ TEST_F(K7AggroAttacker, AttackRequests)
 }
 
 // The states whose entry makes the attacker leave its hero, Throwed among
-// them (a thrown enemy flies off as a flying one does); the others keep it.
+// them (a thrown enemy flies off as a flying one does), and with it any
+// pending attack request; the others keep both.
 TEST_F(K7AggroAttacker, StatesThatLeaveAggro)
 {
 	typedef void (*oTRequest)(oCK7EntityCpntCrazyEnemyController&);
@@ -229,8 +230,10 @@ TEST_F(K7AggroAttacker, StatesThatLeaveAggro)
 		e.m_pBrain->SetStateAsAggro();
 		Frame();
 		ASSERT_EQ(e.m_pAttacker->GetCurrentAggroTarget(), &target);
+		e.m_pAttacker->RequestAttack();
 		row.m_pRequest(*e.m_pBrain);
 		EXPECT_EQ(e.m_pAttacker->GetCurrentAggroTarget() == nullptr, row.m_bLeaves);
+		EXPECT_EQ(e.m_pAttacker->IsAttackRequested(), !row.m_bLeaves) << "a turn is held on a target: leaving it drops the request";
 		EXPECT_EQ(target.IsAttackerAttachedToTarget(*e.m_pAttacker), !row.m_bLeaves);
 		EXPECT_EQ(e.m_pAttacker->GetLastAggroTarget(), &target) << "the last target is kept";
 		oIEntityCpnt::SafeDeactivate(e.m_pAttacker);

@@ -23,6 +23,7 @@
 #include "Resource/oLibrary.h"
 #include "Support/TestResourceRoot.h"
 #include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/Enemies/oK7AggroAttacker.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 
@@ -57,11 +58,18 @@ namespace
 			return static_cast<T*>(entity.FindFirstEntityCpnt(oCHashId(name), false));
 		}
 
-		// The template's entity, made and spawned as a spawner does.
-		oCEntity* SpawnTemplate(oCStreamedGameLevel& enemies, char const* name)
+		// The template's entity, made and spawned at where as a spawner does.
+		oCEntity* SpawnTemplate(oCStreamedGameLevel& enemies, char const* name, oCVec3 const& where)
 		{
 			auto* go = dynamic_cast<oCEntitySettingsGo*>(enemies.GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
-			return go ? Spawn(go->GrabEntitySettings()) : nullptr;
+			if (!go)
+				return nullptr;
+			oCEntitySceneContext& context = *m_oScene.GetEntityContext();
+			oCEntity* entity = context.CreateNewEntity(go->GrabEntitySettings());
+			oCEntitySpawnData data;
+			data.m_v3Position = where;
+			context.GrabOwnSpawner().AddSpawnableObject(*entity, data);
+			return entity;
 		}
 
 		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
@@ -107,10 +115,12 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 	{
 		char const* m_sTemplate;
 		float m_fHeight, m_fRadius, m_fDamage, m_fHitPoints;
+		oEK7AttackerType::EType m_eAttacker;
 		char const* m_sWhy;
 	} const rows[] = {
-		{"GruntSettings", 1.7f, 0.35f, 10.f, 30.f, "the Grunt: 1.7 m, melee"},
-		{"BruteSettings", 2.1f, 0.5f, 25.f, 60.f, "the Brute: taller, wider, a harder hit and more hit points"},
+		{"GruntSettings", 1.7f, 0.35f, 10.f, 30.f, oEK7AttackerType::Melee, "the Grunt: 1.7 m, melee"},
+		{"BruteSettings", 2.1f, 0.5f, 25.f, 60.f, oEK7AttackerType::StrongMelee,
+			"the Brute: taller, wider, a harder hit and more hit points, strong melee"},
 	};
 	oCStreamedGameLevel* arena = nullptr;
 	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
@@ -120,14 +130,15 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_sWhy);
-		oCEntity* entity = SpawnTemplate(*enemies, row.m_sTemplate);
+		// 9 m from the arena's hero body, beyond the 6 m its detector sees:
+		// it stays in Base.
+		oCEntity* entity = SpawnTemplate(*enemies, row.m_sTemplate, oCVec3(6.f, 0.f, -6.f));
 		ASSERT_NE(entity, nullptr);
-		entity->SetPosition(oCVec3(6.f, 0.f, -6.f));
 		Frame();
 		auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
 		ASSERT_NE(brain, nullptr);
 		EXPECT_FALSE(brain->IsInert());
-		EXPECT_TRUE(brain->IsStateBase());
+		EXPECT_TRUE(brain->IsStateBase()) << "state " << int(brain->GetState());
 		ASSERT_NE(brain->GetHitPoint(), nullptr);
 		EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetHitPoint(), row.m_fHitPoints);
 		auto* volume = Named<oCEntityCpntCollisionVolume>(*entity, "Volume");
@@ -149,6 +160,13 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		ASSERT_NE(damage, nullptr);
 		EXPECT_FLOAT_EQ(damage->Settings().m_fDamage, row.m_fDamage);
 		EXPECT_FALSE(damage->IsActivated());
+		// Its aggro attacker on its detector, the controller's attacker.
+		auto* aggro = Named<oCK7EntityCpntAggroAttacker>(*entity, "Aggro");
+		ASSERT_NE(aggro, nullptr);
+		EXPECT_TRUE(aggro->IsActivated());
+		EXPECT_EQ(aggro->GetAttackerType(), row.m_eAttacker);
+		EXPECT_EQ(brain->GetAggroAttacker(), static_cast<oIK7EnemyAggroAttacker*>(aggro));
+		EXPECT_NE(Named<oIEntityCpnt>(*entity, "Node"), nullptr) << "a node the heroes' blows find";
 	}
 }
 

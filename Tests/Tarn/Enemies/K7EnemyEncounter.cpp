@@ -1,8 +1,7 @@
 // A scripted encounter on the game scene with its combat arbiter: one hero
 // with an aggro target on a flat Bullet floor and three Grunts with the
-// real aggro attacker beside their controller. The Grunts that wait for
-// their turn go Base, Alert, Surprised, TargetFound, Aggro, MoveToAttack,
-// Attack, Aggro; the arbiter hands the turns out one at a time, the first
+// real aggro attacker beside their controller. Each Grunt goes Base,
+// Alert, Surprised, TargetFound, Aggro, MoveToAttack, Attack, Aggro; the arbiter hands the turns out one at a time, the first
 // in the queue going to the back. The test stands in for the
 // animations (a played clip switches its state component off) and for the
 // steering (an enemy moving to attack is put where its attacker asks).
@@ -140,23 +139,15 @@ TEST_F(K7EnemyEncounter, ThreeGruntsAttackOneAtATime)
 	for (std::string const& line : m_asAll)
 		all += line + " ";
 	SCOPED_TRACE(all);
-	// The two that wait for their turn go the whole way; the first asked
-	// (its turn granted while it was still surprised) goes from
-	// TargetFound straight to its approach.
-	std::vector<std::string> const waited = {"Base", "Alert", "Surprised", "TargetFound", "Aggro", "MoveToAttack", "Attack", "Aggro"};
-	std::vector<std::string> const first = {"Base", "Alert", "Surprised", "TargetFound", "MoveToAttack", "Attack"};
+	// Each goes the whole way. B, asked in the first frame while still in
+	// Base, lost that request when entering Alert took it off the hero's
+	// queue (a turn is held on a target); attached again it waits for a turn
+	// of its own, so its first attack is not cut short by a second request.
+	std::vector<std::string> const path = {"Base", "Alert", "Surprised", "TargetFound", "Aggro", "MoveToAttack", "Attack", "Aggro"};
 	for (auto& g : grunts)
 	{
 		SCOPED_TRACE(g->m_sName);
-		std::vector<std::string> const& log = g->m_asLog;
-		if (g->m_sName == "B")
-		{
-			ASSERT_GE(log.size(), first.size() + 1);
-			EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + first.size()), first);
-		}
-		else
-			EXPECT_EQ(log, waited);
-		EXPECT_EQ(log.back(), "Aggro") << "back in Aggro after its attack";
+		EXPECT_EQ(g->m_asLog, path);
 	}
 	// One at a time: nobody starts to approach while another is between
 	// its approach and its return to Aggro.

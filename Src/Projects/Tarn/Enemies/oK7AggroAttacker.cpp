@@ -194,6 +194,11 @@ bool oCK7EntityCpntAggroAttacker::IsStateMoveToAttack() const { return m_pEnemyC
 
 void oCK7EntityCpntAggroAttacker::SetCurrentAggroTarget(oCK7EntityCpntAggroTarget* target)
 {
+	// A turn is held on a target: leaving it drops the request, so that an
+	// attacker attached again waits for a turn of its own instead of
+	// answering a stale one (and cutting its next attack short).
+	if (target != m_pCurrentAggroTarget)
+		m_bAttackRequested = false;
 	m_pCurrentAggroTarget = target;
 	if (target)
 		m_pLastAggroTarget = target;

@@ -161,6 +161,9 @@ public:
 	static constexpr char const* c_sSampleHeroName = "Hero";
 	static constexpr unsigned c_uSampleHeroClassId = 41709178;
 	static constexpr char const* c_sSampleHeroBodyName = "HeroBody";
+	// The body's blow, switched on when the player attacks.
+	static constexpr char c_sSampleHeroStrikeName[] = "Strike"; // an array: its hash id holds no copy
+	static constexpr float c_fSampleHeroCombatAction = 7.5f;    // [Units: s] the heroes' default
 
 	oCK7GameScene();
 	~oCK7GameScene() override;
@@ -299,8 +302,9 @@ public:
 	void _UpdateHeroesLastValidPositionsForTeleport(bool forced);
 	void _UpdateHeroCameraStagingActivatorPosition(bool forced);
 	void _UpdateHerosSectorizationActivatorsPosition();
-	// Puts the sample hero's body node where the sample hero stands; nothing
-	// when the scene has either not.
+	// Puts the sample hero's body node where the sample hero stands, turned
+	// as it is, and strikes its blow when the player attacks; nothing when
+	// the scene has either not.
 	void _FollowSampleHeroBody();
 
 	// --- hit points ------------------------------------------------------------------

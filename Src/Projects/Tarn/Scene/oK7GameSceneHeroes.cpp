@@ -10,8 +10,10 @@
 #include "GameEntity/oEntityNamedEvent.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oEntitySpawnerGo.h"
+#include "Input/oInputModule.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oRegisterClass.h"
+#include "Tarn/App/oK7SettingsProfile.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/World/oK7WorldObjects.h"
@@ -28,6 +30,25 @@ oCK7GameScene* oK7GetScene(oIEntityCpnt const& cpnt)
 
 // --- registry --------------------------------------------------------------------------------
 
+namespace
+{
+	// The heroes' attack input, struck this frame: its keyboard binding or
+	// the first pad's X.
+	bool oK7SampleHeroStrikes(oCK7SettingsProfile const* profile)
+	{
+		oCInputModule* input = oCInputModule::GetSingleton();
+		if (!input)
+			return false;
+		unsigned const attack = oSK7KeyboardControl::HeroAttack;
+		oSInputKey::EType const keys[] = {profile ? profile->GetControlKeyboard(attack) : oSK7KeyboardControl::GetDefaultKeyKeyboard(attack),
+			oSInputKey::EType(oSInputKey::UnionPadButton0 + 2)};
+		for (oSInputKey::EType key : keys)
+			if (key != oSInputKey::None && input->GetKeyState(key).IsJustStroke())
+				return true;
+		return false;
+	}
+} // namespace
+
 void oCK7GameScene::_FollowSampleHeroBody()
 {
 	// Two scans of the scene's objects a step: levels come and go under the
@@ -35,8 +56,19 @@ void oCK7GameScene::_FollowSampleHeroBody()
 	oCPosRotGo const* hero = oK7KindCast<oCPosRotGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroName), c_uSampleHeroClassId));
 	oCEntitySpawnerGo const* body =
 		oK7KindCast<oCEntitySpawnerGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroBodyName), oCEntitySpawnerGo::c_uClassId));
-	if (hero && body && body->GetEntity())
-		body->GetEntity()->SetPosition(hero->GetPos());
+	if (!hero || !body || !body->GetEntity())
+		return;
+	oCEntity& entity = *body->GetEntity();
+	entity.SetPosition(hero->GetPos());
+	entity.SetOrientation(hero->GetRot());
+	// A body with a blow strikes when the player attacks with a shown hero.
+	if (oIEntityCpnt* strike = entity.FindFirstEntityCpnt(oCHashId(c_sSampleHeroStrikeName), false))
+		if (hero->IsVisible() && oK7SampleHeroStrikes(m_pSettingsProfile))
+		{
+			oIEntityCpnt::SafeActivate(strike);
+			// A blow keeps the fight on, as the heroes' own do.
+			PlayerMadeCombatAction(c_fSampleHeroCombatAction);
+		}
 }
 
 void oCK7GameScene::_RegisterHero(oSK7HeroSlot& slot, oCEntity& entity, oCK7EntityCpntHeroController& controller, bool signalFirst)

@@ -1,0 +1,75 @@
+"""The hero's side of the arena fight, for make_arena_level.py.
+
+"HeroBody" is the arena's body of the sample hero: an entity the game
+scene keeps at the sample hero (placed and turned as it is) every step,
+since enemies detect and hit only entities. Its components:
+
+    Body    its positioning node (root "Body", flag "Hero", radius 0.4),
+            which the Grunts' detectors find
+    Target  its aggro target, on at start, at its defaults: three weak and
+            two strong melee slots, two ranged, one attacker of three
+            holding a turn, a 2 m circle, no player input needed
+    Reach   a detector of the nearest node flagged "Enemy" within 2.2 m
+    Blow    the blow's game damage: 10 hit points, 1.5 s of stun, for
+            enemies
+    Strike  a swipe attack of Blow on what Reach finds, one pass per
+            activation: the scene switches it on when the player strikes
+            (the heroes' attack input)
+
+A Grunt (30 hit points) falls to three blows; each blow puts it in Hitted,
+then in Stun while its stun lasts.
+"""
+
+import road_pursuer
+
+REACH = 2.2
+BLOW_AMOUNT, BLOW_STUN = 10.0, 1.5
+# The damage filter: of the eight hittable kinds, the blow is for "Enemy"
+# (the second), whatever the others.
+FILTERS, ENEMY_FILTER = 8, 1
+
+CLASSES = {
+    "target": "oCK7EntityCpntAggroTargetSettings[279966451](1.3)<[207651625]",
+    "closest": "oCGpnDetectorClosestTraverserSettings[278533198](1.0)<[278500505]",
+    "basic_damage": "oCEntityCpntBasicDamageSettings[266681790](1.8)<[207651625]",
+    "k7damage": "oCK7EntityCpntDamageSettings[274194110](1.6)<[266681790]",
+    "swipe": "oCEntityCpntSwipeAttackSettings[266340559](1.5)<[207651625]",
+}
+
+
+def rows(w, closest):
+    """The body's components: name, class key, on at start, auto
+    deactivating, the fields after the common head."""
+    target = w.union_value("(null)", "", 1, "0", 3, 0) + w.union_value("(null)", "", 1, "0", 2, 0) + \
+        w.union_value("(null)", "", 1, "0", 2, 0) + w.value("(null)", 3.0) + w.value("(null)", 2.0) + w.value("(null)", False)
+    blow = ["f|(null)=" + w.f(BLOW_AMOUNT), "f|(null)=100", "f|(null)=0", "f|(null)=0", "f|(null)=0", "f|(null)=10", "f|(null)=5"] + \
+        w.picker("(null)") + w.picker("(null)") + w.value("(null)", BLOW_AMOUNT) + ["i|(null)=4"] + w.value("(null)", BLOW_STUN) + \
+        w.value("(null)") + w.value("(null)") + w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) + w.value("(null)", False) + \
+        ["u|Vector.Length=%d" % FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == ENEMY_FILTER else 2) for k in range(FILTERS)]
+    return [
+        ("Body", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG)),
+        ("Target", "target", True, False, target),
+        ("Reach", "detector", True, False, w.detector_of(road_pursuer.ENEMY_FLAG, closest)),
+        ("Blow", "k7damage", False, True, blow),
+        ("Strike", "swipe", False, True, w.picker("(null)") + w.picker("(null)") + w.picker("(null)", "Blow") + w.picker("(null)", "Reach")),
+    ]
+
+
+def place_hero_body(lines, table, class_index, place_object, object_head, float_text, writer, classes, start):
+    """Writes the hero's body, where the hero starts: its components and its
+    spawner."""
+    c = {key: class_index(lines, table, text) for key, text in list(classes.items()) + list(CLASSES.items())}
+    w = writer(c, float_text)
+    name = lambda key: (CLASSES.get(key) or classes[key]).split("[")[0]
+    closest = place_object(lines, table, "The hero's body's reach: the nearest enemy within %g m." % REACH, name("closest"),
+                           lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
+                           w.locator() + w.value("(null)", REACH), False)
+    own = [place_object(lines, table, "The hero's body's %s component." % cpnt, name(key), lambda index, b=w.head(cpnt, on, off) + body: b, False)
+           for cpnt, key, on, off, body in rows(w, closest)]
+    body = object_head("HeroBody", True) + ["f|(null)=" + float_text(v) for v in start + (0.0, 0.0, 0.0, 1.0)] + \
+        ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)=", "m_oEntitySettings=C%d" % c["settings"], "{",
+         "u|Vector.Length=0", "u|Vector.Length=%d" % len(own)] + ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(own)] + ["}"] + \
+        ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0", "u|(null)=1", "b|(null)=0", "f|(null)=1", "f|(null)=1",
+         "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
+    place_object(lines, table, "The hero's body: the game scene keeps it at the sample hero; it is what the Grunts fight.",
+                 name("spawner"), lambda index: body, True)
