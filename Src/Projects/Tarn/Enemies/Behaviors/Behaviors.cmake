@@ -9,8 +9,10 @@ set(tarn_behavior_sources
   ${CMAKE_CURRENT_LIST_DIR}/oK7LookAtPlayerAndLaunchAttackBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MoveNearAlertPositionBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MoveNearPlayerBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7MoveRandomlyBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MoveToAggroPositionBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PosComputers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7WanderBehavior.cpp
 )
 target_sources(Tarn PRIVATE ${tarn_behavior_sources})
 set_source_files_properties(${tarn_behavior_sources} TARGET_DIRECTORY Tarn PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
