@@ -85,6 +85,7 @@ set(tarn_behavior_tests
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7ApproachBehaviors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7HoldingBehaviors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7RoamingBehaviors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7FleeBehavior.cpp
 )
 target_sources(TestTarn PRIVATE ${tarn_behavior_tests})
 set_source_files_properties(${tarn_behavior_tests} TARGET_DIRECTORY TestTarn PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -3,6 +3,7 @@
 # one does not regroup the module's other sources.
 set(tarn_behavior_sources
   ${CMAKE_CURRENT_LIST_DIR}/oK7DontMoveAndLookAtPlayerBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7FleePlayerBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HoldingBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7KeepPositionBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7LookAtMultipleAnglesBehavior.cpp

@@ -64,7 +64,8 @@ void oK7RingStep(oIK7EntityCpntEnemyBehavior& behavior, oCVec3 const& target, fl
 	{
 		oCVec3 away = at - target;
 		float const length = std::sqrt(away.GetSquareNorm());
-		if (length > 0.f && std::isfinite(length))
+		// On the target (within a millimetre across): the facing, not straight up.
+		if (d > 1e-3f && std::isfinite(length))
 			away = away * (1.f / length);
 		else
 			away = behavior.GrabEntity().GetOrientation().ComputeAt();
