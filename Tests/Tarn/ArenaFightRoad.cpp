@@ -41,6 +41,7 @@
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Enemies/oK7Random.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 
 namespace

@@ -87,3 +87,14 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaFightRoad.cpp
 )
+# The enemy behaviours and the game's position computers (outside the unity
+# batches: the lists above keep their grouping).
+set(tarn_behavior_tests
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7MoveToAggroPosition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7ApproachBehaviors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7HoldingBehaviors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7RoamingBehaviors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7FleeBehavior.cpp
+)
+target_sources(TestTarn PRIVATE ${tarn_behavior_tests})
+set_source_files_properties(${tarn_behavior_tests} TARGET_DIRECTORY TestTarn PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
