@@ -78,3 +78,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QuarryRoad.cpp
 )
+# The moving boards: platforms, magnet-movable objects; the crane boss.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7PlatformController.cpp
+)
