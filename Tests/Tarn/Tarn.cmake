@@ -82,3 +82,6 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7PlatformController.cpp
 )
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7MetallicMovable.cpp
+)
