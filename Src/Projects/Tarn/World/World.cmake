@@ -13,4 +13,5 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7MovingBoard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntPlatformController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntMetallicMovableController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCraneController.cpp
 )
