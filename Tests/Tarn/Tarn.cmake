@@ -88,3 +88,6 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7CraneController.cpp
 )
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7QuarryYard.cpp
+)
