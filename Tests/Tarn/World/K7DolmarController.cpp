@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Engine/Objects/oGameNamedEvent.h"
+#include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "Reflection/oMetaEnum.h"
 #include "Support/TestReflection.h"
 
@@ -200,6 +201,60 @@ TEST_F(K7DolmarController, AnEmptyChargeIntervalDisablesTheSlam)
 	EXPECT_EQ(radius.Count(), 0u);
 	EXPECT_EQ(direction.Count(), 3u) << "one direction per slam";
 	EXPECT_EQ(m_oHero2.m_pController->m_oCalls.Count("VibrateController"), 0u);
+}
+
+// The Magnetic slam draws the stone-attracted collectibles its charge's
+// detector sees to hero 2: the partial charge's detector sees 5 m, the full
+// charge's 12 m; a collectible not drawn by the stone stays.
+TEST_F(K7DolmarController, TheMagneticSlamDrawsCollectiblesItsDetectorSees)
+{
+	Heroes();
+	m_oScene.SetFightingUpgradeUnlocked(oSK7DolmarElementalState::GetUpgrade(oSK7DolmarElementalState::Magnetic), true, false, true);
+	auto* settings = oNewStoneSettings();
+	settings->m_oMagnetDetectorPicker.SetCpntName(oCTStrLiteral<char>("Magnet"));
+	settings->m_oFullChargeMagnetDetectorPicker.SetCpntName(oCTStrLiteral<char>("FullMagnet"));
+	oCEntity* entity = Spawn(Template({settings, oHeroTestDetector("Magnet", 5.f), oHeroTestDetector("FullMagnet", 12.f)}));
+	Frame();
+	oSStone* stone = Find<oSStone>(*entity);
+	ASSERT_NE(stone, nullptr);
+	struct Coin
+	{
+		char const* m_szWhy;
+		oCVec3 m_v3At;
+		bool m_bByStone;
+		bool m_bPartial, m_bFull; // drawn by each slam
+	};
+	Coin const coins[] = {
+		{"3 m away: both slams", oCVec3(2.f, 0.f, 6.f), true, true, true},
+		{"9 m away: the full charge only", oCVec3(2.f, 0.f, 12.f), true, false, true},
+		{"not drawn by the stone", oCVec3(2.f, 0.f, 5.f), false, false, false},
+	};
+	oCK7EntityCpntCollectible* items[3] = {};
+	for (int i = 0; i < 3; ++i)
+	{
+		auto* s = oNew<oCK7EntityCpntCollectibleSettings>();
+		s->SetName(oCTStrLiteral<char>("Pickup"));
+		s->m_eType = oSK7CollectibleType::Coin;
+		s->m_oLifeTimeValuePicker.GrabDefaultValue().SetValue(false);
+		s->m_bAttractedByStone = coins[i].m_bByStone;
+		auto* gpn = oHeroTestNew<oCEntityCpntGpnSettings>("Gpn");
+		oCEntity* coin = Spawn(Template({s, gpn}));
+		coin->Teleport(coins[i].m_v3At, oCQuaternion::Identity);
+		items[i] = Find<oCK7EntityCpntCollectible>(*coin);
+		ASSERT_NE(items[i], nullptr);
+	}
+	Frame();
+	Frame();
+	stone->ChangeElementalState(oSK7DolmarElementalState::Magnetic);
+	ASSERT_EQ(stone->GetElementalState(), oSK7DolmarElementalState::Magnetic);
+	for (bool full : {false, true})
+	{
+		m_oHero2.m_pController->m_oCarryDolmarSignal.Call(true);
+		stone->ActivateDolmar(full ? 2.f : 1.f);
+		for (int i = 0; i < 3; ++i)
+			EXPECT_EQ(items[i]->GetTarget(), (full ? coins[i].m_bFull : coins[i].m_bPartial) ? m_oHero2.m_pController : nullptr)
+				<< coins[i].m_szWhy << (full ? ", full charge" : ", partial charge");
+	}
 }
 
 TEST_F(K7DolmarController, ElementRequestsNeedTheirUpgradeAndTheHudHearsEachOne)
