@@ -14,6 +14,7 @@
 
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Support/TestReflection.h"
+#include "Support/TestSerialization.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/World/oK7EntityCpntCraneController.h"
