@@ -98,3 +98,16 @@ set(tarn_behavior_tests
 )
 target_sources(TestTarn PRIVATE ${tarn_behavior_tests})
 set_source_files_properties(${tarn_behavior_tests} TARGET_DIRECTORY TestTarn PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The moving boards: platforms, magnet-movable objects; the crane boss.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7PlatformController.cpp
+)
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7MetallicMovable.cpp
+)
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7CraneController.cpp
+)
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7QuarryYard.cpp
+)

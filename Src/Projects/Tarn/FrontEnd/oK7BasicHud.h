@@ -144,6 +144,8 @@ struct oSK7HudHint
 	bool m_bKeep = false;
 };
 
+class oCEntityCpntHitPoint;
+
 class oCK7BasicHud
 {
 public:
@@ -355,6 +357,9 @@ public:
 	void UpdateQuestHintList(oCK7GameScene&) { m_oCalls.Add("UpdateQuestHintList"); }
 	void UpdateCollectible(unsigned kind) { m_oCalls.Add("UpdateCollectible", float(kind)); }
 	void ShowFightingUpgradeDiscoveryMessage(unsigned upgrade) { m_oCalls.Add("ShowFightingUpgradeDiscoveryMessage", float(upgrade)); }
+	// The boss bar over a boss's hit points (the crane's tower).
+	void ShowBossBar(oCEntityCpntHitPoint&) { m_oCalls.Add("ShowBossBar"); }
+	void HideBossBar() { m_oCalls.Add("HideBossBar"); }
 
 	// Dialogue lines (oK7BasicHudDialog.cpp): a non-empty text shows the
 	// line and remembers its owner, an empty one hides it for that owner only.
