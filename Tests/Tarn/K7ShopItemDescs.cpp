@@ -12,6 +12,7 @@
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ShopMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/oK7GameMenuSettingsGo.h"
 #include "Tarn/FrontEnd/oK7ShopItemDescs.h"

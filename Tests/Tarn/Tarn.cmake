@@ -61,6 +61,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GameMenuRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstCinematic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PauseRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7ShopMenuGs.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE

@@ -5,6 +5,7 @@
 #include "Reflection/oRegisterMember.h"
 #include "Tarn/App/oK7FixedArray.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ShopMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 
 namespace
