@@ -63,11 +63,11 @@ def text(lv, ident, pos, size, text_id, temp, colour=(1, 1, 1, 1), height=0.04, 
 
 
 def title_frame(lv):
-    shadow = lv.add("split", split(lv, "BG_SHADOW", (0.51, 0.56), (1, 1), WHITE, (0, 0, 0, 0.5)))
-    bg = lv.add("split", split(lv, "BG", (0.5, 0.5), (1, 1), WHITE, GOLD))
-    name = lv.add("label", text(lv, "LABEL", (0.1, 0.5), (0.8, 1), "SHOP_TITLE", "Shop", (0.1, 0.1, 0.1, 1), 0.05, (0, 0.5), 0,
-                                "Boutique"))
-    return lv.add("desc", container("TITLE_FRAME", (0.12, 0.07), (0.2, 0.07), children=[shadow, bg, name]))
+    # As the options screen's: the menus' title widget fits it to its text.
+    bg = lv.add("split", split(lv, "BG", (0.5, 0.5), (1, 1), WHITE, (0.09, 0.12, 0.22, 0.9)))
+    shadow = lv.add("split", split(lv, "BG_SHADOW", (0.51, 0.58), (1, 1), WHITE, (0, 0, 0, 0.5)))
+    name = lv.add("label", text(lv, "LABEL", (0.05, 0.5), (0.5, 0.8), "SHOP_TITLE", "Shop", PALE, 0.06, (0, 0.5), 0, "Boutique"))
+    return lv.add("desc", container("TITLE_FRAME", (0, 0.03), (0.34, 0.09), (0, 0), [shadow, bg, name]))
 
 
 def tabs(lv):

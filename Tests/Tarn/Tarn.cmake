@@ -62,6 +62,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FirstCinematic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PauseRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7ShopMenuGs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShopRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PauseSkipRoad.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE

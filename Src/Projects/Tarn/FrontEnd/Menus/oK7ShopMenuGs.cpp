@@ -431,8 +431,15 @@ void oCK7ShopMenuGs::_BuildList(unsigned category)
 	oIK7ShopItemDescListGo const* list = GrabItemLists().Get(category);
 	if (zone == nullptr || m_pElementTemplate == nullptr || list == nullptr || m_pGame == nullptr || m_pScene == nullptr)
 		return;
-	if (frame && frame->GetContentLayer())
-		zone->SetSize(frame->GetContentLayer()->GetWidth(), frame->GetContentLayer()->GetHeight(), true);
+	// The entries take their size from the zone: as large as the list's
+	// view (its scrolling layer is not laid out yet), less the bar.
+	if (frame)
+	{
+		int32_t const width = std::max(0, frame->GetWidth() - frame->m_iBarThickness);
+		zone->SetSize(width, frame->GetHeight(), true);
+		if (frame->GetContentLayer())
+			frame->GetContentLayer()->SetSize(width, frame->GetHeight(), true);
+	}
 	int rows = 0;
 	oCK7ShopMenuElementGameUi* first = nullptr;
 	oCK7ShopMenuElementGameUi* firstFree = nullptr;
