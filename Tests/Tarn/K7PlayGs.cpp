@@ -2,7 +2,7 @@
 // level, a new game, a save without a current checkpoint, a brute exit),
 // the two-player mode kept across it, the window focus applied a frame
 // late, the menus and the save shortcuts from their keys, the shop that
-// closes at once, and, in a root state on the cooked resources with the
+// closes at its first update without item lists, and, in a root state on the cooked resources with the
 // audio module, the in-game settings level kept when play ends, the menu
 // music handed over and the master event category paused only without a
 // child.
@@ -22,6 +22,7 @@
 #include "Tarn/App/oK7CommonGame.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ShopMenuGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"

@@ -66,6 +66,9 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7QuestObjective.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7QuestListener.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArenaQuestRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7ShopMenuGs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShopRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PauseSkipRoad.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE

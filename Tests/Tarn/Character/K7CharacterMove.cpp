@@ -10,6 +10,7 @@
 
 #include "Character/CharacterWorld.h"
 #include "GameEntity/Logic/oEntityCpntConstants.h"
+#include "Support/TestFiles.h"
 #include "LegacyForms.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"

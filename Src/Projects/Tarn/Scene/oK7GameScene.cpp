@@ -21,6 +21,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameInput.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ShopMenuGs.h"
 #include "Tarn/Cinematics/oK7DialogLineCineBloc.h"
 #include "Tarn/Enemies/oK7Aggro.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
