@@ -145,12 +145,28 @@ public:
 		m_oCalls.Add("ChangeElementalState", float(state));
 	}
 	void UpdateFragmentAvailable() { m_oCalls.Add("UpdateFragmentAvailable"); }
-	void ChooseHandleStateCarriedOrOnGround(bool flag) { m_oCalls.Add("ChooseHandleStateCarriedOrOnGround", flag ? 1.f : 0.f); }
+	void ChooseHandleStateCarriedOrOnGround(bool flag)
+	{
+		m_eHandleState = flag ? 2 : 0;
+		m_oCalls.Add("ChooseHandleStateCarriedOrOnGround", flag ? 1.f : 0.f);
+	}
 	void SetOnGround(oCVec3 const& position)
 	{
 		m_v3Ground = position;
+		m_eHandleState = 0;
 		m_oCalls.Add("SetOnGround");
 	}
+	// The slam with the charge time (recorded).
+	void ActivateDolmar(float charge) { m_oCalls.Add("ActivateDolmar", charge); }
+	// What Gorvald's load reads: the hold before the charge starts, the
+	// longest charge, the component on while it charges.
+	float GetLoadDelay() const { return m_fLoadDelay; }
+	float GetMaxChargeTime() const { return m_fMaxChargeTime; }
+	oIEntityCpnt* GetChargeCpnt() const { return m_pChargeCpnt; }
+	int32_t m_eHandleState = 2;   // 0 on the ground, 2 carried
+	float m_fLoadDelay = 0.f;     // [Units: s]
+	float m_fMaxChargeTime = 1.f; // [Units: s]
+	oIEntityCpnt* m_pChargeCpnt = nullptr; // not owned
 	oCVec3 m_v3Ground = oCVec3(0.f, 0.f, 0.f);
 	oSK7DolmarElementalState::EType m_eElementalState = oSK7DolmarElementalState::Rock;
 	oCK7CallRecord m_oCalls;
