@@ -2,7 +2,6 @@
 // the crush key is held, crushing it on the ground, grabbing it back from
 // the crane, and the element wheel. The stone is the scene's, looked up
 // again at each use, so a stone that left the scene is never touched.
-#include "Basis/oGameReport.h"
 #include "GameEntity/oEntity.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
