@@ -673,11 +673,11 @@ private:
 	bool _DolmarCarried() const;
 	float m_fPotionTimer = 0.f; // [Units: s] left of the effect
 	oCEntityCpntValueListener m_oPotionDuration;
-	oCEntity* m_pDolmarEntity = nullptr;                         // the scene's, looked up each pre-update
+	oCEntity* m_pDolmarEntity = nullptr;                           // the scene's, looked up each pre-update
 	oCK7EntityCpntDolmarController* m_pDolmarController = nullptr; // the same
-	float m_fDolmarCrushTimer = 0.f;                             // [Units: s] charging
-	float m_fDolmarKeyHeldTime = 0.f;                            // [Units: s] the crush key held since loading began
-	float m_fDolmarCharge = 0.f;                                 // [Units: s] handed to the stone at the crush
+	float m_fDolmarCrushTimer = 0.f;                               // [Units: s] charging
+	float m_fDolmarKeyHeldTime = 0.f;                              // [Units: s] the crush key held since loading began
+	float m_fDolmarCharge = 0.f;                                   // [Units: s] handed to the stone at the crush
 	bool m_bDolmarFired = false;
 	bool m_bDolmarWheelOpen = false;
 	oIEntityCpnt* m_pDolmarCrushAnimClip = nullptr; // borrowed: its end slams the stone

@@ -163,9 +163,9 @@ public:
 	float GetLoadDelay() const { return m_fLoadDelay; }
 	float GetMaxChargeTime() const { return m_fMaxChargeTime; }
 	oIEntityCpnt* GetChargeCpnt() const { return m_pChargeCpnt; }
-	int32_t m_eHandleState = 2;   // 0 on the ground, 2 carried
-	float m_fLoadDelay = 0.f;     // [Units: s]
-	float m_fMaxChargeTime = 1.f; // [Units: s]
+	int32_t m_eHandleState = 2;            // 0 on the ground, 2 carried
+	float m_fLoadDelay = 0.f;              // [Units: s]
+	float m_fMaxChargeTime = 1.f;          // [Units: s]
 	oIEntityCpnt* m_pChargeCpnt = nullptr; // not owned
 	oCVec3 m_v3Ground = oCVec3(0.f, 0.f, 0.f);
 	oSK7DolmarElementalState::EType m_eElementalState = oSK7DolmarElementalState::Rock;
