@@ -707,6 +707,8 @@ void oCK7EntityCpntHeroController::_OnCostumeLoaded()
 	oCTResourcePtr<oCGeometry> const ptr = oCGeometry::Request(m_rPendingCostume, oCRscRequest(oCRscRequest::Default));
 	if (!ptr || ptr->IsDefaultLoaded())
 	{
+		oReportError("Tarn", "hero controller: the costume geometry [%s/%s] cannot be loaded; the hero keeps its look",
+			m_rPendingCostume.GetArchiveId().GetPtr(), m_rPendingCostume.GetPath().GetPtr());
 		m_rPendingCostume = oCTResourceRef<oCGeometry>(); // it will never load
 		return;
 	}
