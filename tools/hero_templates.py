@@ -17,7 +17,8 @@ Each hero is an oCEntitySettingsGo "<Hero>Settings" whose components are:
 - "Node", its positioning node in root "Body" flagged "Hero".
 The dog, "PipkinSettings", has its look, player and clips, its controller
 "Controller" and its node. The animatics' events are listed in
-tools/make_hero_content.py (EVENTS); no event block is written yet.
+tools/make_hero_content.py (EVENTS): each is a game-named-event block of
+the clip's cinematic, raised on the entity at its time.
 The controller's rows are its stored form as the game's saver writes it
 (ROWS): a picker names its settings field, which LINKS turns into the
 component it picks.
@@ -117,6 +118,8 @@ CLASSES = dict(enemy_templates.CLASSES)
 CLASSES.update({
     "hero": "oCK7EntityCpntHeroControllerSettings[268144985](1.155)<[274195053]",
     "dog": "oCK7EntityCpntPipkinControllerSettings[292752954](1.0)<[207651625]",
+    "bloc": "oICineBloc[20520188](1.4)<[1941868]",
+    "event": "oCVfxEventCineBloc[127731852](1.1)<[20520188]",
 })
 
 # Each controller state with a clip: its settings field, its component, its clip.
@@ -157,9 +160,13 @@ class Writer(enemy_templates.Writer):
                 out += ["s|(null)=Meshes", "s|(null)=%s%s.meshsrc" % (hero, "" if row[1] == 0 else str(row[1]))]
         return out
 
-    def clip(self, owner, clip):
+    def clip(self, owner, clip, events=()):
+        """The clip's animatic; its cinematic holds the event blocks (object
+        indices) that raise the clip's named events on the entity."""
         lines = self.animatic(owner + clip, ())
-        at = lines.index("}", lines.index("(null)=C%d" % self.c["cinematic"])) + 1
+        cinematic = lines.index("(null)=C%d" % self.c["cinematic"])
+        lines[cinematic + 2:cinematic + 3] = ["u|Vector.Length=%d" % len(events)] + ["Vector[%d]=&%d" % e for e in enumerate(events)]
+        at = lines.index("}", cinematic) + 1
         lines[at] = "b|(null)=%d" % (1 if clip in LOOPS else 0)
         return lines
 
@@ -179,9 +186,10 @@ def look(w, mesh):
              ["b|(null)=0", "f|(null)=0.200000003"])]
 
 
-def components(w, hero):
+def components(w, hero, event):
     """The template's components: name, class key, on at start, auto
-    deactivating, the fields after the common head."""
+    deactivating, the fields after the common head. event(clip, time, name)
+    places an event block and gives its object index."""
     most, radius, height = BODIES[hero]
     rows = look(w, hero)
     if hero == "Pipkin":
@@ -196,7 +204,8 @@ def components(w, hero):
                   "m_oLinkToAnimPlayer": "Player"})
     if hero == "Gorvald":
         links["m_oLinkToDolmarCrushAnimClip"] = "AnimCrushDolmar"
-    rows += [("Anim" + clip, "animatic", False, False, w.clip(hero, clip)) for clip in clips]
+    rows += [("Anim" + clip, "animatic", False, False,
+              w.clip(hero, clip, [event(clip, t, name) for t, name in content.EVENTS.get(clip, ())])) for clip in clips]
     rows += [(cpnt, "state", False, False, w.state(clip)) for _, cpnt, clip in states]
     rows.append(("Controller", "hero", True, False, w.controller(hero, links)))
     rows.append(("HP", "hp", True, False, w.picker("(null)", "Controller") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
@@ -216,7 +225,11 @@ def place_hero(lines, table, class_index, place_object, object_head, float_text,
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
     w = Writer(c, float_text)
     own = []
-    for cpnt, key, on_start, auto_off, body in components(w, hero):
+
+    def event(clip, time, name):
+        return place_object(lines, table, "The %s's %s event %s." % (hero, clip, name), CLASSES["event"][:CLASSES["event"].index("[")],
+                            lambda index: ["f|(null)=" + float_text(time), "b|(null)=1", "s|(null)=" + name, "u|(null)=0"], False)
+    for cpnt, key, on_start, auto_off, body in components(w, hero, event):
         name = CLASSES[key][:CLASSES[key].index("[")]
         own.append(place_object(lines, table, "The %s's %s component." % (hero, cpnt), name,
                                 lambda index, b=w.head(cpnt, on_start, auto_off) + body: b, False))

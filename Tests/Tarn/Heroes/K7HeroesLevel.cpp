@@ -4,11 +4,14 @@
 // back (its flag, its state links on the template's states, its hit points,
 // physics and look, its listened defaults), its three costumes, its capsule
 // on its feet and its node flagged "Hero"; the dog registers with the scene.
-// A costume geometry that does not exist is reported, the look kept.
+// A costume geometry that does not exist is reported, the look kept. The
+// dash and attack clips raise their named events on the entity in order.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameEntity/Body/oEntityCpntCollisionVolume.h"
 #include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
@@ -157,4 +160,41 @@ TEST_F(K7HeroesLevel, TheDogRegistersAndAMissingCostumeIsReported)
 	EXPECT_NE(errors.find("the costume geometry [Meshes/NoSuchCostume.meshsrc] cannot be loaded"), std::string::npos) << errors;
 	EXPECT_EQ(look->GetGraphicObject()->GetGeometry().Get(), before) << "the look kept";
 	EXPECT_STREQ(c->GetPlayerStateName(), "_PlayerStateMove") << "the hero plays on";
+}
+
+TEST_F(K7HeroesLevel, TheDashAndAttackClipsRaiseTheirEvents)
+{
+	struct oSNames
+	{
+		std::vector<std::string> m_as;
+		void On(oCGameNamedEvent const& event) { m_as.push_back(event.GetName().GetPtr()); }
+	};
+	struct oSRow
+	{
+		char const* m_szClip;
+		std::vector<std::string> m_asEvents;
+		char const* m_szWhy;
+	} const rows[] = {
+		{"AnimDash", {"START_INVULNERABILITY_FRAME", "END_INVULNERABILITY_FRAME", "ALLOW_INTERRUPT_BY_ATTACK", "ALLOW_INTERRUPT_BY_LEFT_STICK"},
+			"the dash: invulnerable while it rushes, then open to an attack"},
+		{"AnimAttack1", {"ALLOW_INTERRUPT_BY_ATTACK", "ALLOW_INTERRUPT_BY_DASH", "ALLOW_INTERRUPT_BY_LEFT_STICK"}, "the first attack"},
+		{"AnimAttack5", {"COMBO_CARRY_ENEMY_GRAB", "ALLOW_INTERRUPT_BY_DASH", "ALLOW_INTERRUPT_BY_LEFT_STICK"}, "the fifth grabs"},
+	};
+	oCEntity* entity = SpawnTemplate("BrannicSettings");
+	ASSERT_NE(entity, nullptr);
+	Frame();
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oSNames names;
+		entity->m_oNamedEventSignal.Add(&names, &oSNames::On);
+		oIEntityCpnt* clip = Named<oIEntityCpnt>(*entity, row.m_szClip);
+		ASSERT_NE(clip, nullptr);
+		oIEntityCpnt::SafeActivate(clip);
+		for (int i = 0; i < 60; ++i)
+			Frame();
+		oIEntityCpnt::SafeDeactivate(clip);
+		entity->m_oNamedEventSignal.Remove(&names, &oSNames::On);
+		EXPECT_EQ(names.m_as, row.m_asEvents);
+	}
 }
