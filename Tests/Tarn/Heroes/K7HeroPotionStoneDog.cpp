@@ -362,7 +362,7 @@ TEST_F(K7HeroPotionStoneDog, TheStoneCarriedUnavailableAndGrabbedBack)
 	Step();
 	Stone();
 	oSSpecialsCarry carry;
-	c.m_oDolmarCarrySignal.Add(&carry, &oSSpecialsCarry::On);
+	c.m_oCarryDolmarSignal.Add(&carry, &oSSpecialsCarry::On);
 	EXPECT_EQ(c.GetDolmarController(), nullptr);
 	Step();
 	EXPECT_EQ(c.GetDolmarController(), &m_oStone) << "looked up in the pre-update";
@@ -391,7 +391,7 @@ TEST_F(K7HeroPotionStoneDog, TheStoneCarriedUnavailableAndGrabbedBack)
 	c.ChangeStateToGrabDolmar();
 	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove") << "not without inputs";
 	c.ActivateInputs();
-	c.m_oDolmarCarrySignal.Remove(&carry, &oSSpecialsCarry::On);
+	c.m_oCarryDolmarSignal.Remove(&carry, &oSSpecialsCarry::On);
 }
 
 TEST_F(K7HeroPotionStoneDog, TheElementWheel)
@@ -400,7 +400,7 @@ TEST_F(K7HeroPotionStoneDog, TheElementWheel)
 	oCHeroCtl& c = *gorvald.m_pController;
 	Stone();
 	oSSpecialsElements elements;
-	c.m_oDolmarElementSignal.Add(&elements, &oSSpecialsElements::On);
+	c.m_oDolmarElementalStateSignal.Add(&elements, &oSSpecialsElements::On);
 	oSInputKey::EType const wheel = SpecialsKey(oSK7KeyboardControl::HeroChangeDolmarMode);
 	Step({wheel});
 	EXPECT_FALSE(c.IsDolmarElementWheelOpen()) << "no stone fragment yet";
@@ -424,7 +424,7 @@ TEST_F(K7HeroPotionStoneDog, TheElementWheel)
 	Step({wheel});
 	m_oScene.SetDolmarAvailable(false, true);
 	EXPECT_FALSE(c.IsDolmarElementWheelOpen()) << "the stone left";
-	c.m_oDolmarElementSignal.Remove(&elements, &oSSpecialsElements::On);
+	c.m_oDolmarElementalStateSignal.Remove(&elements, &oSSpecialsElements::On);
 }
 
 // --- dog orders -----------------------------------------------------------------------------

@@ -656,8 +656,8 @@ public:
 	float GetDolmarCharge() const { return m_fDolmarCharge; }
 	bool IsDolmarFired() const { return m_bDolmarFired; }
 	// Listened to by the stone: carry it (true) or put it down; its element.
-	oCTCallSignal1<bool> m_oDolmarCarrySignal;
-	oCTCallSignal1<oSK7DolmarElementalState::EType> m_oDolmarElementSignal;
+	oCTCallSignal1<bool> m_oCarryDolmarSignal;
+	oCTCallSignal1<oSK7DolmarElementalState::EType> m_oDolmarElementalStateSignal;
 	// Dog orders.
 	void _GiveOrderToPipkin();
 	bool _PipkinCanBeUsed() const;

@@ -160,6 +160,7 @@ public:
 	void ActivateDolmar(float charge) { m_oCalls.Add("ActivateDolmar", charge); }
 	// What Gorvald's load reads: the hold before the charge starts, the
 	// longest charge, the component on while it charges.
+	int32_t GetHandleState() const { return m_eHandleState; }
 	float GetLoadDelay() const { return m_fLoadDelay; }
 	float GetMaxChargeTime() const { return m_fMaxChargeTime; }
 	oIEntityCpnt* GetChargeCpnt() const { return m_pChargeCpnt; }

@@ -26,7 +26,7 @@ void oCDolmarCtl::_CheckDolmarAndCpnts(bool check)
 	m_pDolmarController = m_pDolmarEntity ? scene->m_pDolmarController : nullptr;
 }
 
-bool oCDolmarCtl::_DolmarCarried() const { return m_pDolmarController && m_pDolmarController->m_eHandleState == int32_t(c_uDolmarHandleCarried); }
+bool oCDolmarCtl::_DolmarCarried() const { return m_pDolmarController && int32_t(m_pDolmarController->GetHandleState()) == int32_t(c_uDolmarHandleCarried); }
 
 void oCDolmarCtl::SetDolmarAvailable(bool available)
 {
@@ -59,7 +59,7 @@ void oCDolmarCtl::_DolmarStartLoading()
 	CheckDolmarAndCpnts();
 	if (!_DolmarCarried())
 	{
-		m_oDolmarCarrySignal.Call(true);
+		m_oCarryDolmarSignal.Call(true);
 		_Raise(DolmarAvailable, oCEntityValueUnion(true));
 	}
 	typedef oCK7EntityCpntHeroController C;
@@ -220,7 +220,7 @@ void oCDolmarCtl::_DisableChangeDolmarMode()
 		scene->GrabHud().HideAllMenuDolmar();
 }
 
-void oCDolmarCtl::_ChangeDolmarElement(oSK7DolmarElementalState::EType element) { m_oDolmarElementSignal.Call(element); }
+void oCDolmarCtl::_ChangeDolmarElement(oSK7DolmarElementalState::EType element) { m_oDolmarElementalStateSignal.Call(element); }
 
 void oCDolmarCtl::_DolmarElementKeys()
 {
