@@ -5,7 +5,8 @@
 // physics and look, its listened defaults), its three costumes, its capsule
 // on its feet and its node flagged "Hero"; the dog registers with the scene.
 // A costume geometry that does not exist is reported, the look kept. The
-// dash and attack clips raise their named events on the entity in order.
+// dash and attack clips raise their named events on the entity in order;
+// a clip that does not load is reported and the hero plays on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameStreamer.h"
+#include "GameEntity/Anim/oEntityCpntAnimatics.h"
 #include "GameEntity/Body/oEntityCpntCollisionVolume.h"
+#include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "GameEntity/oEntity.h"
@@ -197,4 +200,30 @@ TEST_F(K7HeroesLevel, TheDashAndAttackClipsRaiseTheirEvents)
 		entity->m_oNamedEventSignal.Remove(&names, &oSNames::On);
 		EXPECT_EQ(names.m_as, row.m_asEvents);
 	}
+}
+
+// A clip whose animation does not exist is reported when its template
+// registers; the hero still enters its move state and plays on.
+TEST_F(K7HeroesLevel, AMissingClipIsReportedAndTheHeroStandsInItsMoveState)
+{
+	auto* controller = oNew<oCK7EntityCpntHeroControllerSettings>();
+	controller->SetName(oCTStrLiteral<char>("Controller"));
+	controller->m_oLinkToMoveState.SetCpntName(oCTStrLiteral<char>("MoveState"));
+	auto* move = oNew<oCEntityCpntStateSettings>();
+	move->SetName(oCTStrLiteral<char>("MoveState"));
+	move->AddTo(oCEntityCpntStateSettings::ActivateOnActivation, oCTStrLiteral<char>("AnimIdle"));
+	auto* clip = oNew<oCEntityCpntAnimaticSettings>();
+	clip->SetName(oCTStrLiteral<char>("AnimIdle"));
+	clip->m_rAnimation = oCTResourceRef<oCAnimation>(oCTStrLiteral<char>("Animations"), oCTStrLiteral<char>("BrannicNoSuchClip.animsrc"));
+	::testing::internal::CaptureStderr();
+	oCEntitySettings& t = Template({controller, move, clip}, {move, clip});
+	std::string const errors = ::testing::internal::GetCapturedStderr();
+	EXPECT_NE(errors.find("animatic AnimIdle: animation"), std::string::npos) << errors;
+	EXPECT_NE(errors.find("does not load, it plays nothing"), std::string::npos) << errors;
+	oCEntity* entity = Spawn(t);
+	Frame();
+	auto* c = Named<oCHeroCtl>(*entity, "Controller");
+	ASSERT_NE(c, nullptr);
+	EXPECT_STREQ(c->GetPlayerStateName(), "_PlayerStateMove");
+	EXPECT_TRUE(Named<oIEntityCpnt>(*entity, "MoveState")->IsActivated());
 }
