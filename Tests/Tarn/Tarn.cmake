@@ -78,3 +78,8 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QuarryRoad.cpp
 )
+# The heroes' potion, standing stone and dog orders; their templates level.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
+)
