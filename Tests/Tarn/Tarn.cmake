@@ -114,3 +114,8 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7QuarryYard.cpp
 )
+# The heroes' potion, standing stone and dog orders; their templates level.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
+)
