@@ -5,6 +5,7 @@
 
 #include "Game/Ui/oUIGameButton.h"
 #include "Game/Ui/oUINavigable.h"
+#include "Game/Ui/oUIVfxWindow.h"
 #include "Input/oInputModule.h"
 #include "K7GameSceneFixture.h"
 #include "Kernel/Platform/oPlatform.h"
@@ -325,7 +326,6 @@ TEST_F(K7ShopMenu, TheBannerHoldsTheKeysButBackClosesTheShop)
 TEST_F(K7ShopMenu, SavesFollowPurchasesOutsideASecondaryQuest)
 {
 	oCK7EntityCpntQuestController quest;
-	quest.m_bAllowSave = true;
 	struct Row
 	{
 		char const* m_sCase;
@@ -338,7 +338,7 @@ TEST_F(K7ShopMenu, SavesFollowPurchasesOutsideASecondaryQuest)
 		m_oScene.GrabProgression() = oCK7PlayerProgression();
 		m_oScene.SetTechnicItemPurchasable(0, true);
 		SetBadges(500);
-		m_oScene.GetQuestContext()->m_pCurrentQuest = row.m_bSecondary ? &quest : nullptr;
+		m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = row.m_bSecondary ? &quest : nullptr;
 		unsigned const before = m_oScene.GetSaveRequestCount();
 		oCK7ShopMenuGs* shop = Open();
 		if (row.m_bBuy)
@@ -347,5 +347,5 @@ TEST_F(K7ShopMenu, SavesFollowPurchasesOutsideASecondaryQuest)
 		m_oGame.GetStateStack().PopAll(m_oTime);
 		EXPECT_EQ(m_oScene.GetSaveRequestCount() - before, row.m_uAfterExit) << row.m_sCase;
 	}
-	m_oScene.GetQuestContext()->m_pCurrentQuest = nullptr;
+	m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = nullptr;
 }

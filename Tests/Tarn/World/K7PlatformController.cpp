@@ -17,7 +17,7 @@
 
 namespace
 {
-	using oSPlatform = oCK7EntityCpntPlatformController;
+	using oCPlatformCpnt = oCK7EntityCpntPlatformController;
 	using oSKind = oSK7EntityCpntPlatformKind;
 	constexpr float c_fPlatformTestPi = 3.1415927f;
 	constexpr float c_fPlatformDt = 0.05f;
@@ -41,11 +41,11 @@ namespace
 			return s;
 		}
 		// The platform placed at `at`, the level added and one frame run.
-		oSPlatform* Place(oCK7EntityCpntPlatformControllerSettings* s, oCVec3 const& at = oCVec3(0.f, 0.f, 0.f))
+		oCPlatformCpnt* Place(oCK7EntityCpntPlatformControllerSettings* s, oCVec3 const& at = oCVec3(0.f, 0.f, 0.f))
 		{
 			m_pSpawner = &AddSpawner("Board", {s}, at);
 			AddLevel();
-			return FindOn<oSPlatform>(*m_pSpawner);
+			return FindOn<oCPlatformCpnt>(*m_pSpawner);
 		}
 		oCVec3 Where() const { return m_pSpawner->GetEntity()->GetPosition(); }
 		void Run(float seconds)
@@ -86,7 +86,7 @@ TEST_F(K7PlatformController, TargetsWithinATenthOfTheStartOnXOrZAreSnapped)
 		SCOPED_TRACE(row.m_szWhy);
 		auto* s = NewSettings(oSKind::GoBackAndForth);
 		s->m_v3WorldTarget = row.m_v3Target;
-		oSPlatform* platform = Place(s, start);
+		oCPlatformCpnt* platform = Place(s, start);
 		ASSERT_NE(platform, nullptr);
 		ExpectNear(platform->GetStart(), start, "the placed position");
 		ExpectNear(platform->GetEnd(), row.m_v3End, "the end", 1e-6f);
@@ -121,7 +121,7 @@ TEST_F(K7PlatformController, BackAndForthPausesThenTravelsAndHeadsHomeWhenDeacti
 		s->m_v3WorldTarget = oCVec3(4.f, 0.f, 0.f);
 		s->m_oWaitBeforeFirstMove.GrabDefaultValue().SetValue(row.m_bWaitFirst);
 		s->m_oReturnWhenDeactivated.GrabDefaultValue().SetValue(row.m_bReturn);
-		oSPlatform* platform = Place(s);
+		oCPlatformCpnt* platform = Place(s);
 		ASSERT_NE(platform, nullptr);
 		ASSERT_TRUE(platform->IsActivated());
 		Run(0.5f);
@@ -143,7 +143,7 @@ TEST_F(K7PlatformController, BackAndForthPausesThenTravelsAndHeadsHomeWhenDeacti
 
 TEST_F(K7PlatformController, RotatingTurnsByMinusAQuarterAboutYWithItsAngleInRange)
 {
-	oSPlatform* platform = Place(NewSettings(oSKind::Rotating));
+	oCPlatformCpnt* platform = Place(NewSettings(oSKind::Rotating));
 	ASSERT_NE(platform, nullptr);
 	EXPECT_TRUE(platform->IsForward()) << "no alternation: forward from the activation";
 	std::vector<float> targets;
@@ -166,9 +166,9 @@ TEST_F(K7PlatformController, RotatingTurnsByMinusAQuarterAboutYWithItsAngleInRan
 	turn.SetFromAxisAngle(oCVec3(0.f, 1.f, 0.f), platform->GetAngle());
 	ExpectNear(m_pSpawner->GetEntity()->GetOrientation().ComputeAt(), turn.ComputeAt(), "about +Y");
 
-	EXPECT_NEAR(oSPlatform::Wrap(3.f * c_fPlatformTestPi), c_fPlatformTestPi, 1e-5f) << "π stays π";
-	EXPECT_NEAR(oSPlatform::Wrap(-c_fPlatformTestPi), c_fPlatformTestPi, 1e-5f) << "-π is brought to π";
-	EXPECT_EQ(oSPlatform::Wrap(std::nanf("")), 0.f) << "not a number: 0";
+	EXPECT_NEAR(oCPlatformCpnt::Wrap(3.f * c_fPlatformTestPi), c_fPlatformTestPi, 1e-5f) << "π stays π";
+	EXPECT_NEAR(oCPlatformCpnt::Wrap(-c_fPlatformTestPi), c_fPlatformTestPi, 1e-5f) << "-π is brought to π";
+	EXPECT_EQ(oCPlatformCpnt::Wrap(std::nanf("")), 0.f) << "not a number: 0";
 }
 
 TEST_F(K7PlatformController, CurveFollowKeepsMovingWhileInactive)
@@ -181,7 +181,7 @@ TEST_F(K7PlatformController, CurveFollowKeepsMovingWhileInactive)
 		s->m_oCurve.SetTargetName(oCTStrLiteral<char>("Path"));
 		s->m_oWaitBeforeFirstMove.GrabDefaultValue().SetValue(false);
 		s->m_oReturnWhenDeactivated.GrabDefaultValue().SetValue(ret);
-		oSPlatform* platform = Place(s, oCVec3(5.f, 0.f, 5.f));
+		oCPlatformCpnt* platform = Place(s, oCVec3(5.f, 0.f, 5.f));
 		ASSERT_NE(platform, nullptr);
 		ASSERT_TRUE(platform->IsActivated());
 		ExpectNear(platform->GetStart(), oCVec3(0.f, 0.f, 0.f), "placed at the curve's start");
@@ -202,7 +202,7 @@ TEST_F(K7PlatformController, ACurveFollowWithoutCurveDeactivatesItself)
 {
 	auto* s = NewSettings(oSKind::CurveFollow);
 	s->m_oCurve.SetTargetName(oCTStrLiteral<char>("Missing"));
-	oSPlatform* platform = Place(s, oCVec3(1.f, 0.f, 1.f));
+	oCPlatformCpnt* platform = Place(s, oCVec3(1.f, 0.f, 1.f));
 	ASSERT_NE(platform, nullptr);
 	Frame(c_fPlatformDt);
 	EXPECT_FALSE(platform->IsActivated());
@@ -216,7 +216,7 @@ TEST_F(K7PlatformController, ACurveOfNoLengthStopsAtItsEnd)
 	auto* s = NewSettings(oSKind::CurveFollow);
 	s->m_oCurve.SetTargetName(oCTStrLiteral<char>("Path"));
 	s->m_oWaitBeforeFirstMove.GrabDefaultValue().SetValue(false);
-	oSPlatform* platform = Place(s);
+	oCPlatformCpnt* platform = Place(s);
 	ASSERT_NE(platform, nullptr);
 	Run(5.f);
 	EXPECT_TRUE(std::isfinite(platform->GetCurveFraction()));
@@ -234,7 +234,7 @@ TEST_F(K7PlatformController, DynamicModeTellsAHeroOnBoardAndRidesInSubSteps)
 	s->m_oWaitBeforeFirstMove.GrabDefaultValue().SetValue(false);
 	s->m_bMovingBoardDynamicCollisionMode = true;
 	s->m_fMovingBoardSubStep = 0.f; // stored as nothing: clamped, the frame still ends
-	oSPlatform* platform = Place(s);
+	oCPlatformCpnt* platform = Place(s);
 	ASSERT_NE(platform, nullptr);
 	std::vector<bool> sent;
 	struct Tap
@@ -242,7 +242,7 @@ TEST_F(K7PlatformController, DynamicModeTellsAHeroOnBoardAndRidesInSubSteps)
 		std::vector<bool>* m_pOut;
 		void On(oCEntityValueUnion const& v) { m_pOut->push_back(v.GetBool()); }
 	} tap{&sent};
-	platform->GrabValueSignal(oSPlatform::c_iHeroOnBoardSignal)->Add(&tap, &Tap::On);
+	platform->GrabValueSignal(oCPlatformCpnt::c_iHeroOnBoardSignal)->Add(&tap, &Tap::On);
 	Frame(c_fPlatformDt);
 	EXPECT_FALSE(platform->IsHeroNear());
 	m_oHero2.m_pEntity->Teleport(oCVec3(1.f, 0.5f, 0.f), oCQuaternion::Identity);
@@ -254,7 +254,7 @@ TEST_F(K7PlatformController, DynamicModeTellsAHeroOnBoardAndRidesInSubSteps)
 	Frame(c_fPlatformDt);
 	EXPECT_FALSE(platform->IsHeroNear()) << "above the box";
 	EXPECT_EQ(sent, (std::vector<bool>{true, false})) << "each change once";
-	platform->GrabValueSignal(oSPlatform::c_iHeroOnBoardSignal)->Remove(&tap, &Tap::On);
+	platform->GrabValueSignal(oCPlatformCpnt::c_iHeroOnBoardSignal)->Remove(&tap, &Tap::On);
 }
 
 TEST(K7MovingBoard, AFrameIsCutIntoBoundedSubSteps)

@@ -693,8 +693,7 @@ void oCK7ShopMenuGs::_SetRightPanelContent(oCK7ShopMenuElementGameUi const& elem
 bool oCK7ShopMenuGs::_IsSecondaryQuestRunning() const
 {
 	oCK7QuestSceneContext* quests = m_pScene ? m_pScene->GetQuestContext() : nullptr;
-	oCK7EntityCpntQuestController* quest = quests ? quests->GetCurrentQuest() : nullptr;
-	return quest && !quest->m_bMain;
+	return quests && quests->m_pCurrentSecondaryQuest;
 }
 
 void oCK7ShopMenuGs::_OnElementPressed(oCUIEvent& event)
