@@ -317,6 +317,10 @@ namespace
 			if (s_oFight.m_uLookFrame)
 				self->m_uCaptureFrame = s_oFight.m_uLookFrame;
 		};
+		// Progress drawn during the arena's load would add frames as often as
+		// the host is slow, moving the engine's clock the frame read back
+		// depends on.
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		oK7SetRandomSource(previous);
 		EXPECT_EQ(run.m_iResult, 0);
