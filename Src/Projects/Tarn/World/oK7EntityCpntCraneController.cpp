@@ -559,50 +559,40 @@ void oCK7EntityCpntCraneController::StateCrushDolmarAttack(oStateEvent::EType ev
 void oCK7EntityCpntCraneController::StateOnGround(oStateEvent::EType event, oSTime const& time)
 {
 	oCK7EntityCpntCraneControllerSettings const& s = Settings();
-	if (event == oStateEvent::Enter)
-	{
-		_Activate(m_apStates[OnGroundSlot], true);
-		m_fLyingTimer = m_fOnGroundTime;
-		if (oCK7GameScene* scene = oK7GetScene(*this))
-			for (oSK7HeroSlot* slot : {&scene->GrabBrannic(), &scene->GrabGorvald()})
-				if (slot->m_pController)
-					slot->m_pController->VibrateController(0.5f, 0.4f, 1u, true, GrabEntity().GetPosition(), 20.f);
-		_Activate(m_pTargetMarker, false);
-		return;
-	}
-	if (event == oStateEvent::Exit)
-	{
-		_Activate(m_apStates[OnGroundSlot], false);
-		m_fOnGroundTime = oCraneShrink(m_fOnGroundTime, s.m_fOnGroundTimeFactor, s.m_fOnGroundTimeMin);
-		return;
-	}
-	m_fLyingTimer -= time.m_fDelta;
-	if (m_fLyingTimer <= 0.f)
-		_Change(&oCK7EntityCpntCraneController::StateRaise);
+	_Lie(event, time, OnGroundSlot, m_fOnGroundTime, s.m_fOnGroundTimeFactor, s.m_fOnGroundTimeMin, false);
 }
 
 void oCK7EntityCpntCraneController::StateOnGroundDolmar(oStateEvent::EType event, oSTime const& time)
 {
 	oCK7EntityCpntCraneControllerSettings const& s = Settings();
+	_Lie(event, time, OnGroundDolmarSlot, m_fOnGroundDolmarTime, s.m_fOnGroundDolmarTimeFactor, s.m_fOnGroundDolmarTimeMin, !m_pDolmar);
+}
+
+// Both lying states: the heroes' pads shake on the landing, the lying time
+// grows towards its floor at each exit, and the crane rises when it has run
+// out (or when told to leave early).
+void oCK7EntityCpntCraneController::_Lie(oStateEvent::EType event, oSTime const& time, unsigned slot, float& lyingTime, float factor, float floor,
+	bool leave)
+{
 	if (event == oStateEvent::Enter)
 	{
-		_Activate(m_apStates[OnGroundDolmarSlot], true);
-		m_fLyingTimer = m_fOnGroundDolmarTime;
+		_Activate(m_apStates[slot], true);
+		m_fLyingTimer = lyingTime;
 		if (oCK7GameScene* scene = oK7GetScene(*this))
-			for (oSK7HeroSlot* slot : {&scene->GrabBrannic(), &scene->GrabGorvald()})
-				if (slot->m_pController)
-					slot->m_pController->VibrateController(0.5f, 0.4f, 1u, true, GrabEntity().GetPosition(), 20.f);
+			for (oSK7HeroSlot* hero : {&scene->GrabBrannic(), &scene->GrabGorvald()})
+				if (hero->m_pController)
+					hero->m_pController->VibrateController(0.5f, 0.4f, 1u, true, GrabEntity().GetPosition(), 20.f);
 		_Activate(m_pTargetMarker, false);
 		return;
 	}
 	if (event == oStateEvent::Exit)
 	{
-		_Activate(m_apStates[OnGroundDolmarSlot], false);
-		m_fOnGroundDolmarTime = oCraneShrink(m_fOnGroundDolmarTime, s.m_fOnGroundDolmarTimeFactor, s.m_fOnGroundDolmarTimeMin);
+		_Activate(m_apStates[slot], false);
+		lyingTime = oCraneShrink(lyingTime, factor, floor);
 		return;
 	}
 	m_fLyingTimer -= time.m_fDelta;
-	if (m_fLyingTimer <= 0.f || !m_pDolmar)
+	if (m_fLyingTimer <= 0.f || leave)
 		_Change(&oCK7EntityCpntCraneController::StateRaise);
 }
 

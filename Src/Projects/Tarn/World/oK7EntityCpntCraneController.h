@@ -190,6 +190,7 @@ private:
 	bool _GetGroundHeight(float& height) const;
 	// The quadratic ease of the attacks; true when the timer ran out.
 	bool _Ease(float& timer, float duration, float dt);
+	void _Lie(oStateEvent::EType event, oSTime const& time, unsigned slot, float& lyingTime, float factor, float floor, bool leave);
 	void _Activate(oIEntityCpnt* cpnt, bool on) { oIEntityCpnt::SafeSetActivateCpnt(cpnt, on); }
 	static float _Draw(float value, float random);
 
