@@ -119,3 +119,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
 )
+# Where enemies may stay and how they are thrown, on a corridor world with
+# a navigation mesh baked from its boxes.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyNavSafety.cpp
+)

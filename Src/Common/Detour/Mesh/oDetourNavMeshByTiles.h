@@ -145,6 +145,9 @@ public:
 	// --- state -------------------------------------------------------------------------
 	oCDetourNavMeshConfig& GrabConfig() { return m_oConfig; }
 	oCDetourNavMeshConfig const& GetConfig() const { return m_oConfig; }
+	// How far beside a start point its polygon may be looked for: the
+	// agent radius the walls were eroded by.
+	float GetHorizontalSearchExtent() const { return m_oConfig.GetWalkableRadius(); }
 	dtNavMesh* GetDetourMesh() const { return m_pDetourMesh; }
 	dtNavMeshQuery& GrabQuery() { return m_oQuery; }
 	// False while no Detour mesh exists or Detour refused the search pool:

@@ -10,6 +10,8 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerStates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerNav.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerThrow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyHitReception.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyProjectile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemySpawner.cpp

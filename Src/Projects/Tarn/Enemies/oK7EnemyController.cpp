@@ -37,7 +37,22 @@ void oCK7EntityCpntCrazyEnemyController::Link()
 	oCEntityCpntValuePicker const* values[oSK7EnemyValue::Count] = {};
 	Settings().CollectLinks(links, values);
 	for (unsigned i = 0; i < oSK7EnemyLink::Count; ++i)
-		m_apLinks[i] = links[i]->GetCpnt(entity);
+	{
+		oCEntityCpntPicker const& picker = *links[i];
+		// An empty "first found" link takes the first component of its
+		// class, never merely the entity's first component. The off-mesh
+		// component is switched every frame: only a named one, never
+		// whatever state component comes first.
+		if (picker.GetHashId().IsEmpty() && i == oSK7EnemyLink::OffNavMesh)
+			m_apLinks[i] = nullptr;
+		else if (picker.GetHashId().IsEmpty() && picker.GetMetaClassFilter())
+		{
+			oIEntityCpntSettings const* settings = picker.GetCpntSettings(entity.GetEntitySettings());
+			m_apLinks[i] = settings ? entity.FindFirstEntityCpnt(*settings->GetCpntMetaClass(), settings->GetCpntId(), false) : nullptr;
+		}
+		else
+			m_apLinks[i] = picker.GetCpnt(entity);
+	}
 	for (unsigned i = 0; i < oSK7EnemyValue::Count; ++i)
 		m_aoValues[i].Init(entity, *values[i]);
 	m_pHitPoint = EnemyFind<oCEntityCpntHitPoint>(entity);
@@ -73,6 +88,7 @@ void oCK7EntityCpntCrazyEnemyController::Unlink()
 	m_pCurrentBehavior = m_pSignalBehavior = nullptr;
 	m_pAggroAttacker = nullptr;
 	m_pShieldSpawner = nullptr;
+	m_oNavRequest.TerminateIfAvailable();
 	oCK7EntityCpntHittable::Unlink();
 }
 
@@ -85,13 +101,18 @@ void oCK7EntityCpntCrazyEnemyController::InternActivate()
 	_ConnectAttacker(true);
 	oCVec3 const at = entity.GetPosition();
 	_Publish(oSK7EnemySignal::PosToMove, oCEntityValueUnion(at));
+	m_fThrowSpeed = _Float(oSK7EnemyValue::ThrowSpeed);
 	_Publish(oSK7EnemySignal::ThrowValue, GetValue(oSK7EnemyValue::ThrowValue));
+	_ConnectThrowAttack(true);
 	entity.m_oPositionSignal.Add(this, &oCK7EntityCpntCrazyEnemyController::_OnPositionUpdated);
 	_SetupShield();
 	m_bFirstFrame = true;
 	_Publish(oSK7EnemySignal::SecondHero, oCEntityValueUnion(bool(oK7Random() & 1)));
 	entity.m_oNamedEventSignal.Add(this, &oCK7EntityCpntCrazyEnemyController::_OnEvent);
 	m_v3SpawnPos = m_v3LastValidPos = at;
+	m_bTimedCheck = m_bGroundCheck = false;
+	m_fInvalidPosTime = m_fAirTime = 0.f;
+	m_oValidCache.m_bSet = m_oMeshCache.m_bSet = false;
 	m_eState = oSK7EnemyState::Base;
 	StartState(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateBaseBehaviour, GetLastTime());
 }
@@ -105,6 +126,7 @@ void oCK7EntityCpntCrazyEnemyController::InternDeactivate()
 		entity.m_oNamedEventSignal.Remove(this, &oCK7EntityCpntCrazyEnemyController::_OnEvent);
 		_UnlinkShield();
 		_ConnectAttacker(false);
+		_ConnectThrowAttack(false);
 		if (oCK7GameScene* scene = oK7GetScene(*this))
 			scene->CombatModeRemoveEnemy(*this);
 		m_bInCombatMode = false;
@@ -127,6 +149,15 @@ void oCK7EntityCpntCrazyEnemyController::_ConnectAttacker(bool connect)
 			{c_iAttackerTargetPosId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetPosition},
 			{c_iAttackerTargetDirectionId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetDirection}},
 		connect);
+}
+
+void oCK7EntityCpntCrazyEnemyController::_ConnectThrowAttack(bool connect)
+{
+	oIEntityCpnt* attack = m_apLinks[oSK7EnemyLink::ThrowAttack];
+	if (!attack || connect == m_bThrowAttackConnected)
+		return;
+	m_bThrowAttackConnected = connect;
+	_Relay(*attack, {{c_iThrowTouchSignalId, &oCK7EntityCpntCrazyEnemyController::_ThrowAttackTouched}}, connect);
 }
 
 void oCK7EntityCpntCrazyEnemyController::_ConnectAttackerMoves(bool connect)
@@ -167,22 +198,27 @@ void oCK7EntityCpntCrazyEnemyController::PreUpdate(oSTime const& time)
 {
 	if (m_bInert)
 		return;
-	// The shield follows the enemy after the movements have run.
-	if (m_pShield && !IsConnectedToPostUpdate())
+	float const dt = time.m_fDelta;
+	_UpdateEntitySleep();
+	if (!IsStateThrowed() && !IsStateFlying())
+		_RunDelayedChecks(dt);
+	// The shield follows the enemy, and the slip moves it, after the movements have run.
+	bool const post = m_pShield || _ShouldSlip() || _ShouldSlide();
+	if (post && !IsConnectedToPostUpdate())
 		ConnectToPostUpdate(c_iPostUpdatePriority);
-	else if (!m_pShield && IsConnectedToPostUpdate())
+	else if (!post && IsConnectedToPostUpdate())
 		DisconnectToPostUpdate(c_iPostUpdatePriority);
-	if (m_fPosCheckDelay >= 0.f)
-		m_fPosCheckDelay = std::max(-1.f, m_fPosCheckDelay - time.m_fDelta);
 	if (!IsStateEntitySleep())
 	{
+		++m_uStateUpdates;
 		UpdateState(time);
-		float const dt = time.m_fDelta;
 		UpdateStun(m_fStun - dt);
 		UpdateAbsence(m_fAbsence - dt);
 		m_fAttackCooldown -= dt;
 		_Publish(oSK7EnemySignal::AttackCooldown, oCEntityValueUnion(m_fAttackCooldown));
 		ComputeMoveCoeff();
+		_CheckGround(dt);
+		_CheckWavePF(dt);
 		if (m_bInCombatMode && !IsInCombat())
 		{
 			if (oCK7GameScene* scene = oK7GetScene(*this))
@@ -191,14 +227,17 @@ void oCK7EntityCpntCrazyEnemyController::PreUpdate(oSTime const& time)
 		}
 		oCK7EntityCpntHittable::PreUpdate(time);
 		m_bFirstFrame = false;
-		m_v3LastValidPos = GrabEntity().GetPosition();
+		_UpdateLastValidPosition();
 	}
+	_UpdateOffNavMesh();
 }
 
-void oCK7EntityCpntCrazyEnemyController::PostUpdate(oSTime const&)
+void oCK7EntityCpntCrazyEnemyController::PostUpdate(oSTime const& time)
 {
-	if (!IsStateEntitySleep())
-		UpdateShieldPos();
+	if (IsStateEntitySleep())
+		return;
+	UpdateShieldPos();
+	_UpdateSlip(time.m_fDelta);
 }
 
 void oCK7EntityCpntCrazyEnemyController::ComputeMoveCoeff()
@@ -212,23 +251,18 @@ void oCK7EntityCpntCrazyEnemyController::ComputeMoveCoeff()
 	}
 	if (IsStateCarried())
 	{
+		m_fMoveCoeff = 1.f;
 		_Publish(oSK7EnemySignal::MoveCoeff, oCEntityValueUnion(1.f));
 		return;
 	}
 	float coeff = m_fIceMoveCoeff * (m_bSpeedBuffed ? m_fSpeedBuffCoeff : 1.f);
+	m_fMoveCoeff = coeff;
 	if (IsStateBase())
 		coeff *= GetValue(oSK7EnemyValue::BaseSpeedCoeff).GetFloat();
 	_Publish(oSK7EnemySignal::MoveCoeff, oCEntityValueUnion(coeff));
 }
 
-// --- cinematics ---------------------------------------------------------------------------------
-
-bool oCK7EntityCpntCrazyEnemyController::_CinematicMoveToIsAtDestination()
-{
-	oCVec3 const d = GrabEntity().GetPosition() - GetCinematicDestination();
-	float const precision = std::min(GetCinematicPrecision(), c_fMoveDeadBand);
-	return d.m_fX * d.m_fX + d.m_fZ * d.m_fZ <= precision * precision;
-}
+// --- queries -------------------------------------------------------------------------------------
 
 bool oCK7EntityCpntCrazyEnemyController::IsInControl() const
 {

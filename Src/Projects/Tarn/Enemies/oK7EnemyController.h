@@ -27,12 +27,15 @@
 
 #include <initializer_list>
 
+#include "Detour/Requests/oDetourRequest.h"
 #include "Kernel/Runtime/oStateObject.h"
 #include "Tarn/Cinematics/oK7CinematicCharacter.h"
 #include "Tarn/Enemies/oK7EnemyAggroAttacker.h"
 #include "Tarn/Enemies/oK7EnemyControllerSettings.h"
 
+class oCEntityCpntGoToSteering;
 class oCEntityCpntHitPoint;
+class oCEntityCpntPathfindingProfile;
 class oCEntityCpntPhysicVolume;
 class oCK7AchievementProgression;
 class oCK7EntityCpntEnemySpawner;
@@ -127,6 +130,7 @@ public:
 	static constexpr int c_iAttackerTargetPosId = 272381005;       // vec3
 	static constexpr int c_iAttackerTargetDirectionId = 272381006; // vec3, ignored but while moving to attack
 	static constexpr int c_iAttackerAttackPosId = 272381004;       // vec3, while moving to attack
+	static constexpr int c_iThrowTouchSignalId = 282645662;        // the throw attack's touched entity
 	static constexpr int c_iPostUpdatePriority = 99;
 	static constexpr float c_fMoveDeadBand = 0.05f;    // [Units: m] per axis and in length
 	static constexpr float c_fMinSquareLength = 3e-6f; // [Units: m²]
@@ -273,12 +277,77 @@ public:
 	bool CinematicPlayAnimIsCurrentlyInThisState() const override { return IsStateCinematicPlayAnim(); }
 	oCEntity* _CinematicCharacterGrabEntity() override { return GetEntity(); }
 	void _CinematicCharacterChangeStateToPlayAnimStateForceRestart() override;
-	void _CinematicCharacterChangeStateToTheStandardState() override { SetStateAsBase(); }
+	// TargetFound once hostile, Base otherwise; only while a state is set.
+	void _CinematicCharacterChangeStateToTheStandardState() override;
 	void _CinematicMoveToLaunchState(bool forceRestart) override;
 	bool _CinematicMoveToIsAtDestination() override;
 	oIEntityCpnt* _CinematicMoveToGetStateComponent() override { return m_apLinks[oSK7EnemyLink::CinematicMoveToState]; }
 	void _CinematicPlayAnimLaunchState(bool forceRestart) override;
 	oIEntityCpnt* _CinematicPlayAnimGetStateComponent() override { return m_apLinks[oSK7EnemyLink::CinematicPlayAnimState]; }
+
+	// --- throw, flight, slip (oK7EnemyControllerThrow.cpp) -------------------------------
+	// The direction flattened (the facing when too short), normalised; the
+	// entity turns along it.
+	void _SetThrowDirection(oCVec3 direction);
+	// The throw attack touched something (282645662): another enemy is
+	// counted, the thrower's combo grows.
+	void _ThrowAttackTouched(oCEntityValueUnion const& value);
+	// The enemy hits itself through the engine's hit entry, bypassing Hit.
+	void DoBounceDamage();
+	// A detector filter: the entity is not the one touched last.
+	bool TestHittedThrowedIsLastHittedEntity(oCEntity const* entity) const;
+	bool _ShouldSlip() const;
+	// Ground steeper than the slip angle, or flagged to slide (value 2).
+	bool _ShouldSlide() const;
+	void _SlipChangeInertiaDirection(oCVec3 const& direction);
+	unsigned GetBounceCount() const { return m_uBounces; }
+	unsigned GetPassCount() const { return m_uPassCount; }
+	unsigned GetThrowTouchCount() const { return m_uThrowTouchCount; }
+	float GetThrowSpeed() const { return m_fThrowSpeed; }
+	oCVec3 const& GetThrowDirection() const { return m_v3ThrowDirection; }
+	oCVec3 const& GetLandingPoint() const { return m_v3LandingPoint; }
+	bool IsFlightLethal() const { return m_bLethal; }
+	bool IsFlyRising() const { return m_bFlyRising; }
+	bool HasShoes() const { return m_bHasShoes; }
+	oCVec3 const& GetSlipInertia() const { return m_v3SlipInertia; }
+	bool IsSlipping() const { return m_bSlipping; }
+
+	// --- position validity, sleep (oK7EnemyControllerNav.cpp) ----------------------------
+	// A path longer than this to a hero does not make a position valid.
+	static constexpr float c_fMaxValidPathLength = 60.f;   // [Units: m]
+	static constexpr float c_fWaveInvalidDeathTime = 10.f; // [Units: s]
+	// The per-frame tests of the own position reuse their last answer while
+	// the enemy, the heroes and the last valid position stay within this of
+	// where they were and the answer is younger than the slice.
+	static constexpr float c_fNavCacheDistance = 0.1f; // [Units: m]
+	static constexpr float c_fNavCacheSlice = 0.5f;    // [Units: s]
+	// Valid when a hero (first, else second) is reachable from p by a path
+	// of at most 60 m starting within the mesh's search extent of p, or when
+	// p is (or reaches) the last valid position. Exactly (0, 0, 0) means the
+	// own position: no content puts an enemy at the origin. Without a
+	// path-finding profile, a mesh or a usable request, for a position that
+	// is not a number and for a profile with no include flags: valid.
+	bool _CheckValidPosition(oCVec3 p);
+	// Whether a path from the own position to target exists with the
+	// profile (the component's own when null); false without a mesh.
+	bool _CheckPathFindingToPosition(oCVec3 const& target, oCEntityCpntPathfindingProfile& pathfinding, oCDetourRequestProfile const* profile);
+	static void _ComputeXZRestrictedPathFindingProfile(oCDetourRequestProfile const& source, oCDetourRequestProfile& result);
+	// A path from the own spot to 0.05 above it, searched only vertically;
+	// false without a path-finding profile.
+	bool _IsOnValidNavMesh();
+	// Down onto what a ray from 1.8 above finds; left in place without a hit.
+	void _PlaceOnGround();
+	void OnBumpOrMagnetisedStart() override;
+	void OnBumpOrMagnetisedEnd() override;
+	// The timed check (dead when still invalid after the delay) and, when
+	// asked, the check on landing.
+	void ArmPositionChecks(float delay, bool onLanding);
+	oCVec3 const& GetLastValidPos() const { return m_v3LastValidPos; }
+	float GetInvalidPosTime() const { return m_fInvalidPosTime; }
+	bool IsTimedCheckArmed() const { return m_bTimedCheck; }
+	// Path searches and state updates run since activation (asleep: none).
+	unsigned GetNavQueryCount() const { return m_uNavQueries; }
+	unsigned GetStateUpdateCount() const { return m_uStateUpdates; }
 
 	// --- read access ------------------------------------------------------------------
 	oIEntityCpnt* GetLink(oSK7EnemyLink::EType link) const { return m_apLinks[link]; }
@@ -385,6 +454,32 @@ private:
 	void _CheckTargetDirection(oCEntityValueUnion const&) {}
 	void _OnPositionUpdated(oCVec3 const& position);
 	void _OnEvent(oCGameNamedEvent const& event);
+	// The steps of the pre-update that keep the enemy where heroes reach it.
+	void _UpdateEntitySleep();
+	void _RunDelayedChecks(float delta);
+	void _CheckGround(float delta);
+	void _CheckWavePF(float delta);
+	void _UpdateLastValidPosition();
+	void _UpdateOffNavMesh();
+	// The own position's validity and on-mesh test, cached (see c_fNavCacheSlice).
+	bool _IsCurrentPositionValid();
+	bool _IsOnValidNavMeshCached();
+	oCEntityCpntPathfindingProfile* _PathfindingProfile() const;
+	// The request bound to the profile's mesh; null when it cannot search.
+	oCDetourRequest* _NavRequest(oCEntityCpntPathfindingProfile const& pathfinding);
+	bool _FindPath(oCDetourRequest& request, oCVec3 const& from, oCVec3 const& to, oCDetourRequestProfile const& profile);
+	bool _KillIfInvalid();
+	void _StartThrowSpeed(bool byHero);
+	void _Rethrow();
+	void _EnterThrowed();
+	void _UpdateThrowed(float delta);
+	void _EnterFlying();
+	void _UpdateFlying(float delta);
+	void _ExitFlying();
+	void _LoseShoes();
+	void _OnFlyingCrossDestroy(oCEntity& cross);
+	void _UpdateSlip(float delta);
+	void _ConnectThrowAttack(bool connect);
 
 	oSK7EnemyState::EType m_eState = oSK7EnemyState::Base;
 	oIEntityCpnt* m_apLinks[oSK7EnemyLink::Count] = {};
@@ -439,8 +534,37 @@ private:
 	float m_fFlyTime = 0.f;    // [Units: s]
 	float m_fThrowSpeed = 0.f; // [Units: m/s]
 	unsigned m_uPassCount = 0;
-	float m_fPosCheckDelay = -1.f; // [Units: s] armed when >= 0
+	// Delayed position checks.
+	bool m_bTimedCheck = false, m_bGroundCheck = false;
+	float m_fCheckDelay = 0.f;     // [Units: s]
+	float m_fInvalidPosTime = 0.f; // [Units: s]
+	float m_fAirTime = 0.f;        // [Units: s] time off the ground of a probing body
+	oCDetourRequest m_oNavRequest;
+	unsigned m_uNavQueries = 0, m_uStateUpdates = 0;
+	struct oSNavCache
+	{
+		bool m_bSet = false, m_bAnswer = false;
+		float m_fTime = 0.f;
+		oCVec3 m_av3Keys[4];
+	};
+	oSNavCache m_oValidCache, m_oMeshCache;
+	bool _CacheHit(oSNavCache const& cache, oCVec3 const (&keys)[4]) const;
 	oCVec3 m_v3SlipInertia = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3SlipDirection = oCVec3(0.f, 0.f, 0.f);
+	float m_fSlipSpinRate = 0.f;
+	bool m_bSlipping = false;
+	float m_fMoveCoeff = 1.f; // the last one published
+	// Throw.
+	unsigned m_uBounces = 0, m_uThrowTouchCount = 0;
+	int m_iSnapsLeft = 0;
+	oCEntity* m_pLastTouched = nullptr; // not owned; compared only
+	bool m_bThrowAttackConnected = false;
+	// Flight.
+	bool m_bFlyRising = false;
+	float m_fLandingHeight = 0.f;
+	oCVec3 m_v3LandingPoint = oCVec3(0.f, 0.f, 0.f);
+	oCEntity* m_pFlyingCross = nullptr; // the marker's entity; not owned
+	bool m_bHasShoes = true;
 	// Shield.
 	oCK7EntityCpntEnemySpawner* m_pShieldSpawner = nullptr;
 	oCEntity* m_pShield = nullptr; // the spawner's entity; not owned

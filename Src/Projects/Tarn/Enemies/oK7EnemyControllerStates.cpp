@@ -150,29 +150,18 @@ void oCEnemyCtl::SetStateAsThrowed(oCVec3 const& direction, bool strong, oCK7Ent
 {
 	if (!_CanRequest("Throwed"))
 		return;
-	if (!oIsFiniteVec3(direction))
-		return;
-	oCVec3 flat(direction.m_fX, 0.f, direction.m_fZ);
-	if (flat.GetSquareNorm() <= c_fMinSquareLength)
-		flat = GrabEntity().GetOrientation().ComputeAt();
-	flat.m_fY = 0.f;
-	if (flat.GetSquareNorm() > c_fMinSquareLength)
-		flat.Normalize();
-	m_v3ThrowDirection = flat;
+	_SetThrowDirection(direction);
 	m_bStrongThrow = strong;
 	m_pThrower = thrower;
+	m_uBounces = 0;
 	if (_Is(oSK7EnemyState::Throwed))
 	{
 		// Thrown again in flight: faster, and a pass.
-		m_fThrowSpeed += _Float(oSK7EnemyValue::RethrowSpeedGain);
-		if (++m_uPassCount >= 6)
-			if (oCK7AchievementProgression* achievements = _Achievements())
-				achievements->CompleteBoolAchievement(eEnemyPass);
+		_Rethrow();
 		return;
 	}
 	_Go(oSK7EnemyState::Throwed);
-	m_fThrowSpeed = _Float(oSK7EnemyValue::ThrowSpeed);
-	_Publish(oSK7EnemySignal::ThrowValue, GetValue(oSK7EnemyValue::ThrowValue));
+	_StartThrowSpeed(strong);
 	m_uPassCount = 0;
 }
 
@@ -377,11 +366,8 @@ void oCEnemyCtl::_EnterState(oSK7EnemyState::EType state)
 		SetupBehaviorSignal();
 		_AchieveOnce(m_bCountedBurn, eEnemyBurn);
 		break;
-	case S::Flying:
-		m_fFlyTime = 0.f;
-		m_bHasFlown = true;
-		break;
-	case S::Throwed: m_fStuckTime = 0.f; break;
+	case S::Flying: _EnterFlying(); break;
+	case S::Throwed: _EnterThrowed(); break;
 	case S::Dead:
 		_LeaveCombat();
 		_SetHealthBuff(false, 2.f, false);
@@ -399,6 +385,15 @@ void oCEnemyCtl::_EnterState(oSK7EnemyState::EType state)
 		_Publish(oSK7EnemySignal::Fleeing, oCEntityValueUnion(true));
 		break;
 	case S::ForcedToMove: _SetPosToMove(oCEntityValueUnion(m_v3ForcedMovePos)); break;
+	case S::EntitySleep:
+		UpdateShieldPos();
+		if (m_bInCombatMode)
+		{
+			if (oCK7GameScene* scene = oK7GetScene(*this))
+				scene->CombatModeRemoveEnemy(*this);
+			m_bInCombatMode = false;
+		}
+		break;
 	default: break;
 	}
 }
@@ -521,24 +516,8 @@ void oCEnemyCtl::_UpdateState(oSK7EnemyState::EType state, float delta)
 		if (!_IsBurning())
 			SetStateAsTargetFound();
 		break;
-	case S::Flying:
-		// The flight's path is not flown here: after its duration the
-		// enemy lands where it is, stunned.
-		m_fFlyTime += delta;
-		if (m_fFlyTime >= _Float(oSK7EnemyValue::FlyDuration))
-		{
-			UpdateStun(std::max(m_fStun, 10.f));
-			if (m_bLethal)
-				SetStateAsDead(oSEntityCpntEnemyDeathType::Fall);
-			else
-				SetStateAsStunned();
-		}
-		break;
-	case S::Throwed:
-		// Without a collision volume nothing stops a throw: it ends at once.
-		if (!m_apLinks[oSK7EnemyLink::CollisionVolume])
-			SetStateAsHitted();
-		break;
+	case S::Flying: _UpdateFlying(delta); break;
+	case S::Throwed: _UpdateThrowed(delta); break;
 	case S::Absence:
 		if (m_fAbsence <= 0.f)
 			SetStateAsTargetFound();
@@ -647,9 +626,11 @@ void oCEnemyCtl::_ExitState(oSK7EnemyState::EType state)
 		_ConnectAttackerMoves(false);
 		break;
 	case S::Attack: _ConnectAttackerMoves(false); break;
-	case S::Iced: m_fPosCheckDelay = 0.5f; break;
+	case S::Iced: ArmPositionChecks(0.5f, false); break;
 	case S::Absence: SafeDeactivateCpnt(m_apLinks[oSK7EnemyLink::Vulnerable]); break;
 	case S::Throwed: break;
+	case S::Flying: _ExitFlying(); break;
+	case S::EntitySleep: _PlaceOnGround(); break;
 	case S::CinematicMoveTo: _CinematicMoveToStateLeave(); return;
 	case S::CinematicPlayAnim: _CinematicPlayAnimStateLeave(); return;
 	default: break;

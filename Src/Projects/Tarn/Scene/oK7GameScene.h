@@ -271,6 +271,14 @@ public:
 
 	void RegisterAudioSettings(oCK7AudioSettingsGo* settings) { m_pAudioSettings = settings; }
 
+	// --- enemy sleep ----------------------------------------------------------------
+	// Every enemy controller sleeps while either is set; the lurk byte is
+	// written by a lurk spot while it is on.
+	void SetForceEnemiesToSleep(bool on) { m_bForceEnemiesSleep = on; }
+	bool IsForcingEnemiesToSleep() const { return m_bForceEnemiesSleep; }
+	void SetLurk(uint8_t lurk) { m_uLurk = lurk; }
+	uint8_t GetLurk() const { return m_uLurk; }
+
 	// --- distance queries -----------------------------------------------------------
 	bool IsBrannicNearXZPosition(oCVec3 const& p, float d) const { return _NearXZ(m_aHeroes[0], p, d); }
 	bool IsBrannicNearXZandYPosition(oCVec3 const& p, float d, float h) const { return _NearXZY(m_aHeroes[0], p, d, -h, h); }
@@ -449,6 +457,8 @@ public:
 	// Fields other objects write.
 	oCK7AudioSettingsGo* m_pAudioSettings = nullptr; // not owned
 	bool m_bAddInGameSettings = false;
+	bool m_bForceEnemiesSleep = false;
+	uint8_t m_uLurk = 0;
 	bool m_bNoFade = false;
 	bool m_bDialogue = false;
 	bool m_bTravelLock = false;

@@ -124,6 +124,9 @@ public:
 
 	bool IsOnFire() const { return m_bOnFire; }
 	float GetFireTimeLeft() const { return m_fFireTimeLeft; }
+	void ClearFireTime() { m_fFireTimeLeft = 0.f; }
+	// One value of the hittable filter (oSK7EntityCpntHittableFilter); false past it.
+	bool GetHittableFilter(unsigned i) const { return i < 8 && m_aoFilterListeners[i].GetValue().GetBool(); }
 	float GetFireDamagePerTick() const { return m_fFireDamagePerTick; }
 	float GetFireTickPeriod() const { return m_fFireTickPeriod; }
 	bool IsPulled() const { return m_bPulled; }
