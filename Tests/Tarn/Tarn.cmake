@@ -123,4 +123,5 @@ target_sources(TestTarn PRIVATE
 # a navigation mesh baked from its boxes.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyNavSafety.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyThrows.cpp
 )

@@ -220,6 +220,7 @@ protected:
 		auto* volume = NavNew<oCEntityCpntCollisionVolumeSettings>("Volume");
 		volume->m_oExtent = oCExtentUnion(0.5f);
 		volume->m_bGhost = true;
+		volume->m_oFilter = oCPhysicFilter(0x0080, 0xFFFF);
 		volume->m_oLocator.m_m4Offset.SetRow(3, oCVec3(0.f, 0.6f, 0.f));
 		cpnts.insert(cpnts.end(), {hp, body, path, steering, volume});
 		oSNavEnemy enemy;

@@ -203,7 +203,8 @@ void oCK7EntityCpntCrazyEnemyController::PreUpdate(oSTime const& time)
 	if (!IsStateThrowed() && !IsStateFlying())
 		_RunDelayedChecks(dt);
 	// The shield follows the enemy, and the slip moves it, after the movements have run.
-	bool const post = m_pShield || _ShouldSlip() || _ShouldSlide();
+	// Still slipping: one more post-update says it ended.
+	bool const post = m_pShield || _ShouldSlip() || _ShouldSlide() || m_bSlipping;
 	if (post && !IsConnectedToPostUpdate())
 		ConnectToPostUpdate(c_iPostUpdatePriority);
 	else if (!post && IsConnectedToPostUpdate())
