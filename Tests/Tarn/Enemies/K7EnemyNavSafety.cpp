@@ -235,7 +235,9 @@ TEST_F(K7EnemyNavSafety, SleepFarFromTheHeroes)
 			e.m_pBrain->SetStateAsDead(oSEntityCpntEnemyDeathType::Normal);
 		bool const combat = state == "TargetFound";
 		if (combat)
+		{
 			ASSERT_EQ(m_oScene.GetCombatEnemyCount(), 1u);
+		}
 		// 41 m away on x from both.
 		Place(*brannic, oCVec3(-35.f, 0.f, 1.f));
 		Place(*gorvald, oCVec3(47.f, 0.f, 1.f));
@@ -250,7 +252,9 @@ TEST_F(K7EnemyNavSafety, SleepFarFromTheHeroes)
 		EXPECT_TRUE(e.On("EntitySleep"));
 		EXPECT_EQ(e.m_pBrain->GetIceTime(), 0.f);
 		if (combat)
+		{
 			EXPECT_EQ(m_oScene.GetCombatEnemyCount(), 0u) << "the combat list left";
+		}
 		// (The timed check armed by the melted ice still runs its one test.)
 		Frames(40);
 		unsigned const updates = e.m_pBrain->GetStateUpdateCount(), queries = e.m_pBrain->GetNavQueryCount();

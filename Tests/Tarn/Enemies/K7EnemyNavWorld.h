@@ -17,7 +17,7 @@
 // unless asked), a path-finding profile "Path" (searching 1 m around its
 // ends), a path-check go-to steering "PathCheck", a ghost sphere "Volume"
 // of 0.5 and the feedback components "OffMesh", "Bounce", "ThrowOver",
-// "FlyTop", "FlyOver".
+// "FlyTop", "FlyOver", "NoShoes", and the extra components a test adds.
 
 #include <functional>
 #include <memory>
@@ -174,7 +174,8 @@ protected:
 	typedef std::function<void(oCK7EntityCpntCrazyEnemyControllerSettings&)> oTNavTune;
 
 	// An enemy at the position; wave says whether it is a wave enemy.
-	oSNavEnemy Enemy(oCVec3 const& at, bool wave = false, oTNavTune const& tune = {}, oSK7PhysicMode::EType mode = oSK7PhysicMode::Inert)
+	oSNavEnemy Enemy(oCVec3 const& at, bool wave = false, oTNavTune const& tune = {}, oSK7PhysicMode::EType mode = oSK7PhysicMode::Inert,
+		std::vector<oIEntityCpntSettings*> const& extra = {})
 	{
 		std::vector<oIEntityCpntSettings*> cpnts, inactive;
 		auto* brain = NavNew<oCK7EntityCpntCrazyEnemyControllerSettings>("Brain");
@@ -223,6 +224,7 @@ protected:
 		volume->m_oFilter = oCPhysicFilter(0x0080, 0xFFFF);
 		volume->m_oLocator.m_m4Offset.SetRow(3, oCVec3(0.f, 0.6f, 0.f));
 		cpnts.insert(cpnts.end(), {hp, body, path, steering, volume});
+		cpnts.insert(cpnts.end(), extra.begin(), extra.end());
 		oSNavEnemy enemy;
 		// Spawned where it stands: its activation takes the place as its last valid position.
 		oCEntitySceneContext& context = *m_oScene.GetEntityContext();

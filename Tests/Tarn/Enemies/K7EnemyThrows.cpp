@@ -179,7 +179,9 @@ TEST_F(K7EnemyThrows, KnockedUpRisesHalfTheFlightAndLands)
 		EXPECT_EQ(e.m_pBrain->IsStateStunned(), row.m_bStunned);
 		EXPECT_EQ(e.m_pBrain->IsStateDead(), !row.m_bStunned);
 		if (!row.m_bStunned)
+		{
 			EXPECT_EQ(e.m_pBrain->GetDeathType(), oSEntityCpntEnemyDeathType::Fall);
+		}
 		EXPECT_GE(e.m_pBrain->GetStun(), 9.9f);
 		e.m_pEntity->Despawn(false);
 		Frame();
@@ -262,4 +264,29 @@ TEST_F(K7EnemyThrows, SlipAndSlide)
 		e.m_pEntity->Despawn(false);
 		Frame();
 	}
+}
+
+// A thrown enemy with a target detector heads for the first node it finds;
+// once it touched that enemy it leaves it out.
+TEST_F(K7EnemyThrows, ThrowsSnapToTheNearestTarget)
+{
+	auto* detect = NavNew<oCEntityCpntGpnDetectorSettings>("Detect");
+	auto* around = oCTRegisterClass<oCGpnDetectorAroundPositionTraverserSettings>::MetaClass()
+					   ->template CreateObjectPtrT<oCGpnDetectorAroundPositionTraverserSettings>();
+	around->m_oMaxDistance.GrabDefaultValue().SetValue(30.f);
+	detect->AddTraverser(*around);
+	detect->m_oCommon.m_oLineOfSight.GrabDefaultValue().SetValue(false);
+	oSNavEnemy e = Enemy(
+		oCVec3(5.f, 0.f, 0.f), false,
+		[](oCK7EntityCpntCrazyEnemyControllerSettings& s) { s.m_oThrowTargetDetector.SetCpntName(oCTStrLiteral<char>("Detect")); },
+		oSK7PhysicMode::Inert, {detect});
+	oSNavEnemy other = Enemy(oCVec3(9.f, 0.f, 3.f), false, {}, oSK7PhysicMode::Inert, {Body()});
+	Frames(2);
+	oCK7EntityCpntHeroController* thrower = Find<oCK7EntityCpntHeroController>(*m_pBrannic);
+	e.m_pBrain->SetStateAsThrowed(oCVec3(1.f, 0.f, 0.f), true, thrower);
+	EXPECT_NEAR(e.m_pBrain->GetThrowDirection().m_fX, 0.8f, 1e-3f) << "toward the other enemy";
+	EXPECT_NEAR(e.m_pBrain->GetThrowDirection().m_fZ, 0.6f, 1e-3f);
+	e.m_pBrain->_ThrowAttackTouched(oCEntityValueUnion(oCTypedPtr(other.m_pEntity, *oCTRegisterClass<oCEntity>::MetaClass())));
+	e.m_pBrain->SetStateAsThrowed(oCVec3(1.f, 0.f, 0.f), true, thrower);
+	EXPECT_NEAR(e.m_pBrain->GetThrowDirection().m_fX, 1.f, 1e-5f) << "the enemy touched last is left out";
 }

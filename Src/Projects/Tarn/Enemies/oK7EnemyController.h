@@ -34,6 +34,7 @@
 #include "Tarn/Enemies/oK7EnemyControllerSettings.h"
 
 class oCEntityCpntGoToSteering;
+class oCGlobalPositioningNode;
 class oCEntityCpntHitPoint;
 class oCEntityCpntPathfindingProfile;
 class oCEntityCpntPhysicVolume;
@@ -294,8 +295,12 @@ public:
 	void _ThrowAttackTouched(oCEntityValueUnion const& value);
 	// The enemy hits itself through the engine's hit entry, bypassing Hit.
 	void DoBounceDamage();
-	// A detector filter: the entity is not the one touched last.
+	// A detector filter: the node's entity is not the one touched last.
+	bool TestHittedThrowedIsLastHittedEntity(oCGlobalPositioningNode const& node);
 	bool TestHittedThrowedIsLastHittedEntity(oCEntity const* entity) const;
+	// Toward the first node the second detector, else the first, finds
+	// (the entity touched last left out); no detector: no snap.
+	void _SnapThrowDirectionToNearestTarget();
 	bool _ShouldSlip() const;
 	// Ground steeper than the slip angle, or flagged to slide (value 2).
 	bool _ShouldSlide() const;

@@ -13,6 +13,7 @@
 #include "Reflection/oRegisterClass.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
+#include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/Scene/oK7PhysicsUtils.h"
 

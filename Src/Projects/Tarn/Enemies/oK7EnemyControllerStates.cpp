@@ -148,7 +148,8 @@ void oCEnemyCtl::SetStateAsParrying()
 
 void oCEnemyCtl::SetStateAsThrowed(oCVec3 const& direction, bool strong, oCK7EntityCpntHeroController* thrower)
 {
-	if (!_CanRequest("Throwed"))
+	// A direction that is not a number throws nowhere: ignored.
+	if (!_CanRequest("Throwed") || !oIsFiniteVec3(direction))
 		return;
 	_SetThrowDirection(direction);
 	m_bStrongThrow = strong;

@@ -8,6 +8,8 @@
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/Body/oEntityCpntCollisionVolume.h"
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
+#include "GameEntity/Positioning/oEntityCpntGpn.h"
+#include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
 #include "GameEntity/oEntity.h"
 #include "Physics/oPhysicWorld.h"
 #include "Reflection/oRegisterClass.h"
@@ -88,9 +90,45 @@ void oCThrowEnemy::_SetThrowDirection(oCVec3 direction)
 	direction.Normalize();
 	m_v3ThrowDirection = direction;
 	entity.SetOrientation(oCQuaternion::FromAtAndUp(direction, oCVec3(0.f, 1.f, 0.f)));
+	_SnapThrowDirectionToNearestTarget();
 }
 
 bool oCThrowEnemy::TestHittedThrowedIsLastHittedEntity(oCEntity const* entity) const { return entity != m_pLastTouched; }
+
+bool oCThrowEnemy::TestHittedThrowedIsLastHittedEntity(oCGlobalPositioningNode const& node)
+{
+	oCEntityCpntGpn const* gpn = oCEntityCpntGpn::FromNode(node);
+	return TestHittedThrowedIsLastHittedEntity(gpn ? gpn->GetEntity() : nullptr);
+}
+
+void oCThrowEnemy::_SnapThrowDirectionToNearestTarget()
+{
+	oCEntity& entity = GrabEntity();
+	oTGpnFilter filter(this, &oCThrowEnemy::TestHittedThrowedIsLastHittedEntity);
+	for (oSK7EnemyLink::EType link : {oSK7EnemyLink::ThrowTargetDetector2, oSK7EnemyLink::ThrowTargetDetector})
+	{
+		auto* detector = oK7As<oCEntityCpntGpnDetector>(m_apLinks[link]);
+		if (!detector)
+			continue;
+		oCEntityCpntGpnDetector::oTNodes nodes;
+		detector->ComputeDetecteds(nodes, &filter);
+		if (nodes.IsEmpty() || !nodes[0] || !nodes[0]->m_bHasPosition)
+			continue;
+		oCVec3 to = nodes[0]->m_v3Position - entity.GetPosition();
+		to.m_fY = 0.f;
+		if (!ThrowFinite(to) || to.GetSquareNorm() < c_fMinSquareLength)
+		{
+			to = entity.GetOrientation().ComputeAt();
+			to.m_fY = 0.f;
+		}
+		if (to.GetSquareNorm() < c_fMinSquareLength)
+			return;
+		to.Normalize();
+		m_v3ThrowDirection = to;
+		entity.SetOrientation(oCQuaternion::FromAtAndUp(to, oCVec3(0.f, 1.f, 0.f)));
+		return;
+	}
+}
 
 void oCThrowEnemy::_ThrowAttackTouched(oCEntityValueUnion const& value)
 {
@@ -101,7 +139,10 @@ void oCThrowEnemy::_ThrowAttackTouched(oCEntityValueUnion const& value)
 	m_pLastTouched = touched;
 	m_pThrower->_ComboIncrementCounterAndGauge(_Float(oSK7EnemyValue::ThrowTouchComboIncrement));
 	if (m_iSnapsLeft > 0)
+	{
 		--m_iSnapsLeft;
+		_SnapThrowDirectionToNearestTarget();
+	}
 	if (++m_uThrowTouchCount > c_uThrowTouchAchieved)
 		if (oCK7AchievementProgression* achievements = _Achievements())
 			achievements->CompleteBoolAchievement(c_uAchThrowOnce);
@@ -151,6 +192,7 @@ void oCThrowEnemy::_EnterThrowed()
 	m_uThrowTouchCount = 0;
 	m_fStuckTime = 0.f;
 	m_v3StuckLastPos = GrabEntity().GetPosition();
+	_SnapThrowDirectionToNearestTarget();
 }
 
 void oCThrowEnemy::_UpdateThrowed(float delta)
@@ -206,6 +248,7 @@ void oCThrowEnemy::_UpdateThrowed(float delta)
 			++m_uBounces;
 			SafeActivateCpnt(m_apLinks[oSK7EnemyLink::ThrowBounce]);
 			DoBounceDamage();
+			_SnapThrowDirectionToNearestTarget();
 		}
 	}
 	if (stop || int(m_uBounces) > GetValue(oSK7EnemyValue::ThrowMaxBounces).GetInt())
