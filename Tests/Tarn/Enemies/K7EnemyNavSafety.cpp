@@ -335,3 +335,28 @@ TEST_F(K7EnemyNavSafety, CinematicHooks)
 	character->_CinematicMoveToLaunchState(false);
 	EXPECT_TRUE(e.m_pBrain->CinematicMoveToIsCurrentlyInThisState());
 }
+
+// A body that probes the ground and falls longer than a second goes absent;
+// an inert one never counts as falling. A sleeper sunk into the floor is
+// put back on it as it wakes.
+TEST_F(K7EnemyNavSafety, FallsAndWakingOnTheGround)
+{
+	oCEntity* brannic = Hero(false, oCVec3(2.f, 0.f, 0.f));
+	oSNavEnemy falling = Enemy(oCVec3(6.f, 40.f, 1.f), false, {}, oSK7PhysicMode::SimpleRaycast);
+	oSNavEnemy inert = Enemy(oCVec3(8.f, 40.f, 1.f));
+	oSNavEnemy sleeper = Enemy(oCVec3(10.f, 0.f, 1.f));
+	Frames(50);
+	EXPECT_FALSE(falling.m_pBrain->IsStateAbsence()) << "0.83 s in the air";
+	Frames(20);
+	EXPECT_TRUE(falling.m_pBrain->IsStateAbsence());
+	EXPECT_GT(falling.m_pBrain->GetAbsence(), 1.5f);
+	EXPECT_TRUE(inert.m_pBrain->IsStateBase());
+	Place(*brannic, oCVec3(60.f, 0.f, 1.f));
+	Frames(2);
+	ASSERT_TRUE(sleeper.m_pBrain->IsStateEntitySleep());
+	Place(*sleeper.m_pEntity, oCVec3(10.f, -0.5f, 1.f));
+	Place(*brannic, oCVec3(12.f, 0.f, 1.f));
+	Frame();
+	EXPECT_TRUE(sleeper.m_pBrain->IsStateBase());
+	EXPECT_NEAR(sleeper.m_pEntity->GetPosition().m_fY, 0.f, 1e-3f) << "on the floor again";
+}
