@@ -21,7 +21,10 @@
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
+#include "Heroes/HeroTestObjects.h"
+#include "Input/oInputModule.h"
 #include "K7GameSceneFixture.h"
+#include "Tarn/App/oK7SettingsProfile.h"
 #include "Math/Geometry/oBox.h"
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Scene/oGraphic3dObject.h"
@@ -42,9 +45,12 @@ namespace
 			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrHeroesLevel, m_pLevel, true));
 			ASSERT_NE(m_pLevel, nullptr);
 			m_oScene.GameStart();
+			// A floor: the heroes stand on it, or fall.
+			m_oFloor.Add(m_oScene, oCVec3(0.f, -0.5f, 0.f), oCVec3(40.f, 0.5f, 40.f));
 		}
 		void TearDown() override
 		{
+			m_oFloor.Clear(m_oScene);
 			if (m_oScene.IsStarted())
 				m_oScene.GameStop();
 			m_oScene.GrabStreamer().RemoveAllMasterLevels();
@@ -71,6 +77,7 @@ namespace
 		}
 
 		oCStreamedGameLevel* m_pLevel = nullptr;
+		oCHeroTestBoxes m_oFloor;
 	};
 } // namespace
 
@@ -84,8 +91,8 @@ TEST_F(K7HeroesLevel, EachHeroTemplateCarriesItsControllerLookAndBody)
 		float m_fHitPoints, m_fRadius, m_fHeight;
 		char const* m_szWhy;
 	} const rows[] = {
-		{"BrannicSettings", false, 20, 8.f, 0.35f, 1.75f, "Brannic: the shared states and his drink"},
-		{"GorvaldSettings", true, 21, 12.f, 0.45f, 1.95f, "Gorvald: the shared states, the stone's load and crush"},
+		{"BrannicSettings", false, 24, 8.f, 0.35f, 1.75f, "Brannic: the shared states and his drink"},
+		{"GorvaldSettings", true, 25, 12.f, 0.45f, 1.95f, "Gorvald: the shared states, the stone's load and crush"},
 	};
 	for (oSRow const& row : rows)
 	{
@@ -226,4 +233,83 @@ TEST_F(K7HeroesLevel, AMissingClipIsReportedAndTheHeroStandsInItsMoveState)
 	ASSERT_NE(c, nullptr);
 	EXPECT_STREQ(c->GetPlayerStateName(), "_PlayerStateMove");
 	EXPECT_TRUE(Named<oIEntityCpnt>(*entity, "MoveState")->IsActivated());
+}
+
+// The three templates on a floor, played from the keyboard: Brannic walks
+// and runs with the stick keys, a press plays his attack (its clip on, the
+// strike with it) until the attack's clock ends it, the switch key hands
+// the play to Gorvald on its release, and the dog runs after Gorvald.
+TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
+{
+	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
+	std::vector<oSInputKey::EType> held;
+	auto step = [&](std::initializer_list<oSInputKey::EType> keys, int frames) {
+		for (int i = 0; i < frames; ++i)
+		{
+			for (oSInputKey::EType k : held)
+				m_oInput._SetKeyUp(k);
+			held.assign(keys.begin(), keys.end());
+			for (oSInputKey::EType k : held)
+				m_oInput._SetKeyDown(k);
+			m_oTime.Increment(1.f / 60.f);
+			m_oInput.StepRun(m_oTime);
+			m_oUi.CallWindowUpdates(m_oTime);
+			m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
+		}
+	};
+	auto flat = [](oCVec3 const& a, oCVec3 const& b) { return oCVec3(a.m_fX - b.m_fX, 0.f, a.m_fZ - b.m_fZ).GetNorm(); };
+	m_oInput.SetKeyActionSingleActiveFlag(4, true); // play's group, as the play state sets it
+	oCEntity* brannic = SpawnTemplate("BrannicSettings");
+	oCEntity* gorvald = SpawnTemplate("GorvaldSettings");
+	oCEntity* dog = SpawnTemplate("PipkinSettings");
+	ASSERT_TRUE(brannic && gorvald && dog);
+	oCQuaternion const north = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
+	brannic->Teleport(oCVec3(0.f, 0.f, 0.f), north);
+	gorvald->Teleport(oCVec3(-2.f, 0.f, 0.f), north);
+	dog->Teleport(oCVec3(-3.f, 0.f, 0.f), north);
+	step({}, 10);
+	auto* b = Named<oCHeroCtl>(*brannic, "Controller");
+	auto* g = Named<oCHeroCtl>(*gorvald, "Controller");
+	ASSERT_TRUE(b && g);
+	EXPECT_EQ(m_oScene.GrabBrannic().m_pController, b);
+	EXPECT_EQ(m_oScene.GrabGorvald().m_pController, g);
+	EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove");
+	EXPECT_STREQ(g->GetPartnerStateName(), "_AIStateFollow");
+	EXPECT_TRUE(Named<oIEntityCpnt>(*gorvald, "FollowMove")->IsActivated()) << "the follow state moves the partner";
+	EXPECT_NEAR(brannic->GetPosition().m_fY, 0.f, 0.05f) << "standing on the floor";
+	{
+		SCOPED_TRACE("the stick keys walk Brannic; the dog follows Gorvald");
+		step({key(oSK7KeyboardControl::HeroMoveUp)}, 180);
+		oCVec3 const p = brannic->GetPosition();
+		EXPECT_GT(flat(p, oCVec3(0.f, 0.f, 0.f)), 6.f) << "three seconds at a run";
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "Running")->IsActivated());
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimRun")->IsActivated()) << "the run clip plays while he moves";
+		EXPECT_NEAR(p.m_fY, 0.f, 0.05f);
+		step({}, 120);
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimIdle")->IsActivated()) << "standing again";
+		EXPECT_LT(flat(dog->GetPosition(), gorvald->GetPosition()), 3.f) << "the dog stays by Gorvald";
+	}
+	{
+		SCOPED_TRACE("a press plays the attack, its strike with it, until its clock ends it");
+		step({key(oSK7KeyboardControl::HeroAttack)}, 1);
+		step({}, 3);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateLightAttack");
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimAttack1")->IsActivated());
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "LightAttackStateClock")->IsActivated());
+		step({}, 60);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "the attack's clock ended it";
+		EXPECT_FALSE(Named<oIEntityCpnt>(*brannic, "AnimAttack1")->IsActivated());
+	}
+	{
+		SCOPED_TRACE("the switch key hands the play to Gorvald on its release");
+		step({key(oSK7KeyboardControl::HeroSwitchMainCharacter)}, 3);
+		step({}, 10);
+		EXPECT_STREQ(g->GetPlayerStateName(), "_PlayerStateMove");
+		EXPECT_STREQ(b->GetPartnerStateName(), "_AIStateFollow");
+		oCVec3 const from = gorvald->GetPosition();
+		step({key(oSK7KeyboardControl::HeroMoveRight)}, 120);
+		EXPECT_GT(flat(gorvald->GetPosition(), from), 4.f) << "the keys walk Gorvald now";
+		step({}, 150);
+		EXPECT_LT(flat(dog->GetPosition(), gorvald->GetPosition()), 3.f) << "the dog kept up";
+	}
 }
