@@ -190,6 +190,9 @@ DOG_DESTINATION = 292772179
 # that no sweep meets its own hero.
 HERO_GROUP, HERO_MASK, SWEEP = 1 << 4, (1 << 0) | (1 << 1) | (1 << 13), 2
 CAPSULE_GROUP, CAPSULE_MASK = 1 << 7, 1 << 6
+# The walkable navigation areas (the road's generator's flags 1 and 2) and
+# the forbidden one.
+HERO_AREAS = 6
 # The heroes' detectors: enemies in focus (the attack target, the auto
 # snaps, the dash target, the partner's attack target) within FOCUS m.
 FOCUS = 8.0
@@ -295,12 +298,15 @@ class Writer(enemy_templates.Writer):
             ["f|(null)=0", "f|(null)=0", "b|(null)=0", "b|(null)=0"]
 
     def goto(self, speed, target):
-        """Go-to steering straight to the controller's target: no
-        path-finding profile (a template holding a profile and a detector
-        does not read back from its cooked level)."""
-        return self.picker("m_oProfilePicker") + self.value("m_oSpeed", speed) + ["f|m_fSlowDownDistance=1"] + \
+        """Go-to steering to the controller's target along the paths of
+        "Profile" (straight without a navigation mesh)."""
+        return self.picker("m_oProfilePicker", "Profile") + self.value("m_oSpeed", speed) + ["f|m_fSlowDownDistance=1"] + \
             self.value("m_oTargetPosition", (0.0, 0.0, 0.0), "Controller", target) + \
             ["f|m_fArrivalRadius=0.300000012", "b|m_bDeactivateOnArrival=0", "b|m_bMoveStraightWithoutPath=1"]
+
+    def profile(self, radius):
+        return self.value("m_oRadius", radius) + ["f|m_fPolySearchSize=25"] + self.area_flags("m_oIncludeFlags", HERO_AREAS) + \
+            self.area_flags("m_oExcludeFlags", enemy_templates.FORBIDDEN_AREAS) + ["u|Vector.Length=6"] + ["f|=1"] * 6
 
 
 def look(w, mesh):
@@ -342,6 +348,7 @@ def dog_components(w, traverser):
     rows += [("Standing", "state", False, False, w.switch(["AnimIdle"])), ("Running", "state", False, False, w.switch(["AnimRun"]))]
     rows += [(go, "goto", False, False, w.goto(SPEEDS["Pipkin"][1], DOG_DESTINATION)) for go in DOG_STEERINGS]
     rows += moves(w, [(go + "Move", (go, road_pursuer.GOTO_STEERING)) for go in DOG_STEERINGS], SPEEDS["Pipkin"], False)
+    rows.append(("Profile", "profile", True, False, w.profile(BODIES["Pipkin"][1])))
     rows.append(("Controller", "dog", True, False, w.dog(links)))
     rows.append(("Body", "physic", True, False, w.physic(road_pursuer.PROBE_GROUP, road_pursuer.PROBE_MASK, 0, "")))
     rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG)))
@@ -363,7 +370,8 @@ def components(w, hero, event, traverser):
     links = {field: cpnt for field, cpnt, _ in states + MOVING_STATES}
     links.update({"m_oLinkToHitPoint": "HP", "m_oLinkToPhysic": "Body", "m_oLinkToCostumeGraphicObject": "Look",
                   "m_oLinkToAnimPlayer": "Player", "m_oLinkToAIFollowSteering": "FollowGoTo",
-                  "m_oLinkToCinematicMoveToSteering": "CineGoTo", "m_oLinkToCollisionVolume": "Volume", "m_oLinkToAggroTarget": "Target"})
+                  "m_oLinkToCinematicMoveToSteering": "CineGoTo", "m_oLinkToPathfindingProfile": "Profile",
+                  "m_oLinkToCollisionVolume": "Volume", "m_oLinkToAggroTarget": "Target"})
     links.update({field: "Focus" for field in FOCUS_LINKS})
     if hero == "Gorvald":
         links["m_oLinkToDolmarCrushAnimClip"] = "AnimCrushDolmar"
@@ -382,6 +390,7 @@ def components(w, hero, event, traverser):
     rows.append(("CineGoTo", "goto", False, False, w.goto(slow, CINE_DESTINATION)))
     rows += moves(w, [("Move", ("Steer", 288176019)), ("FollowMove", ("FollowGoTo", road_pursuer.GOTO_STEERING)),
                       ("CineMove", ("CineGoTo", road_pursuer.GOTO_STEERING))], (slow, fast), True)
+    rows.append(("Profile", "profile", True, False, w.profile(radius)))
     rows.append(("Controller", "hero", True, False, w.controller(hero, links)))
     rows.append(("HP", "health", True, False, w.picker("(null)", "Controller") + w.picker("(null)") * 3 +
                  ["f|(null)=" + w.f(most)] + w.union_value("(null)", "", 0, w.f(most), 0, 0)))

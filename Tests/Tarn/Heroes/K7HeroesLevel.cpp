@@ -21,7 +21,10 @@
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
+#include "Detour/Flags/oDetourFlags.h"
+#include "Heroes/HeroNavMesh.h"
 #include "Heroes/HeroTestObjects.h"
+#include "Tarn/App/oK7CommonGame.h"
 #include "Input/oInputModule.h"
 #include "K7GameSceneFixture.h"
 #include "Tarn/App/oK7SettingsProfile.h"
@@ -42,6 +45,10 @@ namespace
 			K7GameSceneFixture::SetUp();
 			if (HasFatalFailure())
 				return;
+			// The levels' navigation flag sets carry the game's tail, which
+			// the game reads through the hook of its services stage.
+			m_pPreviousFlagsHook = g_oDetourFlagsMgr.GetSerializeHook();
+			_oK7InitDetourFlagSerializer(true);
 			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrHeroesLevel, m_pLevel, true));
 			ASSERT_NE(m_pLevel, nullptr);
 			m_oScene.GameStart();
@@ -54,6 +61,8 @@ namespace
 			if (m_oScene.IsStarted())
 				m_oScene.GameStop();
 			m_oScene.GrabStreamer().RemoveAllMasterLevels();
+			m_oNavMesh.Unregister();
+			g_oDetourFlagsMgr.SetSerializeHook(m_pPreviousFlagsHook);
 			K7GameSceneFixture::TearDown();
 		}
 		template <class T>
@@ -78,6 +87,8 @@ namespace
 
 		oCStreamedGameLevel* m_pLevel = nullptr;
 		oCHeroTestBoxes m_oFloor;
+		oCHeroNavMesh m_oNavMesh;
+		oCDetourFlagsMgr::oTSerializeHook m_pPreviousFlagsHook = nullptr;
 	};
 } // namespace
 
@@ -235,10 +246,11 @@ TEST_F(K7HeroesLevel, AMissingClipIsReportedAndTheHeroStandsInItsMoveState)
 	EXPECT_TRUE(Named<oIEntityCpnt>(*entity, "MoveState")->IsActivated());
 }
 
-// The three templates on a floor, played from the keyboard: Brannic walks
-// and runs with the stick keys, a press plays his attack (its clip on, the
-// strike with it) until the attack's clock ends it, the switch key hands
-// the play to Gorvald on its release, and the dog runs after Gorvald.
+// The three templates on a floor under a navigation mesh, played from the
+// keyboard: Brannic walks and runs with the stick keys while Gorvald follows
+// by himself, a press strikes a Grunt of the enemies level in reach (the
+// blow's hit points off) until the attack's clock ends it, the switch key
+// hands the play to Gorvald on its release, and the dog runs after Gorvald.
 TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 {
 	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
@@ -259,6 +271,9 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 	};
 	auto flat = [](oCVec3 const& a, oCVec3 const& b) { return oCVec3(a.m_fX - b.m_fX, 0.f, a.m_fZ - b.m_fZ).GetNorm(); };
 	m_oInput.SetKeyActionSingleActiveFlag(4, true); // play's group, as the play state sets it
+	ASSERT_TRUE(m_oNavMesh.Build());
+	ASSERT_NE(m_oScene.GetDetourContext(), nullptr);
+	m_oNavMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
 	oCEntity* brannic = SpawnTemplate("BrannicSettings");
 	oCEntity* gorvald = SpawnTemplate("GorvaldSettings");
 	oCEntity* dog = SpawnTemplate("PipkinSettings");
@@ -278,7 +293,7 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 	EXPECT_TRUE(Named<oIEntityCpnt>(*gorvald, "FollowMove")->IsActivated()) << "the follow state moves the partner";
 	EXPECT_NEAR(brannic->GetPosition().m_fY, 0.f, 0.05f) << "standing on the floor";
 	{
-		SCOPED_TRACE("the stick keys walk Brannic; the dog follows Gorvald");
+		SCOPED_TRACE("the stick keys walk Brannic; Gorvald and the dog follow");
 		step({key(oSK7KeyboardControl::HeroMoveUp)}, 180);
 		oCVec3 const p = brannic->GetPosition();
 		EXPECT_GT(flat(p, oCVec3(0.f, 0.f, 0.f)), 6.f) << "three seconds at a run";
@@ -287,10 +302,21 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 		EXPECT_NEAR(p.m_fY, 0.f, 0.05f);
 		step({}, 120);
 		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimIdle")->IsActivated()) << "standing again";
-		EXPECT_LT(flat(dog->GetPosition(), gorvald->GetPosition()), 3.f) << "the dog stays by Gorvald";
+		EXPECT_LT(flat(gorvald->GetPosition(), brannic->GetPosition()), 4.f) << "the partner caught up";
+		EXPECT_GT(flat(gorvald->GetPosition(), oCVec3(-2.f, 0.f, 0.f)), 3.f);
+		EXPECT_LT(flat(dog->GetPosition(), gorvald->GetPosition()), 3.f) << "the dog followed Gorvald";
 	}
 	{
-		SCOPED_TRACE("a press plays the attack, its strike with it, until its clock ends it");
+		SCOPED_TRACE("a press strikes the Grunt in reach, until the attack's clock ends it");
+		oCStreamedGameLevel* enemies = nullptr;
+		ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(
+			oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Enemies/Enemies.level.ot")), enemies, true));
+		auto* grunt = dynamic_cast<oCEntitySettingsGo*>(enemies->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")));
+		ASSERT_NE(grunt, nullptr);
+		oCEntity* enemy = Spawn(grunt->GrabEntitySettings());
+		ASSERT_NE(enemy, nullptr);
+		enemy->Teleport(brannic->GetPosition() + brannic->GetOrientation().ComputeAt() * 1.2f, north);
+		step({}, 2);
 		step({key(oSK7KeyboardControl::HeroAttack)}, 1);
 		step({}, 3);
 		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateLightAttack");
@@ -299,6 +325,8 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 		step({}, 60);
 		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "the attack's clock ended it";
 		EXPECT_FALSE(Named<oIEntityCpnt>(*brannic, "AnimAttack1")->IsActivated());
+		EXPECT_FLOAT_EQ(Find<oCEntityCpntHitPoint>(*enemy)->GetHitPoint(), 20.f) << "one blow of 10 off the Grunt's 30";
+		enemy->Teleport(oCVec3(-15.f, 0.f, -10.f), north);
 	}
 	{
 		SCOPED_TRACE("the switch key hands the play to Gorvald on its release");
@@ -311,5 +339,6 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 		EXPECT_GT(flat(gorvald->GetPosition(), from), 4.f) << "the keys walk Gorvald now";
 		step({}, 150);
 		EXPECT_LT(flat(dog->GetPosition(), gorvald->GetPosition()), 3.f) << "the dog kept up";
+		EXPECT_LT(flat(brannic->GetPosition(), gorvald->GetPosition()), 4.f) << "Brannic follows";
 	}
 }
