@@ -180,10 +180,10 @@ BODIES = {"Brannic": (8.0, 0.35, 1.75), "Gorvald": (12.0, 0.45, 1.95), "Pipkin":
 SPEEDS = {"Brannic": (2.0, 5.0), "Gorvald": (2.0, 4.5), "Pipkin": (2.0, 5.5)}
 # The controller's value signals the components follow: the left stick, the
 # move coefficient, the partner's follow target, the cinematic destination
-# (the cinematic character's); the go-to steering's steering; the dog's
+# (the cinematic character's); the pad steering's steering; the dog's
 # destination.
 LEFT_STICK, MOVE_COEFF, FOLLOW_TARGET, CINE_DESTINATION = 268144973, 279971416, 274004688, 293893727
-DOG_DESTINATION = 292772179
+PAD_STEERING, DOG_DESTINATION = 288176019, 292772179
 # The heroes' physics: the "Hero K7-Physic" words (group bit 4, seeing the
 # ground, walls and moving solids), sweeping the capsule (mode 2); the
 # capsule itself an attack receiver (bit 7, seen by attacks, bit 6), so
@@ -215,9 +215,9 @@ DOG_REACH = 10.0
 
 
 class Writer(enemy_templates.Writer):
-    def controller(self, hero, links):
+    def controller(self, hero, links, rows=ROWS):
         out = []
-        for row in ROWS:
+        for row in rows:
             if isinstance(row, str):
                 out.append(row)
             elif row[0] == "P":
@@ -237,22 +237,11 @@ class Writer(enemy_templates.Writer):
         its own in stored order."""
         p = lambda name: self.picker("(null)", links.get(name, ""))
         v = lambda k: ["f|(null)=" + self.f(DOG_VALUES[k])]
-        out = self.controller_rows(ROWS[:len(enemy_templates.HITTABLE_ROWS)])
+        out = self.controller("Pipkin", {}, ROWS[:len(enemy_templates.HITTABLE_ROWS)])
         out += p("Follow") + v(0) + v(1) + p("Wander") + sum((v(k) for k in range(2, 8)), []) + p("WanderGo") + p("CineGo") + \
             p("CineMove") + p("CinePlay") + p("ToAttack") + p("Attack") + p("Track") + p("TrackEnd") + p("Collect") + \
             p("CollectGo") + p("AttackGo") + p("TrackGo") + p("Enemies") + p("Badges") + p("Bones") + \
             sum((v(k) for k in range(8, 14)), []) + p("Off") + v(14) + p("Bark") + p("FollowGo") + v(15) + v(16)
-        return out
-
-    def controller_rows(self, rows):
-        out = []
-        for row in rows:
-            if isinstance(row, str):
-                out.append(row)
-            elif row[0] == "P":
-                out += self.picker(row[1], "")
-            else:
-                out += self.union_value(row[1], "", *row[2:])
         return out
 
     def clip(self, owner, clip, events=()):
@@ -330,8 +319,8 @@ def length(clip, dog=False):
 
 
 def moves(w, steerings, speeds, coeff):
-    """A character move per steering ((name, signal)), each named after it
-    + "Move" (or the given name), idle in "Standing", moving in "Running"."""
+    """A character move per (name, (steering component, its signal)), idle
+    in "Standing", moving in "Running"."""
     return [(name, "k7move", False, False, w.k7move(steering, speeds, "Standing", "Running", coeff)) for name, steering in steerings]
 
 
@@ -388,7 +377,7 @@ def components(w, hero, event, traverser):
     rows.append(("Steer", "pad", False, False, w.pad(slow, fast)))
     rows.append(("FollowGoTo", "goto", False, False, w.goto(fast, FOLLOW_TARGET)))
     rows.append(("CineGoTo", "goto", False, False, w.goto(slow, CINE_DESTINATION)))
-    rows += moves(w, [("Move", ("Steer", 288176019)), ("FollowMove", ("FollowGoTo", road_pursuer.GOTO_STEERING)),
+    rows += moves(w, [("Move", ("Steer", PAD_STEERING)), ("FollowMove", ("FollowGoTo", road_pursuer.GOTO_STEERING)),
                       ("CineMove", ("CineGoTo", road_pursuer.GOTO_STEERING))], (slow, fast), True)
     rows.append(("Profile", "profile", True, False, w.profile(radius)))
     rows.append(("Controller", "hero", True, False, w.controller(hero, links)))
