@@ -28,6 +28,7 @@
 #include "Input/oInputModule.h"
 #include "K7GameSceneFixture.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
 #include "Math/Geometry/oBox.h"
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Scene/oGraphic3dObject.h"
@@ -250,7 +251,8 @@ TEST_F(K7HeroesLevel, AMissingClipIsReportedAndTheHeroStandsInItsMoveState)
 // keyboard: Brannic walks and runs with the stick keys while Gorvald follows
 // by himself, a press strikes a Grunt of the enemies level in reach (the
 // blow's hit points off) until the attack's clock ends it, the switch key
-// hands the play to Gorvald on its release, and the dog runs after Gorvald.
+// hands the play to Gorvald on its release, the dog runs after Gorvald, and
+// his order sends it to bite the Grunt.
 TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 {
 	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
@@ -271,17 +273,20 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 	};
 	auto flat = [](oCVec3 const& a, oCVec3 const& b) { return oCVec3(a.m_fX - b.m_fX, 0.f, a.m_fZ - b.m_fZ).GetNorm(); };
 	m_oInput.SetKeyActionSingleActiveFlag(4, true); // play's group, as the play state sets it
-	ASSERT_TRUE(m_oNavMesh.Build());
-	ASSERT_NE(m_oScene.GetDetourContext(), nullptr);
-	m_oNavMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
 	oCEntity* brannic = SpawnTemplate("BrannicSettings");
 	oCEntity* gorvald = SpawnTemplate("GorvaldSettings");
 	oCEntity* dog = SpawnTemplate("PipkinSettings");
 	ASSERT_TRUE(brannic && gorvald && dog);
 	oCQuaternion const north = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
-	brannic->Teleport(oCVec3(0.f, 0.f, 0.f), north);
-	gorvald->Teleport(oCVec3(-2.f, 0.f, 0.f), north);
-	dog->Teleport(oCVec3(-3.f, 0.f, 0.f), north);
+	// In the middle of the navigation mesh's main ground (z from -4 to 20).
+	oCVec3 const start(0.f, 0.f, 12.f), partnerStart(-2.f, 0.f, 12.f);
+	brannic->Teleport(start, north);
+	gorvald->Teleport(partnerStart, north);
+	dog->Teleport(oCVec3(-3.f, 0.f, 12.f), north);
+	// Registered once they stand on it: each profile finds it where its entity is.
+	ASSERT_TRUE(m_oNavMesh.Build());
+	ASSERT_NE(m_oScene.GetDetourContext(), nullptr);
+	m_oNavMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
 	step({}, 10);
 	auto* b = Named<oCHeroCtl>(*brannic, "Controller");
 	auto* g = Named<oCHeroCtl>(*gorvald, "Controller");
@@ -296,16 +301,17 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 		SCOPED_TRACE("the stick keys walk Brannic; Gorvald and the dog follow");
 		step({key(oSK7KeyboardControl::HeroMoveUp)}, 180);
 		oCVec3 const p = brannic->GetPosition();
-		EXPECT_GT(flat(p, oCVec3(0.f, 0.f, 0.f)), 6.f) << "three seconds at a run";
+		EXPECT_GT(flat(p, start), 6.f) << "three seconds at a run";
 		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "Running")->IsActivated());
 		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimRun")->IsActivated()) << "the run clip plays while he moves";
 		EXPECT_NEAR(p.m_fY, 0.f, 0.05f);
 		step({}, 120);
 		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimIdle")->IsActivated()) << "standing again";
 		EXPECT_LT(flat(gorvald->GetPosition(), brannic->GetPosition()), 4.f) << "the partner caught up";
-		EXPECT_GT(flat(gorvald->GetPosition(), oCVec3(-2.f, 0.f, 0.f)), 3.f);
+		EXPECT_GT(flat(gorvald->GetPosition(), partnerStart), 3.f);
 		EXPECT_LT(flat(dog->GetPosition(), gorvald->GetPosition()), 3.f) << "the dog followed Gorvald";
 	}
+	oCEntity* enemy = nullptr;
 	{
 		SCOPED_TRACE("a press strikes the Grunt in reach, until the attack's clock ends it");
 		oCStreamedGameLevel* enemies = nullptr;
@@ -313,7 +319,7 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 			oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Enemies/Enemies.level.ot")), enemies, true));
 		auto* grunt = dynamic_cast<oCEntitySettingsGo*>(enemies->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")));
 		ASSERT_NE(grunt, nullptr);
-		oCEntity* enemy = Spawn(grunt->GrabEntitySettings());
+		enemy = Spawn(grunt->GrabEntitySettings());
 		ASSERT_NE(enemy, nullptr);
 		enemy->Teleport(brannic->GetPosition() + brannic->GetOrientation().ComputeAt() * 1.2f, north);
 		step({}, 2);
@@ -340,5 +346,26 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 		step({}, 150);
 		EXPECT_LT(flat(dog->GetPosition(), gorvald->GetPosition()), 3.f) << "the dog kept up";
 		EXPECT_LT(flat(brannic->GetPosition(), gorvald->GetPosition()), 4.f) << "Brannic follows";
+	}
+	{
+		SCOPED_TRACE("Gorvald's order sends the dog after the Grunt, paid from his gauge; it bites");
+		typedef oCK7EntityCpntPipkinController oTDog;
+		auto* pipkin = Named<oTDog>(*dog, "Controller");
+		ASSERT_NE(pipkin, nullptr);
+		enemy->Teleport(gorvald->GetPosition() + oCVec3(0.f, 0.f, 4.f), north);
+		g->SetPipkinGauge(1.f);
+		step({}, 2);
+		step({key(oSK7KeyboardControl::HeroUsePipkin)}, 1);
+		step({}, 1);
+		EXPECT_EQ(pipkin->GetTargetEnemy(), Find<oCK7EntityCpntCrazyEnemyController>(*enemy));
+		EXPECT_NEAR(g->GetPipkinGauge(), 2.f / 3.f, 0.01f) << "a third of the gauge (and a frame's refill)";
+		bool bit = false;
+		for (int i = 0; i < 180 && !bit; ++i)
+		{
+			step({}, 1);
+			bit = pipkin->IsCurrentState(&oTDog::_AIStateAttack) && Named<oIEntityCpnt>(*dog, "AnimBite")->IsActivated();
+		}
+		EXPECT_TRUE(bit) << "the dog ran to the Grunt and bites it";
+		EXPECT_LT(flat(dog->GetPosition(), enemy->GetPosition()), 2.f);
 	}
 }
