@@ -251,9 +251,10 @@ TEST_F(K7HeroesLevel, AMissingClipIsReportedAndTheHeroStandsInItsMoveState)
 // keyboard: Brannic walks and runs with the stick keys while Gorvald follows
 // by himself, a press strikes a Grunt of the enemies level in reach (the
 // blow's hit points off) until the attack's clock ends it, the switch key
-// hands the play to Gorvald on its release, the dog runs after Gorvald, and
-// his order sends it to bite the Grunt.
-TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
+// hands the play to Gorvald on its release, the dog runs after Gorvald, his
+// order sends it to bite the Grunt, and Brannic, played again, drinks his
+// potion (the dash and the drink end with their clips' clocks).
+TEST_F(K7HeroesLevel, TheHeroesPlayFromTheKeysWithTheDog)
 {
 	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
 	std::vector<oSInputKey::EType> held;
@@ -335,6 +336,15 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 		enemy->Teleport(oCVec3(-15.f, 0.f, -10.f), north);
 	}
 	{
+		SCOPED_TRACE("the dash key dashes until the dash's clock ends it");
+		step({key(oSK7KeyboardControl::HeroDash)}, 1);
+		step({}, 2);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateDashBrannic");
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimDash")->IsActivated());
+		step({}, 45);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "after the dash's half second";
+	}
+	{
 		SCOPED_TRACE("the switch key hands the play to Gorvald on its release");
 		step({key(oSK7KeyboardControl::HeroSwitchMainCharacter)}, 3);
 		step({}, 10);
@@ -367,5 +377,20 @@ TEST_F(K7HeroesLevel, TheHeroesWalkStrikeSwapAndTheDogFollows)
 		}
 		EXPECT_TRUE(bit) << "the dog ran to the Grunt and bites it";
 		EXPECT_LT(flat(dog->GetPosition(), enemy->GetPosition()), 2.f);
+	}
+	{
+		SCOPED_TRACE("back to Brannic: the potion key drinks a portion, the effect from the drink's end");
+		step({key(oSK7KeyboardControl::HeroSwitchMainCharacter)}, 3);
+		step({}, 10);
+		ASSERT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove");
+		b->SetPotionPortionCount(1);
+		step({key(oSK7KeyboardControl::HeroDrinkPotion)}, 1);
+		step({}, 2);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateDrinkPotion");
+		EXPECT_EQ(b->GetPotionPortionCount(), 0u);
+		EXPECT_FALSE(b->IsPotionActive()) << "not before the drink's end";
+		step({}, 75);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "the drink's clock of 1.2 s ended it";
+		EXPECT_TRUE(b->IsPotionActive());
 	}
 }
