@@ -74,3 +74,8 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TestLevelRoad.cpp
 )
+# The enemy wave with its out-of-view move, the formation, the patrol path
+# and the snap-spawned sub-entity.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyWave.cpp
+)
