@@ -78,4 +78,6 @@ target_sources(TestTarn PRIVATE
 # and the snap-spawned sub-entity.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyWave.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7PatrolPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7SnapSpawnedEntity.cpp
 )

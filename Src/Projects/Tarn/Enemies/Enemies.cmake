@@ -19,4 +19,8 @@ target_sources(Tarn PRIVATE
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyOutOfView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyWave.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7Formation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7PatrolEnemyBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7PatrolPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7SnapSpawnedEntity.cpp
 )
