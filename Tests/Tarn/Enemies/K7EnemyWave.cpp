@@ -78,13 +78,13 @@ namespace
 		}
 		void OnEnd(oIEntityCpnt&) { ++m_uEnds; }
 		// Frames of 1/8 s (exact in binary); the count alive after each one that changed it.
-		std::vector<std::string> Run(oCK7EntityCpntEnemyWave& wave, unsigned frames)
+		std::vector<std::string> Run(oCK7EntityCpntEnemyWave& wave, unsigned frames, float dt = 0.125f)
 		{
 			std::vector<std::string> log;
 			unsigned alive = 0;
 			for (unsigned f = 0; f < frames; ++f)
 			{
-				m_oWorld.Frame(0.125f);
+				m_oWorld.Frame(dt);
 				if (wave.GetAlive().GetLength() != alive)
 				{
 					alive = wave.GetAlive().GetLength();
@@ -125,6 +125,15 @@ TEST(K7EnemyWave, BurstTimeline)
 		for (oCEntity* enemy : wave.GetAlive())
 			EXPECT_NEAR(enemy->GetPosition().m_fZ, 5.f, 1e-5f) << "on its point";
 	}
+}
+
+// Frames of 1/20 s, as the game runs: the float timer's rounding does not
+// put a burst one frame late.
+TEST(K7EnemyWave, BurstsOnTimeAtTwentiethsOfASecond)
+{
+	K7WaveLevel level({{"Grunt", 3, 7, 2.f}});
+	oCK7EntityCpntEnemyWave& wave = level.Start();
+	EXPECT_EQ(level.Run(wave, 100, 0.05f), (std::vector<std::string>{"3@0", "6@40", "7@80"}));
 }
 
 // The end: once every type has spawned its count and every enemy is dead or

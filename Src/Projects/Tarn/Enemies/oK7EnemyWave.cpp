@@ -281,7 +281,9 @@ void oCK7EntityCpntEnemyWave::PreUpdate(oSTime const& time)
 				continue;
 			finished = false;
 			type.m_fTimer -= dt;
-			if (type.m_fTimer <= 0.f)
+			// Within a rounding of zero counts as run out: forty frames of
+			// 1/20 s leave a few 1e-7 of a 2 s delay.
+			if (type.m_fTimer <= c_fTimerRounding)
 				_Burst(type);
 		}
 		m_bAllSpawned = finished;

@@ -125,6 +125,7 @@ class oCK7EntityCpntEnemyWave : public oIEntityCpnt
 	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntEnemyWave, oIEntityCpnt, 293449754)
 public:
 	static constexpr int c_iPreUpdatePriority = 1000;
+	static constexpr float c_fTimerRounding = 1e-5f; // [Units: s]
 
 	oCK7EntityCpntEnemyWaveSettings const& Settings() const { return GetSettingsAs<oCK7EntityCpntEnemyWaveSettings>(); }
 
