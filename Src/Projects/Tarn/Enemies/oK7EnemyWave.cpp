@@ -9,17 +9,9 @@
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Serialization/oSerializer.h"
 #include "Tarn/Enemies/oK7EnemyOutOfView.h"
-
-namespace
-{
-	oCEntityCpntHitPoint* WaveHitPoint(oCEntity& entity)
-	{
-		return static_cast<oCEntityCpntHitPoint*>(
-			entity.FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntHitPoint>::MetaClass(), oCHashId(), false));
-	}
-} // namespace
 
 // --- enemy type settings ---------------------------------------------------------------------------
 
@@ -218,12 +210,7 @@ void oCK7EntityCpntEnemyWave::Link()
 	m_aEnemyTypes.SetLength(s.m_apEnemyTypes.GetLength());
 	for (unsigned i = 0; i < m_aEnemyTypes.GetLength(); ++i)
 		m_aEnemyTypes[i].Init(*this, *s.m_apEnemyTypes[i]);
-	if (oCEntitySceneContext* context = GrabEntity().GetEntityContext())
-	{
-		m_oSpawner.SetSpawnContext(context);
-		context->RegisterSpawner(m_oSpawner);
-		m_bRegistered = true;
-	}
+	oK7RegisterOwnSpawner(GrabEntity(), m_oSpawner);
 	m_pOnWaveEndCpnt = s.m_oOnWaveEndCpnt.GetCpnt(GrabEntity());
 }
 
@@ -236,13 +223,7 @@ void oCK7EntityCpntEnemyWave::Unlink()
 		_Forget(*entity);
 	m_apAlive.Clear();
 	m_oSpawner.DespawnAll();
-	if (m_bRegistered)
-	{
-		if (oCEntitySceneContext* context = static_cast<oCEntitySceneContext*>(m_oSpawner.GetSpawnContext()))
-			context->UnregisterSpawner(m_oSpawner);
-		m_oSpawner.SetSpawnContext(nullptr);
-		m_bRegistered = false;
-	}
+	oK7UnregisterOwnSpawner(m_oSpawner);
 	m_pOnWaveEndCpnt = nullptr;
 	oIEntityCpnt::Unlink();
 }
@@ -330,7 +311,7 @@ void oCK7EntityCpntEnemyWave::_SpawnOne(oCK7WaveEnemyTypeSettings const& type, o
 	m_oSpawner.AddSpawnableObject(*entity, data);
 	if (type.m_bTeleportOutOfView)
 		oK7MoveEnemyOutOfView(*entity);
-	oCEntityCpntHitPoint* hp = WaveHitPoint(*entity);
+	oCEntityCpntHitPoint* hp = oK7FindHitPoint(*entity);
 	if (!hp)
 	{
 		// A wave only keeps enemies that can be killed.
@@ -346,7 +327,7 @@ void oCK7EntityCpntEnemyWave::_SpawnOne(oCK7WaveEnemyTypeSettings const& type, o
 void oCK7EntityCpntEnemyWave::_Forget(oCEntity& entity)
 {
 	entity.m_oDestroyedSignal.Remove(this, &oCK7EntityCpntEnemyWave::_OnDestroyed);
-	if (oCEntityCpntHitPoint* hp = WaveHitPoint(entity))
+	if (oCEntityCpntHitPoint* hp = oK7FindHitPoint(entity))
 		hp->m_oDeathSignal.Remove(this, &oCK7EntityCpntEnemyWave::_OnDeath);
 }
 

@@ -160,6 +160,5 @@ private:
 	oCTVector<oCEntity*> m_apAlive; // in spawn order
 	bool m_bAllSpawned = false;
 	oIEntityCpnt* m_pOnWaveEndCpnt = nullptr;
-	bool m_bRegistered = false;
 	bool m_bEmptyReported = false;
 };

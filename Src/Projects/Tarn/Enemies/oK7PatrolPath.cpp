@@ -9,6 +9,7 @@
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
 #include "Tarn/Enemies/oK7Formation.h"
@@ -187,12 +188,7 @@ void oCK7EntityCpntPatrolPath::Link()
 	for (unsigned i = 0; i < m_aPoints.GetLength(); ++i)
 		m_aPoints[i].Init(*this, *s.m_aPoints[i]);
 	m_pFormation = static_cast<oCK7EntityCpntFormation*>(s.m_oFormationPicker.GetCpnt(entity, *oCTRegisterClass<oCK7EntityCpntFormation>::MetaClass()));
-	if (oCEntitySceneContext* context = entity.GetEntityContext())
-	{
-		m_oSpawner.SetSpawnContext(context);
-		context->RegisterSpawner(m_oSpawner);
-		m_bRegistered = true;
-	}
+	oK7RegisterOwnSpawner(entity, m_oSpawner);
 	m_oWaitTimeListener.Init(entity, s.m_oWaitTimeValuePicker);
 }
 
@@ -207,13 +203,7 @@ void oCK7EntityCpntPatrolPath::Unlink()
 		e.m_pEntity->m_oDestroyedSignal.Remove(this, &oCK7EntityCpntPatrolPath::_OnDestroyed);
 	m_aPatrolEntities.Clear();
 	m_oSpawner.DespawnAll();
-	if (m_bRegistered)
-	{
-		if (oCEntitySceneContext* context = static_cast<oCEntitySceneContext*>(m_oSpawner.GetSpawnContext()))
-			context->UnregisterSpawner(m_oSpawner);
-		m_oSpawner.SetSpawnContext(nullptr);
-		m_bRegistered = false;
-	}
+	oK7UnregisterOwnSpawner(m_oSpawner);
 	m_oWaitTimeListener.Destroy();
 	oIEntityCpnt::Unlink();
 }

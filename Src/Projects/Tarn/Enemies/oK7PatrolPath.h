@@ -159,6 +159,5 @@ private:
 	float m_fWaitTime = 0.f;
 	float m_fYaw = 0.f;
 	float m_fWantedYaw = FLT_MAX;
-	bool m_bRegistered = false;
 	bool m_bReported = false;
 };
