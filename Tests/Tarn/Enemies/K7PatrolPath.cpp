@@ -340,6 +340,21 @@ TEST(K7PatrolPath, BehaviorStoredForms)
 	}
 }
 
+// A formation that lost its slots under the path (its index past the list):
+// the path goes on, the enemy's target is left alone, nothing breaks.
+TEST(K7PatrolPath, SlotIndexPastTheFormation)
+{
+	K7PatrolLevel level({"Patroller"}, {{oCVec3(0.f, 0.f, 1.f), 0.f}, {oCVec3(10.f, 0.f, 1.f), c_fPatrolPi / 2.f}});
+	level.Start();
+	level.Run(1.f);
+	oCVec3 const target = level.m_pPatrol->GetPatrolEntities()[0].m_pBehavior->GetPosToMove();
+	level.m_pFormation->Unlink();
+	EXPECT_EQ(level.Run(3.f).size(), 1u) << "the path still moves on";
+	oCVec3 const after = level.m_pPatrol->GetPatrolEntities()[0].m_pBehavior->GetPosToMove();
+	EXPECT_NEAR(after.m_fX, target.m_fX, 0.3f) << "no slot to send: the old target stays";
+	level.m_pFormation->Link();
+}
+
 // A wait time that is not a number is refused on load.
 TEST(K7PatrolPath, NanWaitRefused)
 {

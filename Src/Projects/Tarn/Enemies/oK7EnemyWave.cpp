@@ -128,15 +128,16 @@ bool oCK7EntityCpntEnemyWaveSettings::Serialize(oISerializer& s)
 	unsigned const minor = saving ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
 	if ((saving || minor >= 1) && !s.Serialize(m_oOnWaveEndCpnt, nullptr))
 		return false;
-	// A null entry cannot be a type: dropped rather than kept to crash.
-	for (unsigned i = m_apEnemyTypes.GetLength(); i-- > 0;)
-		if (!m_apEnemyTypes[i])
-			m_apEnemyTypes.Remove(i);
 	return true;
 }
 
 void oCK7EntityCpntEnemyWaveSettings::AdoptTypes()
 {
+	// Entries a load never filled go (the pointers are filled once the
+	// whole file is read, so not before).
+	for (unsigned i = m_apEnemyTypes.GetLength(); i-- > 0;)
+		if (!m_apEnemyTypes[i])
+			m_apEnemyTypes.Remove(i);
 	for (oCK7WaveEnemyTypeSettings* type : m_apEnemyTypes)
 		if (!type->GetOwner())
 			type->SetOwner(*this);
@@ -145,12 +146,9 @@ void oCK7EntityCpntEnemyWaveSettings::AdoptTypes()
 void oCK7EntityCpntEnemyWaveSettings::OnGameRegister(oCEntitySettings& owner)
 {
 	oIEntityCpntSettings::OnGameRegister(owner);
+	AdoptTypes();
 	for (oCK7WaveEnemyTypeSettings* type : m_apEnemyTypes)
-	{
-		if (!type->GetOwner())
-			type->SetOwner(*this);
 		type->OnGameRegister();
-	}
 	m_oOnWaveEndCpnt.OnGameRegister();
 }
 

@@ -90,7 +90,8 @@ public:
 	// A wave that can never end: no type, or a type without a resolved model
 	// or spawn point. Each an error.
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oCEntitySettings const& owner) const override;
-	// Every type without an owner gets this one.
+	// Drops the entries a load never filled; every type without an owner
+	// gets this one.
 	void AdoptTypes();
 
 	oCTVector<oCK7WaveEnemyTypeSettings*> m_apEnemyTypes; // owned, in order

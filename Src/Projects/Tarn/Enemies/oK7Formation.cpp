@@ -56,8 +56,11 @@ oREGISTER_CLASS(oCK7EntityCpntFormationSettings)
 
 oCK7EntityCpntFormationSettings::~oCK7EntityCpntFormationSettings()
 {
+	// A load cut short leaves entries it never filled.
 	for (oCK7FormationPositioningSettings* slot : m_apSlots)
 	{
+		if (!slot)
+			continue;
 		slot->ClearOwner();
 		oDelete(slot);
 	}
@@ -67,16 +70,16 @@ oIMetaClass const* oCK7EntityCpntFormationSettings::GetCpntMetaClass() const { r
 
 bool oCK7EntityCpntFormationSettings::Serialize(oISerializer& s)
 {
-	if (!oIEntityCpntSettings::Serialize(s) || !oSerializeOwnedPtrVector(s, m_apSlots, nullptr))
-		return false;
-	for (unsigned i = m_apSlots.GetLength(); i-- > 0;)
-		if (!m_apSlots[i])
-			m_apSlots.Remove(i);
-	return true;
+	return oIEntityCpntSettings::Serialize(s) && oSerializeOwnedPtrVector(s, m_apSlots, nullptr);
 }
 
 void oCK7EntityCpntFormationSettings::AdoptSlots()
 {
+	// Entries a load never filled go (the pointers are filled once the
+	// whole file is read, so not before).
+	for (unsigned i = m_apSlots.GetLength(); i-- > 0;)
+		if (!m_apSlots[i])
+			m_apSlots.Remove(i);
 	for (oCK7FormationPositioningSettings* slot : m_apSlots)
 		if (!slot->GetOwner())
 			slot->SetOwner(*this);

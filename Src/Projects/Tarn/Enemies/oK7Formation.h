@@ -50,14 +50,15 @@ public:
 	~oCK7EntityCpntFormationSettings() override;
 	oIMetaClass const* GetCpntMetaClass() const override;
 	int GetDisplayPriority() const override { return 1000; }
-	// The slots as a vector of owned objects; a null entry is dropped.
+	// The slots as a vector of owned objects.
 	bool Serialize(oISerializer& s) override;
 	bool GetHasPostLoad() const override { return true; }
 	void OnPostLoad(oISerializerPostLoad&) override { AdoptSlots(); }
 	void OnGameRegister(oCEntitySettings& owner) override;
 	void OnPostGameRegister(oCEntitySettings& owner) override;
 	void OnGameUnregister(oCEntitySettings& owner) override;
-	// Every slot without an owner gets this one.
+	// Drops the entries a load never filled; every slot without an owner
+	// gets this one.
 	void AdoptSlots();
 
 	oCTVector<oCK7FormationPositioningSettings*> m_apSlots; // owned, in order

@@ -81,8 +81,11 @@ oCK7EntityCpntPatrolPathSettings::oCK7EntityCpntPatrolPathSettings()
 
 oCK7EntityCpntPatrolPathSettings::~oCK7EntityCpntPatrolPathSettings()
 {
+	// A load cut short leaves entries it never filled.
 	for (oCK7PatrolPathPositioningSettings* point : m_aPoints)
 	{
+		if (!point)
+			continue;
 		point->ClearOwner();
 		oDelete(point);
 	}
@@ -102,9 +105,6 @@ bool oCK7EntityCpntPatrolPathSettings::Serialize(oISerializer& s)
 		return false;
 	if (saving)
 		return true;
-	for (unsigned i = m_aPoints.GetLength(); i-- > 0;)
-		if (!m_aPoints[i])
-			m_aPoints.Remove(i);
 	// A wait that is not a number never ends; a negative one is no wait.
 	float const wait = m_oWaitTimeValuePicker.GetDefaultValue().GetFloat();
 	if (!(wait >= 0.f) || !std::isfinite(wait))
@@ -117,6 +117,11 @@ bool oCK7EntityCpntPatrolPathSettings::Serialize(oISerializer& s)
 
 void oCK7EntityCpntPatrolPathSettings::AdoptPoints()
 {
+	// Entries a load never filled go (the pointers are filled once the
+	// whole file is read, so not before).
+	for (unsigned i = m_aPoints.GetLength(); i-- > 0;)
+		if (!m_aPoints[i])
+			m_aPoints.Remove(i);
 	for (oCK7PatrolPathPositioningSettings* point : m_aPoints)
 		if (!point->GetOwner())
 			point->SetOwner(*this);

@@ -92,6 +92,8 @@ public:
 	void OnGameUnregister(oCEntitySettings& owner) override;
 	// Without a point or a formation the path never moves: each an error.
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oCEntitySettings const& owner) const override;
+	// Drops the entries a load never filled; every point without an owner
+	// gets this one.
 	void AdoptPoints();
 
 	oCTVector<oCK7PatrolPathPositioningSettings*> m_aPoints; // owned, in patrol order
