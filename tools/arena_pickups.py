@@ -139,10 +139,11 @@ def place_pickups(lines, table, class_index, place_object, object_head, float_te
                      True)
 
 
-def zone_around(w):
-    """The pursuer's traverser around its entity, 1.5 m across instead of 40."""
+def zone_around(w, reach=1.5):
+    """The pursuer's traverser around its entity, reach (1.5 m) across
+    instead of 40."""
     block = w.around()
-    block[len(block) - 1 - block[::-1].index("f|m_fValue=40")] = "f|m_fValue=1.5"
+    block[len(block) - 1 - block[::-1].index("f|m_fValue=40")] = "f|m_fValue=" + w.f(reach)
     return block
 
 

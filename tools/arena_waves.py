@@ -5,7 +5,8 @@
     GruntSpawner    an entity whose enemy wave, on at the level's start,
                     spawns 7 Grunts ("enemies:GruntSettings"), one at each
                     point per burst, a burst every 2 s: 3, 3 and 1 at 0, 2
-                    and 4 s
+                    and 4 s; once they are all dead its end component
+                    (WaveDone, the arena's quest's counter) activates
 
 The wave keeps no arena cap: its bursts come whatever is alive.
 """
@@ -29,9 +30,10 @@ def go_list(c, names):
     return out + ["}"]
 
 
-def place_wave(lines, table, class_index, place_object, object_head, float_text, writer, classes, spawner_tail, model):
+def place_wave(lines, table, class_index, place_object, object_head, float_text, writer, classes, spawner_tail, model, on_end):
     """Writes the spawn points, the wave's enemy type, its component and the
-    entity spawner "GruntSpawner" holding it."""
+    entity spawner "GruntSpawner" holding it and the component its end
+    activates (on_end, the index of a component named "WaveDone")."""
     c = {key: class_index(lines, table, text) for key, text in classes.items()}
     c.update({"wave": class_index(lines, table, WAVE_CLASS), "type": class_index(lines, table, TYPE_CLASS),
               "list": class_index(lines, table, LIST_CLASS), "dummy": class_index(lines, table, DUMMY_CLASS)})
@@ -45,8 +47,9 @@ def place_wave(lines, table, class_index, place_object, object_head, float_text,
                         go_list(c, ["level:" + name for name, _ in POINTS]) +
                         ["f|(null)=" + float_text(WAVE_DELAY), "b|(null)=0"] + go_list(c, []) + ["b|(null)=0"], False)
     wave = place_object(lines, table, "The Grunts' wave's component: on at the start.", "oCK7EntityCpntEnemyWaveSettings",
-                        lambda index: w.head("Wave", True) + ["u|Vector.Length=1", "Vector[0]=&%d" % kind] + w.picker("(null)"), False)
+                        lambda index: w.head("Wave", True) + ["u|Vector.Length=1", "Vector[0]=&%d" % kind] + w.picker("(null)", "WaveDone"),
+                        False)
     body = object_head("GruntSpawner", True) + floats((0.0, 0.0, 4.0) + POINT_ROTATION) + \
         ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)=", "m_oEntitySettings=C%d" % c["settings"], "{",
-         "u|Vector.Length=0", "u|Vector.Length=1", "Vector[0]=&%d" % wave, "}"] + spawner_tail
+         "u|Vector.Length=0", "u|Vector.Length=2", "Vector[0]=&%d" % wave, "Vector[1]=&%d" % on_end, "}"] + spawner_tail
     place_object(lines, table, "The Grunts' wave, 4 m north of the centre.", "oCEntitySpawnerGo", lambda index: body, True)

@@ -28,11 +28,14 @@ The rest is its own:
                   chapter (tools/arena_quarry_exit.py)
     HeroBody      the sample hero's body: its node, its aggro target and
                   its blow (tools/arena_fight.py)
+    ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
+                  secondary "Beat the clock"; the Grunts' wave's end counts
+                  a wave (tools/arena_quests.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
 arena lists as a dependency, so that the streamer loads it first; the
-spawner names it "enemies:GruntSettings".
+wave names it "enemies:GruntSettings".
 
 No enemy, spawner or alert point stands at the world origin: an alert
 position of exactly (0, 0, 0) reads as unset.
@@ -55,6 +58,7 @@ import arena_fight  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_patrol  # noqa: E402
 import arena_quarry_exit  # noqa: E402
+import arena_quests  # noqa: E402
 import arena_waves  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_road_level as road  # noqa: E402
@@ -259,8 +263,13 @@ def build(road_lines):
     road.class_index(lines, table, ARENA_CLASS)
     road.place_object(lines, table, "The combat arena: three live enemies at most inside the ring.", "oCK7CombatArenaGo",
                       lambda index: arena_block(), True)
+    quest_classes = dict(road_arena_gate.CLASSES)
+    quest_classes.update(enemy_templates.CLASSES)
+    quest_classes.update(arena_pickups.CLASSES)
+    wave_done = arena_quests.place_quests(lines, table, road.class_index, road.place_object, road.float_text, road_arena_gate.spawner_block,
+                                          road.object_head, enemy_templates.Writer, quest_classes, arena_pickups.zone_around)
     arena_waves.place_wave(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
-                           enemy_templates.CLASSES, SPAWNER_TAIL, GRUNT_TEMPLATE)
+                           enemy_templates.CLASSES, SPAWNER_TAIL, GRUNT_TEMPLATE, wave_done)
     arena_patrol.place_patrol(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, SPAWNER_TAIL)
     arena_pickups.place_pickups(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                                 enemy_templates.CLASSES, road_arena_gate)
@@ -277,6 +286,7 @@ def main():
     files.update({RESOURCES / "Meshes" / name: content for name, content in meshes().items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_pickups.MESHES.items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_patrol.MESHES.items()})
+    files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
     if "--check" in sys.argv[1:]:
         sys.exit(0 if all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)
     for path, content in files.items():

@@ -56,6 +56,9 @@ where the layer paints nothing and dirt where its red paints the road.
 It also places the way into the arena up the road beyond the gate
 (tools/road_arena_gate.py).
 
+It also places the shop keeper and his trigger, which opens the shop
+(tools/road_shop.py).
+
 It also places the play view: the arena camera "ArenaCamera" and the
 staging volume "ArenaStaging" over the whole level that makes it the
 scene's camera while the hero is inside (the sample hero's follow camera
@@ -81,6 +84,7 @@ import road_arena_gate  # noqa: E402
 import road_gate_cinematic  # noqa: E402
 import road_pursuer  # noqa: E402
 import road_pursuer_widgets  # noqa: E402
+import road_shop  # noqa: E402
 import road_topview  # noqa: E402
 
 LEVEL = Path(__file__).resolve().parent.parent / "TarnResources/Levels/Road/Road.level.ot"
@@ -726,6 +730,8 @@ def main():
                                place_object, object_head, float_text, detector_block)
     road_gate_cinematic.place_gate_cinematic(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
                                              place_object, object_head, float_text, find_line, block_end)
+    road_shop.place_shop(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index, place_object,
+                         object_head, float_text, detector_block)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
@@ -736,7 +742,7 @@ def main():
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course, the terrain's surfaces, the arena camera and the gate cutscene; heights %.2f to %.2f m, %d stone points, %d grass points" %
+    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course, the terrain's surfaces, the arena camera, the gate cutscene and the shop keeper; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 

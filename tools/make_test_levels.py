@@ -21,6 +21,9 @@ game view's debug drawing or the game's UI desktop.
     AnimTester.level.ot  the animation tester on the walker with its walk,
                        lit by an ambient light and a sun, with its skeleton,
                        bind-pose, at-time and graphic-box overlays
+    Heroes.level.ot    the heroes in their three costumes and the dog, each
+                       playing a clip of its own, lit as the animation
+                       tester's level
 
 Each level is reached from the developers' debug save list through one save
 stream in TarnResources/_DebugSaves/ (written by the game's saver; see the
@@ -233,12 +236,14 @@ def geometry_component(lv, archive, path):
             "b|m_bConstrainedToUniformScale=1", "b|m_bRestrictedToUniformScale=0", "b|m_bReserved=1", "}"]
 
 
-def anim_tester(lv, name, pos, angle_deg, mesh, anim, at_time=True, graphic_box=True):
+def anim_tester(lv, name, pos, angle_deg, mesh, anim, skeleton=True, at_time=True, graphic_box=True, frozen_at=None):
     # Initial transform, the geometry, skeleton, bind-pose and at-time
     # switches, the animation; speed, time, freeze, matrices, the two twists,
     # onion, pose box, graphic box, grown box.
-    return ui.go_header(name) + v3(pos) + quat_y(angle_deg) + geometry_component(lv, "Meshes", mesh) + [b(1), b(1), b(at_time)] + \
-        ref("Animations", anim) + [f(1), f(0), b(0), b(0), s("weapon"), f(0), s("gatling"), f(0), b(0), b(0), b(graphic_box), b(0)]
+    return ui.go_header(name) + v3(pos) + quat_y(angle_deg) + geometry_component(lv, "Meshes", mesh) + \
+        [b(skeleton), b(skeleton), b(at_time)] + \
+        ref("Animations", anim) + [f(1), f(frozen_at or 0), b(frozen_at is not None), b(0), s("weapon"), f(0), s("gatling"), f(0), b(0),
+                                   b(0), b(graphic_box), b(0)]
 
 
 def light_head(lv, name, pos, rot):
@@ -306,7 +311,31 @@ def anim_tester_level():
     return lv, roots
 
 
-LEVELS = [gpn_level, geometry_level, media_level, input_level, rvo_level, anim_tester_level]
+def heroes_level():
+    # Each hero in its three costumes, each playing a clip of its own, and
+    # the dog in front, as anim testers without their overlays.
+    lv = new_level("Heroes.level.ot", "tests_heroes", 3300007, ["camiface", "camera", "animtester", "gocpt", "geocpt", "flarecpt",
+                                                                "lightcpt", "dircpt", "ambientcpt", "baselight", "sun", "ambient"])
+    lv.add("graph", ui.graph())
+    roots = [
+        lv.add("camera", camera("Camera", (0, 1.6, 5.2), (0, 0.85, 0), fov=50.0)),
+        lv.add("ambient", ambient(lv, "Ambient", (0.55, 0.6, 0.75, 1), 0.35, 0.3)),
+        lv.add("sun", sun(lv, "Sun", (0, 10, 0), (-0.159405202, 0.827724636, -0.528308928, 0.101743177), (1, 0.92, 0.8, 1), 1.4)),
+    ]
+    # Hero, costume, clip and the time it is frozen at.
+    posed = [("Brannic", "", "Idle", 1.0), ("Brannic", "1", "Attack1", 0.156), ("Brannic", "2", "Drink", 0.6),
+             ("Gorvald", "", "Idle", 1.0), ("Gorvald", "1", "LoadDolmar", 0.7), ("Gorvald", "2", "Attack3", 0.28)]
+    for k, (hero, costume, clip, at) in enumerate(posed):
+        x = 2.75 - 1.1 * k
+        roots.append(lv.add("animtester", anim_tester(lv, hero + (costume or "0"), (x, 0, 0), 0.0, hero + costume + ".meshsrc",
+                                                      hero + clip + ".animsrc", skeleton=False, at_time=False, graphic_box=False,
+                                                      frozen_at=at)))
+    roots.append(lv.add("animtester", anim_tester(lv, "Pipkin", (-0.3, 0, 1.5), 30.0, "Pipkin.meshsrc", "PipkinBark.animsrc",
+                                                  skeleton=False, at_time=False, graphic_box=False, frozen_at=0.15)))
+    return lv, roots
+
+
+LEVELS = [gpn_level, geometry_level, media_level, input_level, rvo_level, anim_tester_level, heroes_level]
 
 
 def main():

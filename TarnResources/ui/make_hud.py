@@ -14,10 +14,11 @@ R5Proto/UI/HUD.level.ot, and its pictures under Hud/ beside this script:
 - HUD_CINEMATIC beside HUD_ROOT, shown while a cinematic hides the root:
   the subtitle frames
   and the cinematic skip's frame with its gauge (SKIP_FRAME, SKIP_GAUGE);
-- every other widget the HUD looks up (quest panel, hints, subtitles,
-  tutorial, camp, boss, collectible, message panels), hidden, for the
-  panels still to come; the templates HINT_FRAME, LIFE_BAR_TEMPLATE and
-  OBJECTIVE_TEMPLATE;
+- the quest panel MAIN_QUEST, hidden: QUEST_TITLE, one objective line
+  OBJECTIVE_TEMPLATE (OBJECTIVE_DESC, OBJECTIVE_COUNTER) and QUEST_TIMER;
+- every other widget the HUD looks up (hints, subtitles, tutorial, camp,
+  boss, collectible, message panels), hidden, for the panels still to
+  come; the templates HINT_FRAME and LIFE_BAR_TEMPLATE;
 - the thirty effect windows the menus play and COMBO_10 to COMBO_100, empty
   (no effect settings: they show and draw nothing);
 - the element animations BouncyHeart, BouncyHeartLowlife, ComboCounterBump,
@@ -272,8 +273,13 @@ def hidden_panels():
     out.append(box("XBOX_PLAYER2_ENGAGEMENT", (0.7, 0.3), (0.2, 0.1), visible=False))
     out.append(box("BOSSBAR_FRAME", (0.25, 0.9), (0.5, 0.05), (gauge("GAUGE", (0.1, 0), (0.9, 1), WHITE), box("FX", (0, 0), (0.05, 1)),
                                                               pic("SACA", (0, 0), (0.08, 1), WHITE)), visible=False))
-    objective = text("OBJECTIVE_TEMPLATE", (0, 0), (1, 0.25), 0.02)
-    out.append(box("MAIN_QUEST", (0.015, 0.35), (0.25, 0.2), (objective,), visible=False))
+    # The quest panel: the quest's title, its current objective with its
+    # counter, and the countdown of a timed objective.
+    objective = box("OBJECTIVE_TEMPLATE", (0.05, 0.38), (0.9, 0.25), (text("OBJECTIVE_DESC", (0, 0), (0.74, 1), 0.022),
+                                                                    text("OBJECTIVE_COUNTER", (0.76, 0), (0.24, 1), 0.022)))
+    timer = box("QUEST_TIMER", (0.05, 0.68), (0.9, 0.25), (text("LABEL", (0, 0), (1, 1), 0.022),), visible=False)
+    out.append(box("MAIN_QUEST", (0.015, 0.35), (0.25, 0.2), (text("QUEST_TITLE", (0.05, 0.05), (0.9, 0.3), 0.026), objective, timer,
+                                                              split("QUEST_BG", (0, 0), (1, 1))), visible=False))
     hint = box("HINT_FRAME", (0, 0), (0.04, 0.07), (pic("ARROW", (0, 0), (1, 1), WHITE),), visible=False)
     out.append(box("HINTS_FRAME", (0, 0), (1, 1), (hint,)))
     out.append(box("COLLECTIBLES_FRAME", (0.8, 0.85), (0.15, 0.06), (text("COLLECTIBLES_LABEL", (0.3, 0), (0.7, 1), 0.025),

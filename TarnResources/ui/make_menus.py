@@ -23,7 +23,8 @@ Menus/MainMenu.level.ot):
   entry's text, centred, 0.32 of the panel wide at least); the build
   label "VERSION" at the bottom right.
 - Menus/PauseMenuUiDesc.level.ot: the pause menu over play, "MAIN_BG" and
-  "BLACK" under two frames: "STANDARD_FRAME" (Resume, One/Two players,
+  "BLACK" under its title ("TITLE_FRAME": "LABEL", "BG", "BG_SHADOW") and two
+  frames: "STANDARD_FRAME" (Resume, One/Two players,
   Options, Difficulty, Leave the camp or Abort the quest, Costumes in the
   block "CENTER_BUTTONS", Quit below it) and "KINEMATIC_FRAME" (Resume,
   Skip, a hidden Quit), each a "CENTER_FRAME" panel ("CENTER_BG") around
@@ -208,7 +209,13 @@ def pause_menu():
     go = lv.add("windowgo", [])
     background = lv.add("picture", picture("MAIN_BG", (0.5, 0.5), (1, 1), "ui/TitleBackground.png", (0.55, 0.55, 0.6, 0.6)))
     black = lv.add("picture", picture("BLACK", (0.5, 0.5), (1, 1), "Textures/White.png", (0, 0, 0, 0.6)))
-    title = lv.add("label", centred_label(lv, "TITLE", (0.5, 0.08), (0.5, 0.1), "PAUSE_TITLE", "Pause", (0.98, 0.9, 0.66, 1), 0.06))
+    # The title frame the menus' title widget fits to its text, as the options screen's.
+    bg = lv.add("split", split(lv, "BG", (0.5, 0.5), (1, 1), "Textures/White.png", (0.09, 0.12, 0.22, 0.9)))
+    shadow = lv.add("split", split(lv, "BG_SHADOW", (0.51, 0.58), (1, 1), "Textures/White.png", (0, 0, 0, 0.5)))
+    name = centred_label(lv, "LABEL", (0.05, 0.5), (0.5, 0.8), "PAUSE_TITLE", "Pause", (0.98, 0.9, 0.66, 1), 0.06, (0, 0.5))
+    name[-4] = u(0)
+    name = lv.add("label", name)
+    title = lv.add("desc", container("TITLE_FRAME", (0, 0.05), (0.34, 0.1), (0, 0), [shadow, bg, name]))
     standard = pause_frame(lv, "STANDARD_FRAME", PAUSE_BLOCK, True)
     kinematic = pause_frame(lv, "KINEMATIC_FRAME", PAUSE_CINEMATIC, False)
     root = container("PAUSE_MENU", (0.5, 0.5), (1, 1), children=[background, black, title, standard, kinematic], fade=0.2)

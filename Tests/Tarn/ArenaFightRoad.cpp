@@ -44,6 +44,7 @@
 #include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/Enemies/oK7PatrolPath.h"
 #include "Tarn/Enemies/oK7Random.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 
 namespace
@@ -377,6 +378,10 @@ namespace
 			if (s_oFight.m_uLookFrame)
 				self->m_uCaptureFrame = s_oFight.m_uLookFrame;
 		};
+		// Progress drawn during the arena's load would add frames as often as
+		// the host is slow, moving the engine's clock the frame read back
+		// depends on.
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		oK7SetRandomSource(previous);
 		EXPECT_EQ(run.m_iResult, 0);

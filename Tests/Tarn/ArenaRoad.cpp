@@ -306,6 +306,10 @@ namespace
 				// The swap that ends the root's update of that frame (both count from 1).
 				self->m_uCaptureFrame = s_oArena.m_uArenaFrame + c_uArenaCaptureFrames;
 		};
+		// Progress drawn during a load would add frames as often as the
+		// host is slow, moving the engine's clock (and so the game time the
+		// frames after it count from).
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		oK7SetRandomSource(previous);
 		EXPECT_EQ(run.m_iResult, 0);
@@ -318,17 +322,16 @@ namespace
 		EXPECT_TRUE(s_oArena.m_bWaveOn) << "a wave with enemies alive goes on";
 		ASSERT_EQ(s_oArena.m_aSpawns.size(), size_t(c_uArenaWaveCount));
 		// The bursts: at each, one Grunt at each point in order, 40 frames
-		// apart (the first seen a frame late: it came in the level's first
-		// frame, before the root looked).
+		// of game time apart (whatever the host's speed: no frame of the
+		// run is longer than its 1/20 s).
 		unsigned k = 0;
 		for (unsigned b = 0; b < std::size(c_auArenaBursts); ++b)
 			for (unsigned i = 0; i < c_auArenaBursts[b]; ++i, ++k)
 			{
 				SCOPED_TRACE("burst " + std::to_string(b) + ", Grunt " + std::to_string(i));
-				EXPECT_EQ(s_oArena.m_aSpawns[k].first, s_oArena.m_aSpawns[b ? 3 : 0].first + (b ? b - 1 : 0) * c_uArenaBurstFrames);
+				EXPECT_EQ(s_oArena.m_aSpawns[k].first, s_oArena.m_aSpawns[0].first + b * c_uArenaBurstFrames);
 				EXPECT_EQ(s_oArena.m_aSpawns[k].second, i) << "at the point of its turn";
 			}
-		EXPECT_NEAR(double(s_oArena.m_aSpawns[3].first), double(s_oArena.m_aSpawns[0].first + c_uArenaBurstFrames), 1.0);
 		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaWave.trace";
 		if (oTestRegeneratingGoldens())
 			std::ofstream(golden) << s_oArena.m_sTrace;

@@ -194,9 +194,10 @@ namespace
 					// secondary quest running.
 					scene->m_bTravelLock = false;
 					scene->m_uChapter = 1;
-					m_oQuest.m_bMain = false;
+					m_oQuestSettings.m_bMainQuest = false;
+					m_oQuest.SetSettings(m_oQuestSettings);
 					if (oCK7QuestSceneContext* quests = scene->GetQuestContext())
-						quests->m_pCurrentQuest = &m_oQuest;
+						quests->m_pCurrentSecondaryQuest = &m_oQuest;
 					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
 					_Next(frame);
 				}
@@ -204,7 +205,7 @@ namespace
 				{
 					_Trace("closed during the quest");
 					if (oCK7QuestSceneContext* quests = scene->GetQuestContext())
-						quests->m_pCurrentQuest = nullptr;
+						quests->m_pCurrentSecondaryQuest = nullptr;
 					// The stone found, with its rock and ice modes only.
 					scene->SetDolmarAvailable(true, true);
 					scene->GrabProgression().m_abFightingUpgrades[2] = true;
@@ -510,6 +511,7 @@ namespace
 		oCRoadStackWatch m_oStack;
 		oCGameHarnessKeys m_oKeys;
 		std::string m_sCapture;
+		oCK7EntityCpntQuestControllerSettings m_oQuestSettings;
 		oCK7EntityCpntQuestController m_oQuest;
 		unsigned m_uStep = 0;
 		unsigned m_uWait = 0;

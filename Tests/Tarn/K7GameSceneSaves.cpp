@@ -61,8 +61,9 @@ namespace
 			}
 			for (unsigned chapter = 0; chapter < 5; ++chapter)
 				p.m_auSecondaryQuests[chapter] = 3;
-			m_oMain.m_bMain = m_oMain.m_bCompleted = true;
-			m_oScene.GetQuestContext()->m_apQuests.AddCopy(&m_oMain);
+			m_oMain.SetSettings(m_oMainSettings);
+			m_oMain.m_bCompleted = true;
+			m_oScene.GetQuestContext()->RegisterQuestController(m_oMain);
 			m_oCamp.m_uHighScore = 1000;
 			m_oScene.RegisterCampArea(m_oCamp);
 			for (unsigned item = 0; item < oSK7TechnicItems::Count; ++item)
@@ -72,6 +73,7 @@ namespace
 		}
 
 		oCK7CollectibleSettingsListGo m_oList;
+		oCK7EntityCpntQuestControllerSettings m_oMainSettings;
 		oCK7EntityCpntQuestController m_oMain;
 		oCK7CampAreaGo m_oCamp;
 	};
@@ -246,8 +248,11 @@ TEST_F(K7GameSceneSaves, SaveRequestsNeedACheckpointAndAQuestThatAllowsSaving)
 	ASSERT_TRUE(m_oScene.SetCurrentCheckpoint(*checkpoint));
 	EXPECT_TRUE(checkpoint->IsActivated()) << "the save request activates an inactive current checkpoint";
 	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), checkpoint) << "its own activation finds it current";
+	oCK7EntityCpntQuestControllerSettings forbids;
+	forbids.m_bMainQuest = false;
 	oCK7EntityCpntQuestController quest;
-	m_oScene.GetQuestContext()->m_pCurrentQuest = &quest;
+	quest.SetSettings(forbids);
+	m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = &quest;
 	m_oScene.RequestSave();
 
 	// Order: synchronise (runs at once), then the slot's and the profile's saves.
@@ -262,7 +267,7 @@ TEST_F(K7GameSceneSaves, SaveRequestsNeedACheckpointAndAQuestThatAllowsSaving)
 	m_oScene.RequestSave();
 	EXPECT_EQ(Saves().GetQueuedCount(), queued) << "a quest that forbids saving";
 	EXPECT_TRUE(order.empty());
-	quest.m_bAllowSave = true;
+	forbids.m_bSecondaryQuestCanSave = true;
 	m_oScene.RequestSave();
 	// Nothing is current: each runs as it is asked, the slot, then the profile.
 	while (Saves().GetQueuedCount() > 0)
@@ -270,7 +275,7 @@ TEST_F(K7GameSceneSaves, SaveRequestsNeedACheckpointAndAQuestThatAllowsSaving)
 	Saves().m_oOnRequestStarted.Remove(&listener, &Listener::On);
 	using P = std::pair<unsigned, unsigned>;
 	EXPECT_EQ(order, (std::vector<P>{P{2, 3}, P{2, 1}, P{0, 1}}));
-	m_oScene.GetQuestContext()->m_pCurrentQuest = nullptr;
+	m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = nullptr;
 }
 
 TEST_F(K7GameSceneSaves, SaveOperationsShowTheIconAndMoveTheProgression)
@@ -342,12 +347,15 @@ TEST_F(K7GameSceneSaves, LevelChangesDespawnAbortSynchroniseAndApply)
 	m_oScene.GameStart();
 	SpawnHeroes();
 	SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true);
+	oCK7EntityCpntQuestControllerSettings forbids;
+	forbids.m_bMainQuest = false;
 	oCK7EntityCpntQuestController quest;
-	m_oScene.GetQuestContext()->m_pCurrentQuest = &quest;
+	quest.SetSettings(forbids);
+	m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = &quest;
 	Saves().m_bRequestsEnabled = true;
 	oCResourceRef const level(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Next.level.ot"));
 	m_oScene.m_oMasterLevelChanging.Call(level);
-	EXPECT_EQ(m_oScene.GetQuestContext()->m_oCalls.Count("AbortCurrentQuest"), 1u) << "the quest forbids saving";
+	EXPECT_EQ(m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest, nullptr) << "the quest forbids saving: aborted";
 	EXPECT_FALSE(Saves().m_bRequestsEnabled);
 	EXPECT_FALSE(m_oScene.GrabBrannic().IsRegistered()) << "everything despawned, the heroes too";
 
@@ -360,7 +368,6 @@ TEST_F(K7GameSceneSaves, LevelChangesDespawnAbortSynchroniseAndApply)
 	EXPECT_TRUE(Saves().m_bRequestsEnabled);
 	EXPECT_EQ(m_oScene.GetProgression().m_uBadges, 11u) << "the save applied";
 	EXPECT_EQ(m_oScene.GetSaveRequestCount(), saves + 1) << "a save requested";
-	m_oScene.GetQuestContext()->m_pCurrentQuest = nullptr;
 }
 
 TEST_F(K7GameSceneSaves, InitializePlayerProfileStartsFresh)

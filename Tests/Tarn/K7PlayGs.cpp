@@ -2,7 +2,7 @@
 // level, a new game, a save without a current checkpoint, a brute exit),
 // the two-player mode kept across it, the window focus applied a frame
 // late, the menus and the save shortcuts from their keys, the shop that
-// closes at once, and, in a root state on the cooked resources with the
+// closes at its first update without item lists, and, in a root state on the cooked resources with the
 // audio module, the in-game settings level kept when play ends, the menu
 // music handed over and the master event category paused only without a
 // child.
@@ -22,6 +22,7 @@
 #include "Tarn/App/oK7CommonGame.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ShopMenuGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
@@ -584,7 +585,10 @@ TEST_F(K7PlayGs, ThePauseMenuOffersTheEntriesOfThePlace)
 	oCK7PlayGs* play = Push();
 	Update();
 	oCK7CampAreaGo camp;
+	oCK7EntityCpntQuestControllerSettings secondary;
+	secondary.m_bMainQuest = false;
 	oCK7EntityCpntQuestController quest;
+	quest.SetSettings(secondary);
 	struct Row
 	{
 		char const* m_sCase;
@@ -611,8 +615,7 @@ TEST_F(K7PlayGs, ThePauseMenuOffersTheEntriesOfThePlace)
 		m_oScene.m_uChapter = 0;
 		m_oScene.GrabProgression().m_abChapterUnlocked[0] = row.m_bUnlocked;
 		m_oScene.m_bTravelLock = row.m_bTravelLock;
-		quest.m_bMain = false;
-		m_oScene.GetQuestContext()->m_pCurrentQuest = row.m_bSecondary ? &quest : nullptr;
+		m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = row.m_bSecondary ? &quest : nullptr;
 		m_oScene.Set2PlayersMode(row.m_bTwoPlayers);
 		oCK7PauseMenuGs* pause = oNew<oCK7PauseMenuGs>();
 		pause->m_pScene = &m_oScene;
@@ -631,7 +634,7 @@ TEST_F(K7PlayGs, ThePauseMenuOffersTheEntriesOfThePlace)
 		ASSERT_EQ(play->GetChildState(), nullptr);
 	}
 	m_oScene.m_pCampArea = nullptr;
-	m_oScene.GetQuestContext()->m_pCurrentQuest = nullptr;
+	m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = nullptr;
 	m_oScene.m_bTravelLock = false;
 	m_oScene.Set2PlayersMode(false);
 }

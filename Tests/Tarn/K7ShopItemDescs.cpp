@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "Basis/oGameReport.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ShopMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/oK7GameMenuSettingsGo.h"
 #include "Tarn/FrontEnd/oK7ShopItemDescs.h"
@@ -143,6 +147,18 @@ TEST(K7ShopItemDescs, AnObjectNeverDependsAndKeepsTheFieldsNothingReads)
 	}
 	EXPECT_EQ(list.GetLength(), 2u);
 	EXPECT_EQ(oCK7UpgradeItemDescListGo().GetLength(), 20u);
+}
+
+TEST(K7ShopItemDescs, APriceAboveIntMaxIsAnErrorBeforeTheStart)
+{
+	oCK7TechnicItemDescListGo list;
+	list.m_oItems.m_aoItems[3].m_uPrice = unsigned(INT_MAX);
+	oCGameReport report;
+	list.GameCheck(oSGameCheck::PreStart, report);
+	EXPECT_EQ(report.GetEntryCount(oSGameReportLevel::Error), 0u) << "INT_MAX itself is payable";
+	list.m_oItems.m_aoItems[5].m_uPrice = unsigned(INT_MAX) + 1u;
+	list.GameCheck(oSGameCheck::PreStart, report);
+	EXPECT_EQ(report.GetEntryCount(oSGameReportLevel::Error), 1u);
 }
 
 TEST(K7ShopItemDescs, EachRegistryForgetsOnlyItsOwnList)

@@ -61,6 +61,14 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GameMenuRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstCinematic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PauseRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestSceneContext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestObjective.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaQuestRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7ShopMenuGs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShopRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PauseSkipRoad.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE
@@ -81,6 +89,35 @@ target_sources(TestTarn PRIVATE
 # The arena fight: the hero among the wave's Grunts, in turns, to their deaths.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaFightRoad.cpp
+)
+# The enemy behaviours and the game's position computers (outside the unity
+# batches: the lists above keep their grouping).
+set(tarn_behavior_tests
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7MoveToAggroPosition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7ApproachBehaviors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7HoldingBehaviors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7RoamingBehaviors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7FleeBehavior.cpp
+)
+target_sources(TestTarn PRIVATE ${tarn_behavior_tests})
+set_source_files_properties(${tarn_behavior_tests} TARGET_DIRECTORY TestTarn PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The moving boards: platforms, magnet-movable objects; the crane boss.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7PlatformController.cpp
+)
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7MetallicMovable.cpp
+)
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7CraneController.cpp
+)
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7QuarryYard.cpp
+)
+# The heroes' potion, standing stone and dog orders; their templates level.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
 )
 # The enemy wave with its out-of-view move, the formation, the patrol path
 # and the snap-spawned sub-entity.

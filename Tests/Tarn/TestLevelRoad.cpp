@@ -55,6 +55,7 @@ namespace
 		{"Input", 120, "the input-pad test window along the bottom: no pad driver, every key of the key table listed"},
 		{"Rvo", 120, "the RVO agents' start and target circles on a ring, the single test's candidate grids among its obstacles"},
 		{"AnimTester", 120, "the walker's skeleton, bind pose and pose at the blend node's time, and its graphic box"},
+		{"Heroes", 120, "Brannic and Gorvald in their three costumes, each posed by a clip of its own, and the dog barking"},
 	};
 
 	oCResourceRef oTestLevelRef(std::string const& name)

@@ -67,6 +67,7 @@ public:
 
 	void SetTexture(oCTResourcePtr<oCTexture> const& texture) { m_pTexture = texture; }
 	void SetColor(oCColor const& colour) { m_oColor = colour; }
+	oCColor const& GetColor() const { return m_oColor; }
 	// Texels where the top-left corner cell ends and the bottom-right one begins.
 	void SetSplits(oCInt2 const& split1, oCInt2 const& split2)
 	{

@@ -10,7 +10,9 @@
 
 #include "Character/CharacterWorld.h"
 #include "GameEntity/Logic/oEntityCpntConstants.h"
+#include "Support/TestFiles.h"
 #include "LegacyForms.h"
+#include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntCharacterMove.h"
 

@@ -22,6 +22,7 @@
 #include "Support/TestSerialization.h"
 #include "Tarn/Enemies/oK7EnemyOutOfView.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Scene/oK7PhysicsUtils.h"
 
 namespace
 {

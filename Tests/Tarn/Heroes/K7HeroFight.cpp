@@ -315,7 +315,8 @@ TEST_F(K7HeroFight, HitStopFreezesTheHeroThenRestoresItsTimeScale)
 			more.push_back(oHeroTestNew<oCK7EntityCpntDamageSettings>("Punch"));
 		});
 		oCHeroCtl& c = *hero.m_pController;
-		c.m_bPowerPotionActive = potion;
+		if (potion)
+			c._PotionActivate();
 		Find<oCK7EntityCpntDamage>(*hero.m_pEntity)->m_oDamageDealtSignal.Call(2.f);
 		EXPECT_EQ(hero.m_pEntity->GetTimeScale(), 0.f);
 		unsigned frozen = 0;

@@ -756,7 +756,7 @@ TEST_F(K7Hits, ControllerPersistentValues)
 	auto* c = Find<oCK7EntityCpntHeroController>(*entity);
 	ASSERT_TRUE(c->IsActivated());
 	EXPECT_FLOAT_EQ(c->GetComboGauge(), 30.f);
-	EXPECT_FLOAT_EQ(c->GetPipkinGauge(), 0.5f);
+	EXPECT_NEAR(c->GetPipkinGauge(), 0.5f + (1.f / 60.f) / 5.f, 1e-5f) << "the record's, then one frame of refill";
 	EXPECT_EQ(c->GetPotionPortionCount(), 2u);
 	EXPECT_EQ(c->GetPotionMax(), 5u);
 	EXPECT_FLOAT_EQ(c->GetComboGaugeAutoRegenMax(), 24.f);

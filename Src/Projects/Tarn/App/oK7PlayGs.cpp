@@ -27,12 +27,6 @@
 
 oREGISTER_CLASS(oCK7PlayGs)
 void oCK7PlayGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn play")); }
-oREGISTER_CLASS(oCK7ShopMenuGs)
-void oCK7ShopMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn shop menu")); }
-
-// The shop has no screen yet: it closes at its first update, which gives
-// play back at once (paused under it, resumed after).
-void oCK7ShopMenuGs::PreUpdate(oSTime const&) { AskPopThisStateRec(); }
 
 namespace
 {

@@ -85,21 +85,3 @@ private:
 	bool m_bPlayStarted = false;
 	static inline bool s_bLastHasFocus = true;
 };
-
-// The shop, pushed over the play state; in its least form it asks its own
-// pop at its first update.
-class oCK7ShopMenuGs : public oIGameState
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7ShopMenuGs, oIGameState, 0x0E83DF91)
-
-public:
-	oCK7ShopMenuGs() = default;
-	explicit oCK7ShopMenuGs(class oCK7GameScene& scene) : m_pScene(&scene) {}
-	oCK7GameScene* GetScene() const { return m_pScene; }
-	void PreUpdate(oSTime const& time) override;
-	// The shop's item lists, one per category (oK7ShopItemDescs.h).
-	static class oCK7ItemListTable& GrabItemLists();
-
-private:
-	oCK7GameScene* m_pScene = nullptr;
-};

@@ -8,6 +8,7 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameCalls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuSettingsGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HudCombo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HudQuestPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HudPlayerPanels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7LoadingScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MenuNavigation.cpp

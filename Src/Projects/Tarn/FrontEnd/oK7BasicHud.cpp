@@ -166,6 +166,7 @@ void oCK7BasicHud::_LookUp()
 {
 	m_pBlack = _FindTyped<oCUIPicture>("BLACK_SCREEN");
 	m_pGameOverLabel = _FindTyped<oCUILabel>("GAMEOVER_LABEL");
+	_LookUpQuestPanel();
 	m_pCongratLabel = m_pHolder->FindTypedChildRec<oCUILabel>("CONGRAT_LABEL");
 	m_pSaveIconFrame = _Find("SAVE_ICON_FRAME");
 	m_pSaveIcon = m_pHolder->FindTypedChildRec<oCUIVfxWindow>("SAVE_ICON");
@@ -208,6 +209,22 @@ void oCK7BasicHud::_LookUp()
 	oCUIWindow* right = _Find("POS_MENU_DOLMAR_RIGHT");
 	m_i2DolmarLeft = left ? left->GetPosition() : oCInt2(0, 0);
 	m_i2DolmarRight = right ? right->GetPosition() : oCInt2(0, 0);
+}
+
+void oCK7BasicHud::_LookUpQuestPanel()
+{
+	m_pQuestPanel = _Find("MAIN_QUEST");
+	m_pQuestTitle = Under<oCUILabel>(m_pQuestPanel, "QUEST_TITLE");
+	m_pObjectiveLine = Under(m_pQuestPanel, "OBJECTIVE_TEMPLATE");
+	m_pObjectiveDesc = Under<oCUILabel>(m_pObjectiveLine, "OBJECTIVE_DESC");
+	m_pObjectiveCounter = Under<oCUILabel>(m_pObjectiveLine, "OBJECTIVE_COUNTER");
+	m_pQuestTimer = _Find("QUEST_TIMER");
+	m_pQuestTimerLabel = Under<oCUILabel>(m_pQuestTimer, "LABEL");
+	m_pShownQuest = nullptr;
+	if (m_pQuestPanel)
+		m_pQuestPanel->_SetVisible(false, true);
+	if (m_pQuestTimer)
+		m_pQuestTimer->_SetVisible(false, true);
 }
 
 void oCK7BasicHud::_FillPlayer(oSK7HudPlayerInfo& p, unsigned index)
@@ -346,6 +363,9 @@ void oCK7BasicHud::Destroy()
 	std::fill(std::begin(m_apDolmarStates), std::end(m_apDolmarStates), nullptr);
 	std::fill(std::begin(m_apDolmarBgs), std::end(m_apDolmarBgs), nullptr);
 	UnsetupQuestSceneContext();
+	m_pQuestPanel = m_pObjectiveLine = m_pQuestTimer = nullptr;
+	m_pQuestTitle = m_pObjectiveDesc = m_pObjectiveCounter = m_pQuestTimerLabel = nullptr;
+	m_pShownQuest = nullptr;
 	m_bCreated = false;
 }
 
@@ -371,6 +391,7 @@ void oCK7BasicHud::Reset()
 		m_pLowLifeFeedback->_SetVisible(false, true);
 	if (oCUIWindow* quest = m_pHolder->FindChildWindowByIdentifierRec(oCTStrLiteral<char>("MAIN_QUEST")))
 		quest->_SetVisible(false, true);
+	m_pShownQuest = nullptr;
 	_SetCharacterHint(true);
 	UpdateCharactersSkins();
 }

@@ -23,8 +23,8 @@
 // the screen is drawn over it again. The black screen that a re-creation
 // finds counting down is shown at once.
 //
-// The panels of quests, dialogues, tutorials, the camp and the boss are not
-// built yet: their operations are recorded (m_oCalls) so that their callers
+// The panels of dialogues, tutorials, the camp and the boss, and the
+// quest announcements, are not built yet: their operations are recorded (m_oCalls) so that their callers
 // can be followed. Main thread only.
 
 #include "Kernel/Numbers/oColor.h"
@@ -39,6 +39,8 @@
 class oCK7BasicHudSettingsGo;
 class oCK7Game;
 class oCK7GameScene;
+class oCK7EntityCpntQuestController;
+class oCK7EntityCpntQuestObjective;
 class oCK7QuestSceneContext;
 class oCUIGauge;
 class oCUILabel;
@@ -141,6 +143,8 @@ struct oSK7HudHint
 	oCUIWindow* m_apQuestKinds[2] = {};
 	bool m_bKeep = false;
 };
+
+class oCEntityCpntHitPoint;
 
 class oCK7BasicHud
 {
@@ -330,13 +334,32 @@ public:
 
 	// --- panels still to come: recorded --------------------------------------
 	void SetBadgeAmount(unsigned count, bool) { m_oCalls.Add("SetBadgeAmount", float(count)); }
-	void ShowQuestPanel() { m_oCalls.Add("ShowQuestPanel"); }
 	void ShowGameEndPopup() { m_oCalls.Add("ShowGameEndPopup"); }
-	void SetupQuestSceneContext(oCK7QuestSceneContext&) { m_oCalls.Add("SetupQuestSceneContext"); }
-	void UnsetupQuestSceneContext() { m_oCalls.Add("UnsetupQuestSceneContext"); }
+
+	// --- quest panel (oK7HudQuestPanel.cpp) -----------------------------------
+	// The panel "MAIN_QUEST" shows one quest: its title ("QUEST_TITLE") and
+	// its current objective ("OBJECTIVE_TEMPLATE": "OBJECTIVE_DESC" and, for
+	// a required count other than 1, "OBJECTIVE_COUNTER" as "2/3"), with
+	// "QUEST_TIMER" under it while a timed objective runs. It follows the
+	// context's nine signals from SetupQuestSceneContext on; a secondary
+	// quest running goes before the main one. The announcement popup, the
+	// objective list and the panel's display timer are not built.
+	void SetupQuestSceneContext(oCK7QuestSceneContext& context);
+	// Nothing without a context; called again after Destroy.
+	void UnsetupQuestSceneContext();
+	void ShowQuestPanel();
+	// "MM:SS" under ten minutes, "M...:SS" above; the timer labels take it.
+	void UpdateQuestTimer(float seconds);
+	static oCTString<char> FormatQuestTimer(float seconds);
+	oCK7EntityCpntQuestController const* GetShownQuest() const { return m_pShownQuest; }
+	oCUIWindow* GetQuestPanel() const { return m_pQuestPanel; }
+	oCTString<char> const& GetQuestTimerText() const { return m_sQuestTimer; }
 	void UpdateQuestHintList(oCK7GameScene&) { m_oCalls.Add("UpdateQuestHintList"); }
 	void UpdateCollectible(unsigned kind) { m_oCalls.Add("UpdateCollectible", float(kind)); }
 	void ShowFightingUpgradeDiscoveryMessage(unsigned upgrade) { m_oCalls.Add("ShowFightingUpgradeDiscoveryMessage", float(upgrade)); }
+	// The boss bar over a boss's hit points (the crane's tower).
+	void ShowBossBar(oCEntityCpntHitPoint&) { m_oCalls.Add("ShowBossBar"); }
+	void HideBossBar() { m_oCalls.Add("HideBossBar"); }
 
 	// Dialogue lines (oK7BasicHudDialog.cpp): a non-empty text shows the
 	// line and remembers its owner, an empty one hides it for that owner only.
@@ -418,6 +441,24 @@ private:
 	oCInt2 m_i2DolmarLeft, m_i2DolmarRight;
 	unsigned m_uSelectedDolmarState = 0;
 	float m_afNotEnoughCooldown[2] = {}; // [Units: s] first hero, second hero
+
+	// Quest panel.
+	void _LookUpQuestPanel();
+	void _OnQuestAvailable(oCK7EntityCpntQuestController const& quest);
+	void _OnQuestUpdate(oCK7EntityCpntQuestController const& quest);
+	void _OnQuestObjectiveUpdate(oCK7EntityCpntQuestObjective const& objective);
+	void _OnQuestUnregister(oCK7EntityCpntQuestController const& quest);
+	void _UpdateQuestDisplay(oCK7EntityCpntQuestController const* quest);
+	oCK7QuestSceneContext* m_pQuestContext = nullptr;             // not owned
+	oCK7EntityCpntQuestController const* m_pShownQuest = nullptr; // not owned
+	oCUIWindow* m_pQuestPanel = nullptr;
+	oCUILabel* m_pQuestTitle = nullptr;
+	oCUIWindow* m_pObjectiveLine = nullptr;
+	oCUILabel* m_pObjectiveDesc = nullptr;
+	oCUILabel* m_pObjectiveCounter = nullptr;
+	oCUIWindow* m_pQuestTimer = nullptr;
+	oCUILabel* m_pQuestTimerLabel = nullptr;
+	oCTString<char> m_sQuestTimer;
 
 	oCTString<char> m_sGameOverLabel;
 	float m_fBlackAlpha = 0.f;

@@ -192,7 +192,10 @@ bool oCK7LoadLevelGameCall::ExecuteLevelChange(oCK7GameScene& scene, oCK7EntityC
 	scene.m_bCheckpointFromLevelChange = true;
 	oIEntityCpnt::SafeActivate(&checkpoint);
 	scene.m_bCheckpointFromLevelChange = false;
-	if (saves)
+	// An activation queued behind a transition of the checkpoint runs
+	// later: requests stay off for it (the level change turns them on).
+	bool const deferred = checkpoint.GetPendingActivations() > 0;
+	if (saves && !deferred)
 		saves->m_bRequestsEnabled = enabled;
 	return true;
 }

@@ -1,10 +1,15 @@
 #include "Tarn/FrontEnd/oK7ShopItemDescs.h"
 
+#include <climits>
+#include <string>
+
+#include "Basis/oGameReport.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Reflection/oRegisterMember.h"
 #include "Tarn/App/oK7FixedArray.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ShopMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 
 namespace
@@ -110,6 +115,20 @@ bool oSK7ItemDescArray<TItem, N>::Serialize(oISerializer& s)
 
 void oIK7ShopItemDescListGo::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oIK7ShopItemDescListGo)
+
+void oIK7ShopItemDescListGo::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
+{
+	oIImmaterialGo::GameCheck(type, report);
+	if (type != oSGameCheck::PreStart)
+		return;
+	for (unsigned i = 0; i < GetLength(); ++i)
+		if (GetItemDesc(i).GetPrice() > unsigned(INT_MAX))
+			report.AddEntry(oSGameReportLevel::Error,
+				oCTString<char>(("Shop item " + std::to_string(i) + " costs " + std::to_string(GetItemDesc(i).GetPrice()) +
+								 " badges, above the highest price (2147483647): it is never sold")
+									.c_str()),
+				0, this);
+}
 
 void oIK7ShopItemDescListGo::OnGameRegister()
 {

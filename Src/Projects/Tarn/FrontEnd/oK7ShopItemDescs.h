@@ -95,6 +95,9 @@ public:
 	virtual unsigned GetLength() const = 0;
 	virtual oSK7CategoryItems::EType GetCategory() const = 0;
 
+	// Before the start: an error per entry whose price is above INT_MAX
+	// (the shop never sells it: a badge step is signed).
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override;
 	// Registered with the shop and the in-game menu, then the entries'.
 	void OnGameRegister() override;
 	void OnPostGameRegister() override;

@@ -73,21 +73,6 @@ void oCK7EntityCpntHeroController::SetComboGaugeAutoRegenSup(float value)
 	_ShowGaugeBlocks();
 }
 
-void oCK7EntityCpntHeroController::SetPotionMax(int count)
-{
-	m_oCalls.Add("SetPotionMax", float(count));
-	m_uPotionMax = count > 0 ? unsigned(count) : 0u;
-	if (auto* record = _Record())
-		record->m_uPotionMaxCount = m_uPotionMax;
-}
-
-void oCK7EntityCpntHeroController::SetPotionPortionCount(unsigned count)
-{
-	m_uPotionPortionCount = count;
-	if (auto* record = _Record())
-		record->m_uPotionPortionCount = count;
-}
-
 void oCK7EntityCpntHeroController::SetComboGauge(float value)
 {
 	m_fComboGauge = value;

@@ -609,15 +609,83 @@ private:
 	oCWorldLocator m_oCarryStoneLocator;
 
 public:
-	// --- the scene's calls (later topics: recorded) ----------------------------------
-	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
-	// Hero 2 and the standing stone: the carry signal (true when he starts
-	// loading the stone, false when he cancels) and either hero's request
-	// for the stone's element; the stone follows both. The grab state is
-	// not built yet (recorded).
+	// --- potion, standing stone and dog orders -----------------------------------------
+	// (Controller/oK7HeroControllerPotion.cpp, ...Dolmar.cpp, ...Pipkin.cpp.) Brannic
+	// drinks potion portions that speed him up for a while; Gorvald loads and
+	// crushes the scene's standing stone, picks its element on a wheel and
+	// orders the dog, paid from a gauge that refills over time. The scene's
+	// calls among these are also recorded in m_oCalls.
+	static constexpr unsigned c_uDolmarHandleCarried = 2; // the stone's handle state on Gorvald's back
+	// Potion.
+	void _ActivatePowerPotion();
+	void _PlayerStateDrinkPotion(oStateEvent::EType event, oSTime const& time);
+	void _PotionActivate();
+	void _PotionDeactivate();
+	void _PotionUpdateTimer();
+	// The larger of count and the settings' maximum.
+	void SetPotionMax(int count);
+	// Cut to the maximum.
+	void SetPotionPortionCount(unsigned count);
+	void IncrementPotionPortion(int count);
+	void LockPotion(bool lock);
+	bool IsPotionActive() const { return m_bPowerPotionActive; }
+	float GetPotionTimer() const { return m_fPotionTimer; }
+	// Standing stone.
+	void CheckDolmarAndCpnts();
+	void _CheckDolmarAndCpnts(bool check);
+	void SetDolmarAvailable(bool available);
+	void _DolmarStartLoading();
+	void _PlayerStateLoadDolmar(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateCrushDolmar(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateGrabDolmar(oStateEvent::EType event, oSTime const& time);
+	void _DolmarCrushStateInitializeParameters();
+	void _DolmarCrushStateActivateDolmarAOEWhenCrushed();
+	void ChangeStateToGrabDolmar();
+	bool _DolmarIsGorvaldAndLoadingDolmar() const;
+	void _ToggleChangeDolmarMode();
+	void _DisableChangeDolmarMode();
+	void _ChangeDolmarElementSetDolmarRock() { _ChangeDolmarElement(oSK7DolmarElementalState::Rock); }
+	void _ChangeDolmarElementSetDolmarIce() { _ChangeDolmarElement(oSK7DolmarElementalState::Ice); }
+	void _ChangeDolmarElementSetDolmarMagnetic() { _ChangeDolmarElement(oSK7DolmarElementalState::Magnetic); }
+	void _ChangeDolmarElementSetDolmarFire() { _ChangeDolmarElement(oSK7DolmarElementalState::FireLight); }
+	// The element keys while the wheel is open (from _ManageInputs).
+	void _DolmarElementKeys();
+	oCEntity* GetDolmarEntity() const { return m_pDolmarEntity; }
+	oCK7EntityCpntDolmarController* GetDolmarController() const { return m_pDolmarController; }
+	bool IsDolmarElementWheelOpen() const { return m_bDolmarWheelOpen; }
+	float GetDolmarCrushTimer() const { return m_fDolmarCrushTimer; }
+	float GetDolmarCharge() const { return m_fDolmarCharge; }
+	bool IsDolmarFired() const { return m_bDolmarFired; }
+	// Listened to by the stone: carry it (true) or put it down; its element.
 	oCTCallSignal1<bool> m_oCarryDolmarSignal;
 	oCTCallSignal1<oSK7DolmarElementalState::EType> m_oDolmarElementalStateSignal;
-	void ChangeStateToGrabDolmar() { m_oCalls.Add("ChangeStateToGrabDolmar"); }
+	// Dog orders.
+	void _GiveOrderToPipkin();
+	bool _PipkinCanBeUsed() const;
+	void _PipkinOnUse();
+	void _PipkinGaugeUpdate(oSTime const& time);
+
+private:
+	void _SpecialsLink();
+	void _SpecialsUnlink();
+	// A potion or stone state's name, or null for another state.
+	static char const* _SpecialsStateName(oTState state);
+	void _ChangeDolmarElement(oSK7DolmarElementalState::EType element);
+	bool _DolmarCarried() const;
+	float m_fPotionTimer = 0.f; // [Units: s] left of the effect
+	oCEntityCpntValueListener m_oPotionDuration;
+	oCEntity* m_pDolmarEntity = nullptr;                           // the scene's, looked up each pre-update
+	oCK7EntityCpntDolmarController* m_pDolmarController = nullptr; // the same
+	float m_fDolmarCrushTimer = 0.f;                               // [Units: s] charging
+	float m_fDolmarKeyHeldTime = 0.f;                              // [Units: s] the crush key held since loading began
+	float m_fDolmarCharge = 0.f;                                   // [Units: s] handed to the stone at the crush
+	bool m_bDolmarFired = false;
+	bool m_bDolmarWheelOpen = false;
+	oIEntityCpnt* m_pDolmarCrushAnimClip = nullptr; // borrowed: its end slams the stone
+
+public:
+	// --- the scene's calls (later topics: recorded) ----------------------------------
+	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
 	// A vibration request: it moves no pad (recorded with its strength).
 	void VibrateController(float strength, float duration, unsigned pad, bool positional, oCVec3 const& position, float radius)
 	{
@@ -629,25 +697,10 @@ public:
 	// valid position when asked for and the hero has a physics component;
 	// else the entity's position.
 	oCVec3 GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const;
-	void LockPotion(bool lock)
-	{
-		m_bPotionLocked = lock;
-		m_oCalls.Add("LockPotion", lock ? 1.f : 0.f);
-	}
-	// A picked-up potion's portions, added to the count (recorded).
-	void IncrementPotionPortion(int count)
-	{
-		m_oCalls.Add("IncrementPotionPortion", float(count));
-		int const portions = int(GetPotionPortionCount()) + count;
-		SetPotionPortionCount(portions > 0 ? unsigned(portions) : 0u);
-	}
-	void SetDolmarAvailable(bool available) { m_oCalls.Add("SetDolmarAvailable", available ? 1.f : 0.f); }
 	// The gauge and potion values; each setter writes through to the
 	// persistent record at once (when the entity has one of the hero's).
 	void SetComboGaugeMaxSup(float value);
 	void SetComboGaugeAutoRegenSup(float value);
-	void SetPotionMax(int count);
-	void SetPotionPortionCount(unsigned count);
 	void SetComboGauge(float value);
 	void SetPipkinGauge(float value);
 	float GetComboGauge() const { return m_fComboGauge; }
@@ -799,8 +852,7 @@ public:
 	float m_fStunDuration = 0.f; // [Units: s]
 	float m_fFreezeTimer = 0.f;  // [Units: s] negative when none runs
 	int m_iAggroTargetCounter = 1;
-	bool m_bPowerPotionActive = false; // the potion topic sets it
-	bool m_bLoadingDolmar = false;     // the standing-stone topic sets it
+	bool m_bPowerPotionActive = false; // the potion effect runs
 	int m_iLightAttackIndex = 0;
 	float m_fLightAttackChainTimer = 3.4e38f; // [Units: s] since the last light attack ended
 	oCGlobalPositioningNode const* m_pFocusTarget = nullptr;

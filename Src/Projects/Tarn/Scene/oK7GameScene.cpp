@@ -21,6 +21,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameInput.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ShopMenuGs.h"
 #include "Tarn/Cinematics/oK7DialogLineCineBloc.h"
 #include "Tarn/Enemies/oK7Aggro.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
@@ -122,7 +123,7 @@ void oCK7GameScene::GameAssigned()
 	m_pDetourContext->GrabWorld().SetTriangleBuilder(&m_oTriangleBuilder);
 	m_pAggroContext = CreateContext<oCK7AggroSceneContext>(*this);
 	m_pQuestContext = CreateContext<oCK7QuestSceneContext>(*this);
-	m_pQuestContext->m_oQuestCompleted.Add(this, &oCK7GameScene::_OnQuestComplete);
+	m_pQuestContext->m_oOnQuestComplete.Add(this, &oCK7GameScene::_OnQuestComplete);
 	m_pSavesContext = CreateContext<oCK7SavesSceneContext>(*this);
 	m_pSavesContext->m_bRequestsEnabled = false;
 	_AssignOcclusion();
@@ -164,7 +165,7 @@ void oCK7GameScene::GameClearing()
 	DestroyContext(*this, m_pDetourContext);
 	DestroyContext(*this, m_pAggroContext);
 	if (m_pQuestContext)
-		m_pQuestContext->m_oQuestCompleted.Remove(this, &oCK7GameScene::_OnQuestComplete);
+		m_pQuestContext->m_oOnQuestComplete.Remove(this, &oCK7GameScene::_OnQuestComplete);
 	DestroyContext(*this, m_pQuestContext);
 	DestroyContext(*this, m_pSavesContext);
 	_ClearOcclusion();

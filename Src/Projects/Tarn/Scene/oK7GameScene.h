@@ -396,6 +396,11 @@ public:
 	void _UpdateAllFightingUpgradeUnlockedHUD();
 	// Hero 2's special combos (13, 11, 10, 12) with true, hero 1's (9, 7, 6, 8) with false.
 	bool HaveAnySpecialComboUnlocked(bool gorvald) const;
+	// The stone upgrade (2) and one of its elements (3 ice, 4 magnetic, 5 fire).
+	bool HaveADolmarFragment() const
+	{
+		return GetFightingUpgradeUnlocked(2) && (GetFightingUpgradeUnlocked(3) || GetFightingUpgradeUnlocked(4) || GetFightingUpgradeUnlocked(5));
+	}
 
 	void SetTechnicItemPurchasable(unsigned item, bool on)
 	{
@@ -485,7 +490,7 @@ private:
 	void _LoadFadeEnd(oSTime const& time);
 	void _LevelChanging(oCResourceRef const& level);
 	void _LevelChanged(oCResourceRef const& level);
-	void _OnQuestComplete(oCK7EntityCpntQuestController& quest);
+	void _OnQuestComplete(oCK7EntityCpntQuestController const& quest);
 	void _OnSaveOperationStart(oSK7SaveRequest& request);
 	void _OnSaveOperationEnd(oSK7SaveRequest& request);
 	void _CopyProgressionFromSave();

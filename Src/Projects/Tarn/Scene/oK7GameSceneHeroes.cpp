@@ -377,7 +377,7 @@ void oCK7GameScene::FadeToReloadToLastCheckpoint()
 	if (m_oHud.IsCreated())
 	{
 		m_oHud.SetBlackScreenVisible(true, c_fGameOverFade);
-		if (m_pQuestContext && m_pQuestContext->GetCurrentQuest())
+		if (m_pQuestContext && m_pQuestContext->m_pCurrentSecondaryQuest)
 			m_oHud.SetGameOverLabel(m_oHud.m_sRunningQuestGameOver);
 	}
 }
@@ -390,7 +390,7 @@ void oCK7GameScene::ForceGameOver(oCTStr<char> const& text)
 	if (m_oHud.IsCreated())
 	{
 		m_oHud.SetBlackScreenVisible(true, c_fGameOverFade);
-		bool const quest = m_pQuestContext && m_pQuestContext->GetCurrentQuest();
+		bool const quest = m_pQuestContext && m_pQuestContext->m_pCurrentSecondaryQuest;
 		m_oHud.SetGameOverLabel(quest ? oCTStr<char>(m_oHud.m_sRunningQuestGameOver) : text);
 	}
 	for (oSK7HeroSlot& hero : m_aHeroes)

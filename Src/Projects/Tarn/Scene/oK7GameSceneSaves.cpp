@@ -58,7 +58,7 @@ void oCK7GameScene::RequestSave()
 	if (!m_pCheckpoint->IsActivated())
 		oIEntityCpnt::SafeActivate(m_pCheckpoint);
 	if (m_pQuestContext)
-		if (oCK7EntityCpntQuestController const* quest = m_pQuestContext->GetCurrentQuest(); quest && !quest->m_bAllowSave)
+		if (oCK7EntityCpntQuestController const* quest = m_pQuestContext->m_pCurrentSecondaryQuest; quest && !quest->CanSecondaryQuestSave())
 			return;
 	if (!m_pSavesContext)
 		return;
@@ -224,8 +224,8 @@ void oCK7GameScene::_LevelChanging(oCResourceRef const&)
 	if (m_pEntityContext)
 		m_pEntityContext->GrabOwnSpawner().DespawnAll();
 	if (m_pQuestContext)
-		if (oCK7EntityCpntQuestController const* quest = m_pQuestContext->GetCurrentQuest(); quest && !quest->m_bAllowSave)
-			m_pQuestContext->AbortCurrentQuest();
+		if (oCK7EntityCpntQuestController const* quest = m_pQuestContext->m_pCurrentSecondaryQuest; quest && !quest->CanSecondaryQuestSave())
+			m_pQuestContext->AbortCurrentSecondaryQuest();
 	if (m_pGameSave && GrabStreamer().GetMasterLevels().GetLength() >= 3)
 	{
 		m_pGameSave->SynchroCurrentSaveFromScene();
@@ -256,6 +256,8 @@ void oCK7GameScene::_LevelChanged(oCResourceRef const&)
 	{
 		m_oHud.Reset();
 		m_oHud.SetBadgeAmount(m_oProgression.m_uBadges, false);
+		// A quest the new level started (or a save restored) shows again.
+		m_oHud.ShowQuestPanel();
 	}
 	if (oCLibraryManager* libraries = oCLibraryManager::GetSingleton())
 		libraries->ForceFlushDynamicAndFileResources();
@@ -595,7 +597,7 @@ void oCK7GameScene::_UpdateSecondaryQuestProgression()
 	m_oProgression.SetSecondaryQuestFinished(m_uChapter, done);
 }
 
-void oCK7GameScene::_OnQuestComplete(oCK7EntityCpntQuestController&)
+void oCK7GameScene::_OnQuestComplete(oCK7EntityCpntQuestController const&)
 {
 	_UpdateSecondaryQuestProgression();
 	ProgressionUpdated();

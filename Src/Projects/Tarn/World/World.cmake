@@ -10,4 +10,8 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntTeleportPlayersToGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSimpleTeleportDoorController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntDolmarController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7MovingBoard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntPlatformController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntMetallicMovableController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCraneController.cpp
 )

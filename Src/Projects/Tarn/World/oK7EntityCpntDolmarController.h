@@ -154,6 +154,12 @@ public:
 	float GetCurrentRadius() const { return m_fCurrentRadius; }
 	oCK7EntityCpntHeroController* GetGorvaldController() const { return m_pGorvaldController; }
 	oCK7EntityCpntHeroController* GetBrannicController() const { return m_pBrannicController; }
+	// What hero 2's load reads: the hold before the charge starts, the
+	// longest charge (the full charge and its hold), the component on while
+	// it charges [Units: s].
+	float GetLoadDelay() const { return Settings().m_oChargeTime.m_fMin; }
+	float GetMaxChargeTime() const { return Settings().m_oChargeTime.m_fMax + Settings().m_fFullChargeHoldTime; }
+	oIEntityCpnt* GetChargeCpnt() const { return m_pFullChargeCpnt; }
 
 protected:
 	void InternActivate() override;

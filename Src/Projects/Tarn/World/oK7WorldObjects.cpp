@@ -9,25 +9,6 @@
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
-void oCK7QuestSceneContext::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCK7QuestSceneContext)
-
-void oCK7QuestSceneContext::ComputeAllMainQuestList(oCTVector<oCK7EntityCpntQuestController*>& out) const
-{
-	out.Clear();
-	for (oCK7EntityCpntQuestController* quest : m_apQuests)
-		if (quest->m_bMain)
-			out.AddCopy(quest);
-}
-
-void oCK7QuestSceneContext::ComputeLevelSecondaryQuestList(unsigned chapter, oCTVector<oCK7EntityCpntQuestController*>& out) const
-{
-	out.Clear();
-	for (oCK7EntityCpntQuestController* quest : m_apQuests)
-		if (!quest->m_bMain && quest->m_uChapter == chapter)
-			out.AddCopy(quest);
-}
-
 void oCK7CampAreaGo::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn CampArea GO")); }
 oREGISTER_CLASS(oCK7CampAreaGo)
 

@@ -1,6 +1,7 @@
 #pragma once
-// The world objects the game scene knows: the quest context, the camp area,
-// the standing stone's controller (its own header, included here), the objectives the HUD lists and the
+// The world objects the game scene knows: the camp area (the quests, in
+// Quests/, are included here), the standing stone's controller (its own
+// header, included here), the objectives the HUD lists and the
 // activable objects the heroes use (the checkpoint, the collectibles and the
 // teleport doors have headers of their own, included here). Only what the
 // scene reads and asks is here yet; their calls are recorded (m_oCalls).
@@ -24,41 +25,11 @@
 #include "Tarn/World/oK7EntityCpntDolmarController.h"
 #include "Tarn/World/oK7EntityCpntSavedPosition.h"
 #include "Tarn/World/oK7EntityCpntSimpleTeleportDoorController.h"
+#include "Tarn/World/Quests/oK7EntityCpntQuestController.h"
+#include "Tarn/World/Quests/oK7EntityCpntQuestObjective.h"
+#include "Tarn/World/Quests/oK7QuestSceneContext.h"
 
 class oCEntity;
-
-// A quest controller, as the scene sees one.
-class oCK7EntityCpntQuestController
-{
-public:
-	bool m_bCompleted = false;
-	bool m_bAllowSave = false;
-	bool m_bMain = false;
-	unsigned m_uChapter = 0;
-};
-
-class oCK7QuestSceneContext : public oIGameSceneContext
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7QuestSceneContext, oIGameSceneContext, 0x0E83E132)
-public:
-	oCK7QuestSceneContext() = default;
-	// Null when no quest runs; no quests yet.
-	oCK7EntityCpntQuestController* GetCurrentQuest() const { return m_pCurrentQuest; }
-	// The main quests of the loaded levels.
-	void ComputeAllMainQuestList(oCTVector<oCK7EntityCpntQuestController*>& out) const;
-	// The secondary quests of that chapter.
-	void ComputeLevelSecondaryQuestList(unsigned chapter, oCTVector<oCK7EntityCpntQuestController*>& out) const;
-	void AbortCurrentQuest()
-	{
-		m_pCurrentQuest = nullptr;
-		m_oCalls.Add("AbortCurrentQuest");
-	}
-
-	oCTCallSafeSignal1<oCK7EntityCpntQuestController&> m_oQuestCompleted;
-	oCK7EntityCpntQuestController* m_pCurrentQuest = nullptr; // not owned
-	oCTVector<oCK7EntityCpntQuestController*> m_apQuests;     // not owned
-	oCK7CallRecord m_oCalls;
-};
 
 // A camp, the level object of a timed challenge: its chapter, its best
 // score and the thresholds of its medals, and the spawner whose entity's

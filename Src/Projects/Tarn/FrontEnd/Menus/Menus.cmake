@@ -2,7 +2,8 @@
 # menus over play, the pause menu): the selection screens' base, the new-game
 # chain of difficulty, costume and lobby screens, the developers' save
 # selections, the system message, and the in-game menu (its frame and
-# tabs, panels, world map, technic pages and stone page, one source each).
+# tabs, panels, world map, technic pages and stone page, one source each)
+# and the shop.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7ChapterSelectMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7DebugSaveSelectMenus.cpp
@@ -16,5 +17,6 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7ModalSystemMessageGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PauseMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7SelectionMenus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7ShopMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7StateMenu.cpp
 )

@@ -108,8 +108,7 @@ void oCK7GameMenuGs::_SetUpQuestsPanels()
 	m_pReplayInput = oK7FindWidget<oCUIWindow>(m_pRoot, "REPLAY_INPUT");
 	oK7GmShow(m_pReplayInput, false, true);
 	oCK7QuestSceneContext* quests = m_pScene->GetQuestContext();
-	oCK7EntityCpntQuestController* quest = quests ? quests->GetCurrentQuest() : nullptr;
-	bool const main = quest && quest->m_bMain;
+	bool const main = quests && quests->m_pCurrentMainQuest;
 	bool const secondary = _GetRunningSecondaryQuest() != nullptr;
 	oK7GmShow(m_pMainQuest, main, false);
 	oK7GmShow(m_pSecondaryQuest, secondary, true);
@@ -121,8 +120,7 @@ void oCK7GameMenuGs::_SetUpQuestsPanels()
 oCK7EntityCpntQuestController* oCK7GameMenuGs::_GetRunningSecondaryQuest() const
 {
 	oCK7QuestSceneContext* quests = m_pScene ? m_pScene->GetQuestContext() : nullptr;
-	oCK7EntityCpntQuestController* quest = quests ? quests->GetCurrentQuest() : nullptr;
-	return quest && !quest->m_bMain ? quest : nullptr;
+	return quests ? quests->m_pCurrentSecondaryQuest : nullptr;
 }
 
 // --- 100 % -------------------------------------------------------------------------------------

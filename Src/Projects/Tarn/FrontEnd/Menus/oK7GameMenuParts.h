@@ -1,7 +1,7 @@
 #pragma once
 // The in-game menu's own helpers, shared by the sources of oCK7GameMenuGs
 // (the frame and tabs, the panels, the world map, the technic pages and the
-// stone's page) and by nothing else. Main thread only.
+// stone's page) and by the shop. Main thread only.
 
 #include <algorithm>
 #include <cstdio>

@@ -208,8 +208,7 @@ void oCK7PauseMenuGs::_FindEntries(oCUIWindow& frame, EEntry const* entries, uns
 bool oCK7PauseMenuGs::_IsSecondaryQuestRunning() const
 {
 	oCK7QuestSceneContext* quests = m_pScene ? m_pScene->GetQuestContext() : nullptr;
-	oCK7EntityCpntQuestController* quest = quests ? quests->GetCurrentQuest() : nullptr;
-	return quest && !quest->m_bMain;
+	return quests && quests->m_pCurrentSecondaryQuest;
 }
 
 bool oCK7PauseMenuGs::_IsLeaveCampAvailable() const
@@ -559,15 +558,18 @@ void oCK7PauseMenuGs::_OnAbortQuestConfirmationAnswer(oCModalSystemMessageGs con
 		return;
 	AskPopThisStateRec();
 	oCK7QuestSceneContext* quests = m_pScene ? m_pScene->GetQuestContext() : nullptr;
-	oCK7EntityCpntQuestController* quest = quests ? quests->GetCurrentQuest() : nullptr;
-	if (quest == nullptr || quest->m_bMain)
+	oCK7EntityCpntQuestController* quest = quests ? quests->m_pCurrentSecondaryQuest : nullptr;
+	if (quest == nullptr)
 		return;
 	// A quest that forbids saving cannot leave a half state behind: back to
 	// the checkpoint instead.
-	if (!quest->m_bAllowSave)
+	if (!quest->CanSecondaryQuestSave())
 		m_pScene->FadeToReloadToLastCheckpoint();
 	else
-		quests->AbortCurrentQuest();
+	{
+		quests->AbortCurrentSecondaryQuest();
+		quest->TeleportHeroesToLinkedCheckPoint();
+	}
 }
 
 void oCK7PauseMenuGs::_OnExitConfirmationAnswer(oCModalSystemMessageGs const&, bool yes)

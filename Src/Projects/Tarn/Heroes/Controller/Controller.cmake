@@ -3,7 +3,8 @@
 # and partner machine, and its fighting: hit reaction, light attacks, combos
 # and dash; falls, slides, slip, swimming and the geyser shadow; its
 # teleports, navigation-mesh safety and the partner's place search; its
-# interactions: carrying, activating, doors, collecting.
+# interactions: carrying, activating, doors, collecting; the potion, the
+# standing stone and the dog orders.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
@@ -27,4 +28,7 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractActivate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractDoors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractCollect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPotion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerDolmar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPipkin.cpp
 )

@@ -174,6 +174,7 @@ void oCK7EntityCpntHeroController::Link()
 	_LinkPartner();
 	_HealthLink();
 	_InteractLink();
+	_SpecialsLink();
 }
 
 oIEntityCpnt* oCK7EntityCpntHeroController::_StateCpnt(oCEntityCpntPicker S::*picker) const
@@ -197,6 +198,7 @@ void oCK7EntityCpntHeroController::Unlink()
 	_UnlinkFighting();
 	_UnlinkPartner();
 	_InteractUnlink();
+	_SpecialsUnlink();
 	for (oIEntityCpnt*& cpnt : m_apStateCpnts)
 		cpnt = nullptr;
 	m_pMoveStateCpnt = m_pAIFollowStateCpnt = m_pCarryStateCpnt = nullptr;
@@ -329,6 +331,7 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 	oTPlayerMachine::ClearState(zero);
 	oTPartnerMachine::ClearState(zero);
 	_DeactivateFighting();
+	_PotionDeactivate(); // the time factor back to 1 for good
 	m_oCalls.Add("Deactivate.KeyActions");
 	DisconnectToPostUpdate(c_iPriority);
 	RemoveKeyActionFromModule();
@@ -449,6 +452,8 @@ char const* oCK7EntityCpntHeroController::GetPlayerStateName() const
 		return name;
 	if (char const* name = _InteractStateName(state))
 		return name;
+	if (char const* name = _SpecialsStateName(state))
+		return name;
 #define oK7_FIGHT_STATE(name) \
 	if (state == &oCK7EntityCpntHeroController::name) \
 		return #name;
@@ -511,6 +516,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	// 1-2
 	if (scene && scene->Is100PercentReached())
 		_Raise(ProgressionComplete, oCEntityValueUnion(true));
+	CheckDolmarAndCpnts();
 	m_oFrameCalls.Add("CheckDolmarAndCpnts");
 	// 3-5
 	m_v3LeftStickInput = ComputeLeftStickInput();
@@ -535,6 +541,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 		}
 	}
 	// 8-11
+	_PotionUpdateTimer();
 	m_oFrameCalls.Add("_PotionUpdateTimer");
 	_UpdateTimerFreezeFrame();
 	m_oFrameCalls.Add("_UpdateTimerFreezeFrame");
@@ -560,6 +567,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	// 15
 	_ComboUpdateGauge(time);
 	m_oFrameCalls.Add("_ComboUpdateGauge");
+	_PipkinGaugeUpdate(time);
 	m_oFrameCalls.Add("_PipkinGaugeUpdate");
 	ComputeMoveCoeff(time);
 	m_oFrameCalls.Add("ComputeMoveCoeff");
@@ -699,6 +707,8 @@ void oCK7EntityCpntHeroController::_OnCostumeLoaded()
 	oCTResourcePtr<oCGeometry> const ptr = oCGeometry::Request(m_rPendingCostume, oCRscRequest(oCRscRequest::Default));
 	if (!ptr || ptr->IsDefaultLoaded())
 	{
+		oReportError("Tarn", "hero controller: the costume geometry [%s/%s] cannot be loaded; the hero keeps its look",
+			m_rPendingCostume.GetArchiveId().GetPtr(), m_rPendingCostume.GetPath().GetPtr());
 		m_rPendingCostume = oCTResourceRef<oCGeometry>(); // it will never load
 		return;
 	}

@@ -240,6 +240,7 @@ void oCHealthCtl::_HealthEnterDownOrDead(unsigned stateCpnt)
 	SafeActivateCpnt(GetStateCpnt(stateCpnt));
 	m_oCalls.Add("_DisableSpecialCombosMode");
 	m_oCalls.Add("_DisableChangeDolmarMode");
+	_DisableChangeDolmarMode();
 	m_bDeadOrDown = true;
 	m_v3DownPosition = GrabEntity().GetPosition();
 }

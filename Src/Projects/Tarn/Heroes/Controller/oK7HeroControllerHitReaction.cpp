@@ -35,7 +35,7 @@ void oCK7EntityCpntHeroController::Hit(oCEntityHitData const& hit)
 	if (hit.m_pAttacker && hit.m_pAttacker->GetEntity())
 		m_v3LastAttackerPosition = hit.m_pAttacker->GetEntity()->GetPosition();
 	oCK7GameScene* scene = oK7GetScene(*this);
-	bool const stoneInterrupted = !m_bLoadingDolmar || (damage && damage->m_bInterruptsStoneLoading);
+	bool const stoneInterrupted = !_DolmarIsGorvaldAndLoadingDolmar() || (damage && damage->m_bInterruptsStoneLoading);
 	if (!m_bPlayerMachineActive)
 	{
 		// 5: the partner gets the elements and the bump, never the damage.

@@ -320,8 +320,11 @@ void oCK7EntityCpntHeroController::_ManageInputs()
 	{
 		if (m_bSpecialCombosMode)
 			_DisableSpecialCombosMode(m_aoKeyActions[ComboMode]);
+		if (m_bDolmarWheelOpen)
+			_DisableChangeDolmarMode();
 		return;
 	}
+	_DolmarElementKeys();
 
 	bool const interact = m_abInterrupt[AllowLeftStick], switching = m_abInterrupt[AllowUppercutLoading];
 	bool const toggles = HeroSettings().m_bSpecialComboModeToggles || IsUsingKeyboard();
@@ -359,8 +362,12 @@ void oCK7EntityCpntHeroController::_ManageInputs()
 		m_oFrameCalls.Add("_CarryObjectTryToGrabAnObject");
 		_CarryObjectTryToGrabAnObject();
 	}
-	if (m_abInterrupt[AllowAttack] && m_bIsGorvald && oStrikes(m_aoKeyActions[DolmarCrush]))
+	oCK7GameScene const* scene = oK7GetScene(*this);
+	if (m_abInterrupt[AllowAttack] && m_bIsGorvald && scene && scene->IsDolmarAvailable() && oStrikes(m_aoKeyActions[DolmarCrush]))
+	{
 		m_oFrameCalls.Add("_DolmarStartLoading");
+		_DolmarStartLoading();
+	}
 	if (m_abInterrupt[AllowAttack] && oStrikes(m_aoKeyActions[Attack]))
 	{
 		m_oFrameCalls.Add("_LightAttack");
@@ -372,14 +379,23 @@ void oCK7EntityCpntHeroController::_ManageInputs()
 		_Dash();
 	}
 	if (m_bIsGorvald && oStrikes(m_aoKeyActions[UsePipkin]))
+	{
 		m_oFrameCalls.Add("_GiveOrderToPipkin");
+		_GiveOrderToPipkin();
+	}
 	if (!m_bIsGorvald && !m_bPotionLocked && interact && oStrikes(m_aoKeyActions[DrinkPotion]))
+	{
 		m_oFrameCalls.Add("_ActivatePowerPotion");
+		_ActivatePowerPotion();
+	}
 	oCInputKeyAction& swap = m_aoKeyActions[SwitchMainCharacter];
 	if (!m_bTwoPlayersMode && !m_bHeroSwitchLocked && switching && swap._GetAndEat(swap.GetJustReleased()))
 		_SwitchMainCharacter();
 	if (m_bIsGorvald && oStrikes(m_aoKeyActions[ChangeDolmarMode]))
+	{
 		m_oFrameCalls.Add("_ToggleChangeDolmarMode");
+		_ToggleChangeDolmarMode();
+	}
 	oCInputKeyAction& mode = m_aoKeyActions[ComboMode];
 	if (oStrikes(mode))
 	{
@@ -403,7 +419,10 @@ void oCK7EntityCpntHeroController::DeactivateInputs()
 {
 	m_oCalls.Add("DeactivateInputs");
 	if (--m_iInputActivation == 0)
+	{
 		_Raise(InputsActive, oCEntityValueUnion(false));
+		_PotionDeactivate();
+	}
 	// Callers pair their calls; an unpaired one is a fault of theirs.
 	if (m_iInputActivation < 0)
 		oReportError("Tarn", "hero controller: inputs deactivated more often than activated (%d)", m_iInputActivation);

@@ -186,6 +186,7 @@ void oCDoorHero::_CommonStateUseDoor(oStateEvent::EType event, oSTime const& tim
 			if (m_bSpecialCombosMode)
 				_DisableSpecialCombosMode(m_aoKeyActions[ComboMode]);
 			m_oFrameCalls.Add("_CloseDolmarElementWheel");
+			_DisableChangeDolmarMode();
 		}
 		else
 		{

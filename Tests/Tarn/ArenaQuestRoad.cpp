@@ -1,0 +1,279 @@
+// The arena's quest played as TarnGame plays it through the game harness
+// (GameHarness.h), in a process of its own: "New game", the sample hero
+// walks through the first play level's gate and up the road into the
+// arena; entering it starts "Clear the arena", whose panel shows its title
+// and first objective (the frame matches Data/ArenaQuest.png within 3 per
+// channel, at most 0.5 % of pixels off). The hero put at the ring's centre
+// completes "Reach the ring" and starts "Beat the clock" and the waves
+// objective; once the Grunts' wave has brought its seven they are struck
+// down, and the wave's end (its end component, WaveDone) advances the
+// counter; the two waves still to come are counted through the same
+// component, as their ends will; the gate's objective completed in its
+// place (its lever comes later) completes the quest, and a save is
+// requested.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Game/Terrain/oBasicHeightMapGo.h"
+#include "GameEntity/oEntitySpawnerGo.h"
+#include "GameHarness.h"
+#include "PhysicsGame/oBasicHeroGo.h"
+#include "Support/TestPng.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "GameEntity/Combat/oEntityCpntHitPoint.h"
+#include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Enemies/oK7Random.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
+#include "Tarn/World/Quests/oK7EntityCpntQuestController.h"
+#include "Tarn/World/Quests/oK7EntityCpntQuestObjective.h"
+#include "Tarn/World/Quests/oK7QuestSceneContext.h"
+#include "Ui/oUILabel.h"
+#include "Ui/oUIWindow.h"
+
+namespace
+{
+	constexpr unsigned c_uQuestWidth = 640;
+	constexpr unsigned c_uQuestHeight = 360;
+	constexpr unsigned c_uQuestLastFrame = 900;
+	// Frames after the loading screen went: the panel's frame, the hero at
+	// the centre, the wave's Grunts struck down (its last burst came 80
+	// frames after the arena), the three wave ends counted, the gate, the
+	// end.
+	constexpr unsigned c_uQuestPanelFrames = 20, c_uQuestCentreFrames = 24, c_uQuestKillFrames = 100, c_uQuestWaveFrames = 103,
+					   c_uQuestGateFrames = 110, c_uQuestEndFrames = 120;
+	constexpr unsigned c_uQuestWaveGrunts = 7;
+	constexpr float c_fQuestGateZ = 6.f;
+	constexpr float c_fQuestBeyondZ = 29.5f;
+
+	struct oSQuestSeen
+	{
+		bool m_bArena = false;
+		unsigned m_uArrival = 0;
+		unsigned m_uLoaded = 0; // the first frame after the arrival without the loading screen
+		bool m_bZoneCounted = false;
+		bool m_bMainRuns = false, m_bPanel = false;
+		std::string m_sTitle, m_sObjective;
+		bool m_bRingDone = false, m_bClockRuns = false;
+		std::vector<unsigned> m_auCounters;
+		// The wave when its Grunts were struck down: all spawned, how many
+		// alive; on after their deaths.
+		bool m_bAllSpawned = false, m_bWaveOnAfter = true;
+		unsigned m_uWaveAlive = 0;
+		bool m_bCompleted = false;
+		unsigned m_uSavesBefore = 0, m_uSavesAfter = 0;
+	};
+	oSQuestSeen s_oQuest;
+	// The Grunts' draws, fixed so that the frame is the same at every run.
+	unsigned s_uQuestDraw = 0;
+	int oQuestDraw() { return int((s_uQuestDraw++ * 7919u + 13u) % 1000u); }
+
+	oCEntitySpawnerGo* oQuestSpawner(oCK7GameScene& scene, char const* name)
+	{
+		return static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStr<char>(name), oCEntitySpawnerGo::c_uClassId));
+	}
+	template <class T>
+	T* oQuestCpnt(oCEntitySpawnerGo* spawner, char const* name)
+	{
+		oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
+		return entity ? static_cast<T*>(entity->FindFirstEntityCpnt(*oCTRegisterClass<T>::MetaClass(), oCHashId(oCTStr<char>(name)), false)) : nullptr;
+	}
+	std::string oLabelText(oCUIWindow* panel, char const* id)
+	{
+		oCUIWindow* label = panel ? panel->FindChildByIdentifierRec(oCTStr<char>(id)) : nullptr;
+		return label ? std::string(label->GetTitle().GetPtr()) : std::string();
+	}
+} // namespace
+
+class oCQuestTestGame : public oCK7Game
+{
+	oREFLECTED_VIRTUAL_CLASS(oCQuestTestGame, oCK7Game, 0x7E5A1190)
+public:
+	void PreModuleInitialization(oIGameState& root) override
+	{
+		oCK7Game::PreModuleInitialization(root);
+		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uQuestWidth, c_uQuestHeight), false, oCTStr<char>(), true);
+	}
+};
+oREGISTER_CLASS(oCQuestTestGame)
+void oCQuestTestGame::StaticConstructor(oCMetaClass&) {}
+
+class oCQuestTestRootGs : public oCK7RootGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCQuestTestRootGs, oCK7RootGs, 0x7E5A1191)
+public:
+	oCQuestTestRootGs() : oCK7RootGs(false) {}
+	void PreUpdate(oSTime const& time) override
+	{
+		++m_uFrame;
+		unsigned const since = s_oQuest.m_uLoaded ? m_uFrame - s_oQuest.m_uLoaded : 0;
+		if (m_uFrame > c_uQuestLastFrame || since > c_uQuestEndFrames)
+		{
+			AskPopThisStateRec();
+			return;
+		}
+		oCK7RootGs::PreUpdate(time);
+		oCK7GameScene& scene = GrabK7Scene();
+		if (m_uFrame == 2)
+		{
+			oCK7PlayGs* play = oNew<oCK7PlayGs>();
+			play->m_pScene = &scene;
+			play->m_rLevel = c_rrK7FirstPlayLevel;
+			AskPushChildState(*play);
+			return;
+		}
+		auto* hero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
+		auto const* terrain = static_cast<oCBasicHeightMapGo const*>(
+			scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Terrain"), oCBasicHeightMapGo::c_uClassId));
+		oCEntitySpawnerGo* main = oQuestSpawner(scene, "ArenaQuest");
+		if (hero && terrain && !main)
+		{
+			oCVec3 const at = hero->GetPos();
+			if (m_uStep == 0)
+				hero->AiMove(oCVec3(0.f, 0.f, c_fQuestGateZ), oCQuaternion::Identity), m_uStep = 1;
+			else if (m_uStep == 1 && std::hypot(at.m_fX, at.m_fZ - c_fQuestGateZ) < 1.f)
+			{
+				hero->AiMove(oCVec3(0.f, terrain->GetHeightAt(oCVec2(0.f, c_fQuestBeyondZ)), c_fQuestBeyondZ), oCQuaternion::Identity);
+				m_uStep = 2;
+			}
+		}
+		oCK7QuestSceneContext* quests = scene.GetQuestContext();
+		oCEntitySpawnerGo* entrance = oQuestSpawner(scene, "CheckPoint_Arena");
+		if (!main || !entrance || !quests)
+			return;
+		s_oQuest.m_bArena = true;
+		if (!s_oQuest.m_uArrival && scene.GetCurrentCheckpoint() && scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance))
+		{
+			s_oQuest.m_uArrival = m_uFrame;
+			return;
+		}
+		if (!s_oQuest.m_uArrival)
+			return;
+		if (!s_oQuest.m_uLoaded)
+		{
+			if (!scene.GrabLoadingScreen().IsActive())
+				s_oQuest.m_uLoaded = m_uFrame;
+			return;
+		}
+		auto* quest = oQuestCpnt<oCK7EntityCpntQuestController>(main, "Quest");
+		oCEntitySpawnerGo* grunts = oQuestSpawner(scene, "GruntSpawner");
+		if (since == c_uQuestPanelFrames)
+		{
+			s_oQuest.m_bMainRuns = quest && quest->IsActivated() && quests->m_pCurrentMainQuest == quest;
+			oCUIWindow* panel = scene.IsHudBuilt() ? scene.GrabHud().GetQuestPanel() : nullptr;
+			s_oQuest.m_bPanel = panel && panel->IsVisible();
+			s_oQuest.m_sTitle = oLabelText(panel, "QUEST_TITLE");
+			s_oQuest.m_sObjective = oLabelText(panel, "OBJECTIVE_DESC");
+		}
+		else if (since == c_uQuestCentreFrames && hero)
+			hero->SetPos(oCVec3(0.f, 0.f, -1.f));
+		else if (since == c_uQuestCentreFrames + 2)
+		{
+			// The zone sees the heroes' body nodes: the sample hero has none,
+			// so its count is made here as the zone makes it.
+			auto* ring = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "ReachRing");
+			s_oQuest.m_bZoneCounted = ring && ring->m_uCounter > 0;
+			if (ring && !s_oQuest.m_bZoneCounted)
+				oIEntityCpnt::SafeActivateCpnt(oQuestCpnt<oIEntityCpnt>(main, "RingReached"));
+		}
+		else if (since > c_uQuestCentreFrames + 2 && since <= c_uQuestWaveFrames)
+		{
+			auto* ring = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "ReachRing");
+			s_oQuest.m_bRingDone = ring && ring->m_bCompleted;
+			auto* clock = oQuestCpnt<oCK7EntityCpntQuestController>(oQuestSpawner(scene, "ArenaClock"), "Quest");
+			s_oQuest.m_bClockRuns |= clock && clock->IsActivated();
+			auto* wave = oQuestCpnt<oCK7EntityCpntEnemyWave>(grunts, "Wave");
+			auto* waves = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "Waves");
+			if (since == c_uQuestKillFrames && wave)
+			{
+				// Every Grunt of the wave dies: the wave ends by itself.
+				s_oQuest.m_bAllSpawned = wave->IsAllSpawned();
+				s_oQuest.m_uWaveAlive = wave->GetAlive().GetLength();
+				std::vector<oCEntity*> const alive(wave->GetAlive().begin(), wave->GetAlive().end());
+				for (oCEntity* grunt : alive)
+					if (oCEntityCpntHitPoint* hp = oK7FindHitPoint(*grunt))
+						hp->LoseHitPoints(hp->GetHitPoint());
+			}
+			else if (since == c_uQuestKillFrames + 1)
+			{
+				s_oQuest.m_bWaveOnAfter = !wave || wave->IsActivated();
+				s_oQuest.m_auCounters.push_back(waves ? waves->m_uCounter : 99u);
+			}
+			else if (since > c_uQuestKillFrames + 1)
+			{
+				// The waves still to come end through the same component.
+				oIEntityCpnt::SafeActivateCpnt(oQuestCpnt<oIEntityCpnt>(grunts, "WaveDone"));
+				s_oQuest.m_auCounters.push_back(waves ? waves->m_uCounter : 99u);
+			}
+		}
+		else if (since == c_uQuestGateFrames)
+		{
+			s_oQuest.m_uSavesBefore = scene.GetSaveRequestCount();
+			// Its lever comes later: the gate's objective counted in its place.
+			if (auto* gate = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "OpenGate"))
+				gate->AddOrRemoveToObjectiveCounter(1);
+		}
+		else if (since == c_uQuestEndFrames)
+		{
+			s_oQuest.m_bCompleted = quest && quest->m_bCompleted;
+			s_oQuest.m_uSavesAfter = scene.GetSaveRequestCount();
+		}
+	}
+
+private:
+	unsigned m_uFrame = 0;
+	unsigned m_uStep = 0;
+};
+oREGISTER_CLASS(oCQuestTestRootGs)
+void oCQuestTestRootGs::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	void ArenaQuestRun()
+	{
+		s_oQuest = oSQuestSeen();
+		s_uQuestDraw = 0;
+		oTK7RandomSource const previous = oK7SetRandomSource(&oQuestDraw);
+		oCGameHarness harness(oCGameHarness::MakeRoot("ArenaQuestRoad"), oCQuestTestGame::c_uClassId, oCQuestTestRootGs::c_uClassId);
+		harness.m_iFrameMicroseconds = 50000;
+		oCGameHarness* self = &harness;
+		harness.m_oBeforeSwap = [self](unsigned) {
+			if (s_oQuest.m_uLoaded)
+				self->m_uCaptureFrame = s_oQuest.m_uLoaded + c_uQuestPanelFrames;
+		};
+		// Progress drawn during the arena's load would add frames as often as
+		// the host is slow, moving the engine's clock the frame read back
+		// depends on.
+		oSGameHarnessStillProgress const still;
+		oSGameHarnessRun const& run = harness.Run();
+		oK7SetRandomSource(previous);
+		EXPECT_EQ(run.m_iResult, 0);
+		ASSERT_TRUE(s_oQuest.m_bArena) << "walking beyond the gate loads the arena";
+		ASSERT_GT(s_oQuest.m_uArrival, 0u) << "its checkpoint came";
+		EXPECT_TRUE(s_oQuest.m_bMainRuns) << "entering the arena starts the main quest";
+		EXPECT_TRUE(s_oQuest.m_bPanel) << "the quest panel is up";
+		EXPECT_EQ(s_oQuest.m_sTitle, "Clear the arena");
+		EXPECT_EQ(s_oQuest.m_sObjective, "Reach the ring");
+		EXPECT_TRUE(s_oQuest.m_bRingDone) << "the ring's centre reached";
+		EXPECT_TRUE(s_oQuest.m_bClockRuns) << "the secondary quest started with it";
+		EXPECT_TRUE(s_oQuest.m_bAllSpawned) << "the wave brought all its Grunts";
+		EXPECT_EQ(s_oQuest.m_uWaveAlive, c_uQuestWaveGrunts);
+		EXPECT_FALSE(s_oQuest.m_bWaveOnAfter) << "their deaths ended the wave";
+		EXPECT_EQ(s_oQuest.m_auCounters, (std::vector<unsigned>{1u, 2u, 3u})) << "the wave's end, then each wave's end, advances the counter";
+		EXPECT_TRUE(s_oQuest.m_bCompleted) << "the gate completes the quest";
+		EXPECT_GT(s_oQuest.m_uSavesAfter, s_oQuest.m_uSavesBefore) << "and a save is requested";
+		EXPECT_EQ(run.m_uGlErrors, 0u);
+		ASSERT_EQ(run.m_uWidth, c_uQuestWidth);
+		ASSERT_EQ(run.m_uHeight, c_uQuestHeight);
+		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaQuest.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+	}
+} // namespace
+
+TEST(ArenaQuestRoad, EnteringTheArenaStartsItsQuestAndTheWavesAndGateCompleteIt) { oGAME_HARNESS_ISOLATED(ArenaQuestRun); }

@@ -1,0 +1,240 @@
+"""The heroes' and the dog's entity templates, for the heroes level
+(tools/make_heroes_level.py).
+
+Each hero is an oCEntitySettingsGo "<Hero>Settings" whose components are:
+- "Look", its costume-0 mesh (Meshes/<Hero>.meshsrc), played by "Player";
+- one animatic a clip of Animations/<Hero>.animset ("AnimIdle" ...), the
+  cycles looping, the one-shots holding their last pose;
+- one engine state per controller state that has a clip ("MoveState",
+  "DashState", ...): on, it switches its clip on; off, it switches it off;
+- "Controller", the hero controller: its state links on those states, its
+  hit points, physics, costume look and the three costume geometries
+  (Meshes/<Hero>.meshsrc, <Hero>1, <Hero>2), Gorvald's flag and his crush
+  clip; every other row at the settings' defaults;
+- "HP", its hit points, fed by the controller (a game hittable);
+- "Body", the game's character physics;
+- "Volume", a capsule standing on its feet;
+- "Node", its positioning node in root "Body" flagged "Hero".
+The dog, "PipkinSettings", has its look, player and clips, its controller
+"Controller" and its node. The animatics' events are listed in
+tools/make_hero_content.py (EVENTS): each is a game-named-event block of
+the clip's cinematic, raised on the entity at its time.
+The controller's rows are its stored form as the game's saver writes it
+(ROWS): a picker names its settings field, which LINKS turns into the
+component it picks.
+"""
+
+import enemy_templates
+import make_hero_content as content
+import road_pursuer
+
+# The hero controller settings' rows after the common head, in stored order:
+# ("P", label, field) a picker, ("V", label, kind, float, int, bool) a value
+# picker, ("L", label, field) a locator, ("GORVALD",) the hero-2 flag,
+# ("COSTUME", k) costume k's geometry, and plain lines.
+ROWS = [
+    ('P', 'm_oActivateOnHit', ''), ('P', '(null)', ''), ('P', '(null)', ''), ('P', '(null)', ''), ('P', '(null)', ''),
+    ('V', '(null)', 2, '0', 0, 0), 'u|Vector.Length=8', ('V', 'Vector[0]', 2, '0', 0, 0), ('V', 'Vector[1]', 2, '0', 0, 0),
+    ('V', 'Vector[2]', 2, '0', 0, 0), ('V', 'Vector[3]', 2, '0', 0, 0), ('V', 'Vector[4]', 2, '0', 0, 0),
+    ('V', 'Vector[5]', 2, '0', 0, 0), ('V', 'Vector[6]', 2, '0', 0, 0), ('V', 'Vector[7]', 2, '0', 0, 0),
+    ('P', '(null)', ''), 'f|(null)=1', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0',
+    'b|(null)=0', 'b|(null)=0', ('P', '(null)', ''), ('P', '(null)', ''), 'b|(null)=0', 'b|(null)=0',
+    ('V', '(null)', 0, '1', 0, 0), ('V', '(null)', 2, '0', 0, 0), 'b|(null)=1', ('V', '(null)', 0, '0', 0, 0),
+    ('V', '(null)', 2, '0', 0, 0), ('V', '(null)', 2, '0', 0, 0), ('P', '(null)', 'm_oLinkToEntitySpawner'),
+    ('P', '(null)', 'm_oLinkToMoveState'), ('P', '(null)', 'm_oLinkToDashState'),
+    ('P', '(null)', 'm_oLinkToLightAttackState'), ('P', '(null)', 'm_oLinkToAIFollowState'),
+    ('P', '(null)', 'm_oLinkToAIExtraState'), ('P', '(null)', 'm_oLinkToCrushDolmarState'), 'f|(null)=2', 'f|(null)=0.5',
+    'f|(null)=0.5', 'b|(null)=1', ('GORVALD',), 'i|(null)=100', 'i|(null)=99', ('L', '(null)', 'm_oCarryLocator'),
+    'i|(null)=2', 's|(null)=', ('P', '(null)', 'm_oLinkToExtraState'), ('P', '(null)', 'm_oLinkToAILoadDolmarState'),
+    ('P', '(null)', 'm_oLinkToAICarryDolmarState'), ('P', '(null)', 'm_oLinkToDolmarAutoDetect'),
+    ('P', '(null)', 'm_oLinkToAttackTargetGpnDetector'), ('P', '(null)', 'm_oLinkToLoadDolmarState'),
+    ('P', '(null)', 'm_oLinkToAICrushDolmarState'), ('P', '(null)', 'm_oLinkToCarryObjectState'),
+    ('P', '(null)', 'm_oLinkToInteractionGpnDetector'), ('L', '(null)', 'm_oCarryObjectLocator'),
+    ('V', '(null)', 0, '10', 0, 0), ('V', '(null)', 0, '1.5', 0, 0), ('P', '(null)', 'm_oLinkToPotionState'),
+    ('P', '(null)', 'm_oLinkToPhysic'), ('P', '(null)', 'm_oLinkToSlideState'), 'f|(null)=0.523599029', 'f|(null)=1',
+    'f|(null)=6', 'f|(null)=9.81000042', ('P', '(null)', 'm_oLinkToDashLookAt'), 'f|(null)=1.04719996',
+    ('P', '(null)', 'm_oLinkToAISlideState'), ('P', '(null)', 'm_oLinkToDashAnimatic'),
+    ('P', '(null)', 'm_oLinkToDashTargetGpnDetector'), 'f|(null)=0.600000024', 'f|(null)=0.25', 'f|(null)=15',
+    'f|(null)=15', ('P', '(null)', 'm_oLinkToTeleportDisappearFeedback'), 'f|(null)=1', 'f|(null)=1.57079995',
+    ('P', '(null)', 'm_oLinkToDeadState'), ('P', '(null)', 'm_oLinkToHitPoint'), ('P', '(null)', 'm_oLinkToHitState'),
+    ('P', '(null)', 'm_oLinkToAIHitState'), 'f|(null)=5', ('P', '(null)', 'm_oLinkToDamagedFeedback'),
+    'f|(null)=0.200000003', ('P', '(null)', 'm_oLinkToFallState'), ('P', '(null)', 'm_oLinkToAIFallState'), 'f|(null)=0',
+    'f|(null)=0', 'f|(null)=2.5', ('P', '(null)', 'm_oLinkToUppercutState'), 'f|(null)=1',
+    ('P', '(null)', 'm_oLinkToUppercutLoadedFeedback'), ('P', '(null)', 'm_oLinkToUppercutLoadingState'), 'f|(null)=100',
+    ('P', '(null)', 'm_oLinkToSpecialComboBrannic360State'), ('P', '(null)', 'm_oLinkToSpecialComboGorvaldSwingState'),
+    ('P', '(null)', 'm_oLinkToSpecialComboGorvald360State'), 'f|(null)=10', 'f|(null)=10', 'f|(null)=10', 'f|(null)=10',
+    'f|(null)=10', 'f|(null)=10', 'f|(null)=10', 'f|(null)=0.5', 'f|(null)=1', 'f|(null)=2',
+    ('P', '(null)', 'm_oLinkToFallReceptionState'), ('P', '(null)', 'm_oLinkToAIFallReceptionState'), 'f|(null)=4',
+    ('P', '(null)', 'm_oLinkToDolmarCrushAnimClip'), ('P', '(null)', 'm_oLinkToAIFollowSteering'),
+    ('P', '(null)', 'm_oLinkToLightAttackAutoSnapState'), ('P', '(null)', 'm_oLinkToAutoSnapGpnDetector0'),
+    ('P', '(null)', 'm_oLinkToAutoSnapGpnDetector2'), 'f|(null)=11.1000004', 'f|(null)=0.899999976', 'f|(null)=20',
+    'f|(null)=3', 'f|(null)=2', 'f|(null)=10', ('P', '(null)', 'm_oLinkToStunnedState'), 'f|(null)=0.300000012',
+    'f|(null)=130', 'f|(null)=5', ('P', '(null)', 'm_oLinkToBrakeState'), 'u|(null)=3', 'f|(null)=5',
+    'f|(null)=0.100000001', ('P', '(null)', 'm_oLinkToDrinkPotionState'), 'f|(null)=138.899994', 'f|(null)=0.5',
+    ('P', '(null)', 'm_oLinkToUseDoorState'), 'f|(null)=4', ('P', '(null)', 'm_oLinkToAIUseDoorState'),
+    'f|(null)=1.10000002', 'f|(null)=0.550000012', 'u|Vector.Length=0', 'f|(null)=0.0399999991', 'f|(null)=1.75',
+    'f|(null)=2.5', 'f|(null)=4', 'f|(null)=3', 'f|(null)=16', 'u|(null)=3', 'f|(null)=2', 'f|(null)=5',
+    ('P', '(null)', 'm_oLinkToSpecialComboBrannicPowerChargeState'), 'f|(null)=3.5',
+    ('P', '(null)', 'm_oLinkToPathfindingProfile'), 'f|(null)=2', 'f|(null)=15', 'f|(null)=5', 'f|(null)=1.5',
+    ('L', '(null)', 'm_oGrabbedEnemyLocator'), ('P', '(null)', 'm_oLinkToSpecialComboBrannicGrabEnemyState'),
+    ('P', '(null)', 'm_oLinkToGrabEnemyGpnDetector'), 'b|(null)=0', 'f|(null)=5',
+    ('P', '(null)', 'm_oLinkToGpnDetector130'), ('P', '(null)', 'm_oLinkToGpnDetector131'),
+    ('P', '(null)', 'm_oLinkToPowerChargeGpnDetector'), ('P', '(null)', 'm_oLinkToSpecialComboGorvaldPowerChargeState'),
+    'f|(null)=1', 'u|(null)=3', 'f|(null)=0.649999976', 'f|(null)=1', 'u|(null)=3', 's|(null)=', 's|(null)=',
+    'u|(null)=4294967295', 's|(null)=', 'u|(null)=3', 's|(null)=', 's|(null)=', 'u|(null)=4294967295', 's|(null)=',
+    'u|(null)=3', 's|(null)=', 's|(null)=', 'u|(null)=4294967295', 's|(null)=', 'u|(null)=3', 's|(null)=', 's|(null)=',
+    'u|(null)=4294967295', 's|(null)=', ('P', '(null)', 'm_oLinkToUseLeverState'),
+    ('P', '(null)', 'm_oLinkToInteractionGpnDetector2'), 'f|(null)=7', 'f|(null)=4', 'u|Version=1',
+    'u|PresetId=4294967295', 'u|Group=0', 'u|Mask=0', ('V', '(null)', 0, '180', 0, 0), ('V', '(null)', 0, '360', 0, 0),
+    ('P', '(null)', 'm_oLinkToCinematicMoveToState'), ('P', '(null)', 'm_oLinkToCinematicPlayAnimState'),
+    ('P', '(null)', 'm_oLinkToCinematicMoveToSteering'), 'f|(null)=30',
+    ('P', '(null)', 'm_oLinkToSpecialComboGorvaldGrabEnemyState'), ('P', '(null)', 'm_oLinkToAICinematicMoveToState'),
+    ('P', '(null)', 'm_oLinkToAICinematicPlayAnimState'), 'f|(null)=0.600000024',
+    ('P', '(null)', 'm_oLinkToAutoSnapGpnDetector1'), ('V', '(null)', 0, '180', 0, 0), 'f|(null)=1', 'f|(null)=1',
+    'f|(null)=6', ('P', '(null)', 'm_oLinkToCollisionVolume'), ('P', '(null)', 'm_oLinkToUseCrankState'),
+    'f|(null)=0.0199999996', ('P', '(null)', 'm_oLinkToWalkToLeverState'), ('P', '(null)', 'm_oLinkToWalkToLeverSteering'),
+    'f|(null)=20', ('P', '(null)', 'm_oLinkToUseLeverEndState'), ('V', '(null)', 0, '5', 0, 0),
+    ('P', '(null)', 'm_oLinkToSpecialComboBrannicGrabEnemyEndState'),
+    ('P', '(null)', 'm_oLinkToSpecialComboGorvaldGrabEnemyEndState'), ('P', '(null)', 'm_oLinkToAggroTarget'),
+    'f|(null)=1', 'f|(null)=2', ('V', '(null)', 0, '1', 0, 0), ('P', '(null)', 'm_oLinkToExtraCpnt'),
+    ('P', '(null)', 'm_oLinkToAIAttackTargetGpnDetector'), 'f|(null)=0.699999988',
+    ('P', '(null)', 'm_oLinkToAILightAttackState'), ('P', '(null)', 'm_oLinkToSwimState'),
+    ('P', '(null)', 'm_oLinkToAISwimState'), 'f|(null)=2.5', 'f|(null)=0.5', 'f|(null)=3', 'f|(null)=5',
+    ('P', '(null)', 'm_oLinkToDownState'), 'f|(null)=10', 'u|(null)=6', ('P', '(null)', 'm_oLinkToAnimPlayer'),
+    'f|(null)=7.5', 'i|(null)=2', 's|(null)=', 'i|(null)=2', 's|(null)=',
+    ('P', '(null)', 'm_oLinkToCollisionVolumeExtraction'), 'i|(null)=2', 's|(null)=', 'f|(null)=3', 'f|(null)=1',
+    'f|(null)=7', ('P', '(null)', 'm_oLinkToCollectGpnDetector'), 'f|(null)=3', 'f|(null)=6',
+    ('P', '(null)', 'm_oLinkToGrabDolmarState'), ('P', '(null)', 'm_oLinkToTeleportReappearFeedback'),
+    ('P', '(null)', 'm_oLinkToLowHealthFeedback'), ('P', '(null)', 'm_oLinkToCostumeGraphicObject'), ('COSTUME', 0),
+    ('COSTUME', 1), ('COSTUME', 2), 'f|(null)=0.150000006', ('P', '(null)', 'm_oLinkToEnemySpawner'), 'f|(null)=0.75',
+    'f|(null)=3', 'f|(null)=4', 'f|(null)=1', 'f|(null)=2', ('P', '(null)', 'm_oLinkToAILightAttackAutoSnapState'),
+    'f|(null)=0.150000006', 'f|(null)=5', 'f|(null)=3', ('V', '(null)', 0, '1', 0, 0),
+    ('P', '(null)', 'm_oLinkToNotGrabbableFeedback'), ('P', '(null)', 'm_oLinkToSpecialComboHitFeedback'), 'b|(null)=0',
+    'b|(null)=1', 'f|(null)=0.200000003', 'f|(null)=0.0500000007', 'f|(null)=15', 'f|(null)=3', 'f|(null)=1.25',
+]
+
+
+CLASSES = dict(enemy_templates.CLASSES)
+CLASSES.update({
+    "hero": "oCK7EntityCpntHeroControllerSettings[268144985](1.155)<[274195053]",
+    "dog": "oCK7EntityCpntPipkinControllerSettings[292752954](1.0)<[207651625]",
+    "bloc": "oICineBloc[20520188](1.4)<[1941868]",
+    "event": "oCVfxEventCineBloc[127731852](1.1)<[20520188]",
+})
+
+# Each controller state with a clip: its settings field, its component, its clip.
+HERO_STATES = [("m_oLinkToMoveState", "MoveState", "Idle"), ("m_oLinkToAIFollowState", "FollowState", "Walk"),
+               ("m_oLinkToDashState", "DashState", "Dash"), ("m_oLinkToLightAttackState", "LightAttackState", "Attack1"),
+               ("m_oLinkToLightAttackAutoSnapState", "AutoSnapState", "Attack2"), ("m_oLinkToHitState", "HitState", "Hit"),
+               ("m_oLinkToAIHitState", "AIHitState", "Hit"), ("m_oLinkToStunnedState", "StunnedState", "Stun"),
+               ("m_oLinkToFallState", "FallState", "Fall"), ("m_oLinkToAIFallState", "AIFallState", "Fall"),
+               ("m_oLinkToFallReceptionState", "LandState", "Land"), ("m_oLinkToAIFallReceptionState", "AILandState", "Land"),
+               ("m_oLinkToSlideState", "SlideState", "Slide"), ("m_oLinkToAISlideState", "AISlideState", "Slide"),
+               ("m_oLinkToSwimState", "SwimState", "Swim"), ("m_oLinkToAISwimState", "AISwimState", "Swim"),
+               ("m_oLinkToCarryObjectState", "CarryState", "Carry"), ("m_oLinkToDownState", "DownState", "Down"),
+               ("m_oLinkToDeadState", "DeadState", "Down")]
+OWN_STATES = {"Brannic": [("m_oLinkToDrinkPotionState", "DrinkState", "Drink")],
+              "Gorvald": [("m_oLinkToLoadDolmarState", "LoadDolmarState", "LoadDolmar"),
+                          ("m_oLinkToCrushDolmarState", "CrushDolmarState", "CrushDolmar")]}
+# The clips that loop (the rest play once and hold their last pose).
+LOOPS = ("Idle", "Walk", "Run", "Swim", "Carry", "Fall", "Slide", "Stun")
+# Hit points, the capsule's radius and height (m).
+BODIES = {"Brannic": (8.0, 0.35, 1.75), "Gorvald": (12.0, 0.45, 1.95), "Pipkin": (0.0, 0.25, 0.6)}
+
+
+class Writer(enemy_templates.Writer):
+    def controller(self, hero, links):
+        out = []
+        for row in ROWS:
+            if isinstance(row, str):
+                out.append(row)
+            elif row[0] == "P":
+                out += self.picker(row[1], links.get(row[2], ""))
+            elif row[0] == "V":
+                out += self.union_value(row[1], "", *row[2:])
+            elif row[0] == "L":
+                out += ["%s=C%d" % (row[1], self.c["locator"])] + self.locator()[1:]
+            elif row[0] == "GORVALD":
+                out.append("b|(null)=%d" % (hero == "Gorvald"))
+            else:
+                out += ["s|(null)=Meshes", "s|(null)=%s%s.meshsrc" % (hero, "" if row[1] == 0 else str(row[1]))]
+        return out
+
+    def clip(self, owner, clip, events=()):
+        """The clip's animatic; its cinematic holds the event blocks (object
+        indices) that raise the clip's named events on the entity."""
+        lines = self.animatic(owner + clip, ())
+        cinematic = lines.index("(null)=C%d" % self.c["cinematic"])
+        lines[cinematic + 2:cinematic + 3] = ["u|Vector.Length=%d" % len(events)] + ["Vector[%d]=&%d" % e for e in enumerate(events)]
+        at = lines.index("}", cinematic) + 1
+        lines[at] = "b|(null)=%d" % (1 if clip in LOOPS else 0)
+        return lines
+
+    def capsule(self, radius, height):
+        return ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % enemy_templates.VOLUME_GROUP,
+                "u|Mask=%d" % enemy_templates.VOLUME_MASK] + self.value("(null)", radius) + \
+            ["u|(null)=2", "i|(null)=4", "f|(null)=" + self.f(radius), "f|(null)=" + self.f(height - 2 * radius)] + \
+            self.raised(height / 2) + ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1", "u|(null)=3"]
+
+
+def look(w, mesh):
+    return [("Look", "look", True, False, ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % mesh, "u|Vector.Length=0", "u|Vector.Length=0",
+                                           "b|(null)=0", "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) +
+             w.value("(null)", "white") + w.value("(null)", True) + w.picker("(null)", "Player") +
+             w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]),
+            ("Player", "player", True, True, w.picker("(null)", "Look") + w.picker("(null)") + w.picker("(null)") +
+             ["b|(null)=0", "f|(null)=0.200000003"])]
+
+
+def components(w, hero, event):
+    """The template's components: name, class key, on at start, auto
+    deactivating, the fields after the common head. event(clip, time, name)
+    places an event block and gives its object index."""
+    most, radius, height = BODIES[hero]
+    rows = look(w, hero)
+    if hero == "Pipkin":
+        rows += [("Anim" + clip, "animatic", False, False, w.clip(hero, clip)) for clip in content.DOG_CLIPS]
+        rows.append(("Controller", "dog", True, False, []))
+        rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG)))
+        return rows
+    clips = next(h for h in content.HEROES if h.name == hero).clips
+    states = HERO_STATES + OWN_STATES[hero]
+    links = {field: cpnt for field, cpnt, _ in states}
+    links.update({"m_oLinkToHitPoint": "HP", "m_oLinkToPhysic": "Body", "m_oLinkToCostumeGraphicObject": "Look",
+                  "m_oLinkToAnimPlayer": "Player"})
+    if hero == "Gorvald":
+        links["m_oLinkToDolmarCrushAnimClip"] = "AnimCrushDolmar"
+    rows += [("Anim" + clip, "animatic", False, False,
+              w.clip(hero, clip, [event(clip, t, name) for t, name in content.EVENTS.get(clip, ())])) for clip in clips]
+    rows += [(cpnt, "state", False, False, w.state(clip)) for _, cpnt, clip in states]
+    rows.append(("Controller", "hero", True, False, w.controller(hero, links)))
+    rows.append(("HP", "hp", True, False, w.picker("(null)", "Controller") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
+                 w.union_value("(null)", "", 0, w.f(most), 0, 0)))
+    rows.append(("Body", "physic", True, False, ["f|(null)=-9.81000042", "f|(null)=-30", "u|Version=1", "u|PresetId=4294967295",
+                                                 "u|Group=0", "u|Mask=0"] + w.picker("(null)") +
+                 ["f|(null)=0.300000012", "f|(null)=0.100000001", "f|(null)=10", "u|(null)=1", "f|(null)=1.39626336",
+                  "f|(null)=1.5", "f|(null)=100", "f|(null)=0.100000001", "f|(null)=1.04719758"]))
+    rows.append(("Volume", "volume", True, False, w.capsule(radius, height)))
+    rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG)))
+    return rows
+
+
+def place_hero(lines, table, class_index, place_object, object_head, float_text, hero, position):
+    """Writes the template "<Hero>Settings" and its components; returns the
+    template's object index."""
+    c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
+    w = Writer(c, float_text)
+    own = []
+
+    def event(clip, time, name):
+        return place_object(lines, table, "The %s's %s event %s." % (hero, clip, name), CLASSES["event"][:CLASSES["event"].index("[")],
+                            lambda index: ["f|(null)=" + float_text(time), "b|(null)=1", "s|(null)=" + name, "u|(null)=0"], False)
+    for cpnt, key, on_start, auto_off, body in components(w, hero, event):
+        name = CLASSES[key][:CLASSES[key].index("[")]
+        own.append(place_object(lines, table, "The %s's %s component." % (hero, cpnt), name,
+                                lambda index, b=w.head(cpnt, on_start, auto_off) + body: b, False))
+    template = object_head(hero + "Settings", True) + ["f|(null)=" + float_text(v) for v in position + (0.0, 0.0, 0.0, 1.0)] + \
+        ["m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=0", "u|Vector.Length=%d" % len(own)] + \
+        ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(own)] + ["}"]
+    return place_object(lines, table, "The %s's template." % hero, CLASSES["settings_go"][:CLASSES["settings_go"].index("[")],
+                        lambda index: template, True)
