@@ -128,13 +128,28 @@ TEST(K7EnemyWave, BurstTimeline)
 	}
 }
 
-// Frames of 1/20 s, as the game runs: the float timer's rounding does not
-// put a burst one frame late.
+// Frames the game runs at, none of them exact in binary: the float timer's
+// rounding does not put a burst one frame late.
 TEST(K7EnemyWave, BurstsOnTimeAtTwentiethsOfASecond)
 {
-	K7WaveLevel level({{"Grunt", 3, 7, 2.f}});
-	oCK7EntityCpntEnemyWave& wave = level.Start();
-	EXPECT_EQ(level.Run(wave, 100, 0.05f), (std::vector<std::string>{"3@0", "6@40", "7@80"}));
+	struct
+	{
+		float m_fStep;
+		unsigned m_uFrames;
+		std::vector<std::string> m_asAlive;
+		char const* m_szWhy;
+	} const rows[] = {
+		{0.05f, 100, {"3@0", "6@40", "7@80"}, "1/20 s: forty frames leave a few 1e-7 s of the delay"},
+		{1.f / 30.f, 130, {"3@0", "6@60", "7@120"}, "1/30 s"},
+		{1.f / 60.f, 250, {"3@0", "6@120", "7@240"}, "1/60 s, the physics step: the most frames to round over"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		K7WaveLevel level({{"Grunt", 3, 7, 2.f}});
+		oCK7EntityCpntEnemyWave& wave = level.Start();
+		EXPECT_EQ(level.Run(wave, row.m_uFrames, row.m_fStep), row.m_asAlive);
+	}
 }
 
 // The end: once every type has spawned its count and every enemy is dead or
