@@ -40,7 +40,7 @@ namespace
 	constexpr unsigned c_uUpgradedThrowItem = 18;
 	constexpr unsigned c_uFlyTries = 3;
 	constexpr float c_fFlyRayUp = 1.f, c_fFlyRayDown = 100.f; // [Units: m]
-	constexpr float c_fPi = 3.14159265f;
+	constexpr float c_fThrowPi = 3.14159265f;
 
 	template <class T>
 	T* ThrowFind(oCEntity const* entity)
@@ -280,7 +280,7 @@ void oCThrowEnemy::_EnterFlying()
 	oCVec3 point = at;
 	for (unsigned i = 0; i < c_uFlyTries && !found; ++i)
 	{
-		float const theta = oK7RandomFraction() * 2.f * c_fPi - c_fPi;
+		float const theta = oK7RandomFraction() * 2.f * c_fThrowPi - c_fThrowPi;
 		float const distance = oK7RandomFraction() * reach;
 		oCVec3 const turned = oCQuaternion(oCVec3(0.f, std::sin(theta * 0.5f), 0.f), std::cos(theta * 0.5f)).TransformVector(facing);
 		oCVec3 const top = at + turned * distance + oCVec3(0.f, c_fFlyRayUp, 0.f);
