@@ -171,6 +171,7 @@ void oCK7CampAreaGo::EnterCamp()
 
 bool oCK7CampAreaGo::ExitCamp(bool alternative)
 {
+	m_oCalls.Add("ExitCamp", alternative ? 1.f : 0.f);
 	oCK7GameScene* scene = _GetGameScene();
 	if (m_bAltExitOnceScored && m_uHighScore != 0)
 		alternative = true;
@@ -289,6 +290,7 @@ void oCK7CampAreaGo::GetMedalScoreAndReward(uint32_t& bronzeScore, uint32_t& bro
 
 void oCK7CampAreaGo::ShowCampScoring()
 {
+	m_oCalls.Add("ShowCampScoring");
 	if (oCK7CampScoringCategory* time = FindCategory(oSK7CampScoringCategoryType::Time))
 		time->m_aiCounts[0] = int32_t(m_fElapsedTime);
 	oCK7GameScene* scene = _GetGameScene();
@@ -297,10 +299,10 @@ void oCK7CampAreaGo::ShowCampScoring()
 	if (!play)
 		return;
 	play->AskPushChildState(*oNew<oCK7CampScoringGs>(*scene, *this));
-	_UpdateHighScore();
+	UpdateHighScore();
 }
 
-void oCK7CampAreaGo::_UpdateHighScore()
+void oCK7CampAreaGo::UpdateHighScore()
 {
 	m_uLastBadges = 0;
 	uint32_t const total = ComputeTotalScore();

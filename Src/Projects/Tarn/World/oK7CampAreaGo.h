@@ -30,6 +30,7 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Localization/oLocalSentence.h"
 #include "Tarn/App/oK7Common.h"
+#include "Tarn/Scene/oK7CallRecord.h"
 #include "Tarn/World/oK7CampAreaGoState.h"
 #include "Tarn/World/oK7CampScoringCategory.h"
 
@@ -92,6 +93,9 @@ public:
 	// post-registration completed them).
 	oCK7CampScoringCategory* FindCategory(oSK7CampScoringCategoryType::EType type);
 	oCK7CampScoringCategory const* FindCategory(oSK7CampScoringCategoryType::EType type) const;
+	// A total above the best becomes the best score; each medal it reaches
+	// first pays its reward (the badges go to the heroes).
+	void UpdateHighScore();
 	// The badges the last best-score update paid.
 	uint32_t GetLastBadges() const { return m_uLastBadges; }
 
@@ -111,11 +115,11 @@ public:
 	float m_fElapsedTime = 0.f; // [Units: s] of the current run
 	bool m_bInCamp = false;
 	uint32_t m_uHighScore = 0;
+	// The scoring and exit requests it was given, in order.
+	oCK7CallRecord m_oCalls;
 
 private:
 	oCK7GameScene* _GetGameScene() const;
-	// The best score from the run's total; the badges of newly won medals.
-	void _UpdateHighScore();
 	bool _IsTimerRunning() const;
 
 	oCSceneStepSeat m_oSeat;
