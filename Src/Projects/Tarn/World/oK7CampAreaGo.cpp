@@ -114,6 +114,9 @@ bool oCK7CampAreaGo::_IsTimerRunning() const
 		return false;
 	oSK7HeroSlot const& brannic = scene->GrabBrannic();
 	oSK7HeroSlot const& gorvald = scene->GrabGorvald();
+	// A level led by the sample hero alone: it stands for both heroes.
+	if (!brannic.IsRegistered() && !gorvald.IsRegistered())
+		return scene->HasShownSampleHero();
 	if (!brannic.IsRegistered() || !gorvald.IsRegistered())
 		return false;
 	return oK7IsPlayerDriven(brannic) || oK7IsPlayerDriven(gorvald);
