@@ -12,8 +12,10 @@ entered from a sign on the approach.
                     controller on QuarryCamp, and "Zone", a detector of the
                     hero's node within 2.5 m
     CampEntry       the clearing's south end, facing north: "Checkpoint"
-                    (of the quarry) switches on "Spawn", an enemy spawner
-                    of three Grunts 6 m north; when the last falls, "WaveEnd"
+                    (of the quarry) switches on "WaveClock", which 1.5 s
+                    later (the level change behind the entry over) switches
+                    on "Spawn", an enemy spawner of three Grunts around the
+                    entry; when the last falls, "WaveEnd"
                     switches on "Kills" (3 points of Raiders beaten) and
                     "Scoring" (SHOW_SCORING on the scene)
     CampExit,       on the approach beside the sign, where the heroes come
@@ -59,8 +61,8 @@ EXIT_AT, ALT_EXIT_AT = (-1.5, 0.0, -11.0), (1.5, 0.0, -11.0)
 CLEARING = (-40.0, 0.0, -12.0)
 CLEARING_SIZE, WALL_HEIGHT = 16.0, 3.0
 ENTRY_AT = (CLEARING[0], 0.0, CLEARING[2] - 6.0)
-GRUNTS_AT = (CLEARING[0], 0.0, CLEARING[2] + 1.0)
 GRUNTS, GRUNT_RADIUS = 3, 2.0
+WAVE_DELAY = 1.5
 # (minimum count, maximum count, score at the minimum, at the maximum).
 CATEGORIES = [(0, 300, 1000, 0), (0, GRUNTS, 0, 1500), (0, 10, 0, 0), (0, 100, 0, -500), (0, 10, 0, 0)]
 MEDALS = [(1000, 250), (2000, 250), (3000, 250)]
@@ -121,8 +123,8 @@ def camp_block(c):
 
 
 def enemy_spawner(w):
-    """Three Grunts within 2 m, off until the entry switches it on; its end
-    switches "WaveEnd" on."""
+    """Three Grunts within 2 m of the entry, off until "WaveClock" switches
+    it on; its end switches "WaveEnd" on."""
     return w.head("Spawn", False) + ["i|(null)=2", "s|(null)=" + arena.GRUNT_TEMPLATE] + w.locator() + \
         ["f|(null)=" + road.float_text(GRUNT_RADIUS), "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=", "b|(null)=0",
          "u|(null)=94"] + w.picker("(null)", "WaveEnd") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", GRUNTS, 0) + \
@@ -160,8 +162,13 @@ def place_yard(lines, table, h):
 
     checkpoint = road_arena_gate.checkpoint_block(c, LEVEL_PATH)
     at = checkpoint.index("m_oActivationTarget=C%d" % c["picker"])
-    checkpoint[at + 2:at + 4] = ["s|(null)=Spawn", "s|(null)=Spawn"]
-    entry = [place(lines, table, "The camp entry's checkpoint: it starts the wave.", name("checkpoint"), lambda index: checkpoint, False)]
+    checkpoint[at + 2:at + 4] = ["s|(null)=WaveClock", "s|(null)=WaveClock"]
+    entry = [place(lines, table, "The camp entry's checkpoint: it starts the wave's clock.", name("checkpoint"), lambda index: checkpoint,
+                   False)]
+    # The level change behind the entry (into the quarry itself) despawns
+    # the scene's entities: the Grunts come once it is over.
+    entry.append(place(lines, table, "The camp's wave clock: the Grunts %g s after the entry." % WAVE_DELAY, name("timer"),
+                       lambda index: w.head("WaveClock", False) + w.timer(WAVE_DELAY, "Spawn"), False))
     entry.append(place(lines, table, "The camp's wave: three Grunts.", name("enemy_spawner"), lambda index: enemy_spawner(w), False))
     entry.append(place(lines, table, "The camp's wave end: the kills and the scoring.", name("state"),
                        lambda index: w.head("WaveEnd", False, True) + w.names(["Kills", "Scoring"]) + w.names([]) +

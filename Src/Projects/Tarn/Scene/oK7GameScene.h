@@ -169,6 +169,9 @@ public:
 	bool IsSampleHeroControlStruck(unsigned control, unsigned padButton) const;
 	// The sample hero is in the scene and shown (it stands in for the heroes).
 	bool HasShownSampleHero() const;
+	// Without heroes, the shown sample hero goes to the checkpoint's spawn
+	// point (a level change into the level it is in moves nobody else).
+	void TeleportSampleHeroToCheckPoint(oCK7EntityCpntCheckpoint const& checkpoint);
 
 	oCK7GameScene();
 	~oCK7GameScene() override;

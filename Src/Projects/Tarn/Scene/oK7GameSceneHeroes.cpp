@@ -50,6 +50,19 @@ bool oCK7GameScene::HasShownSampleHero() const
 	return hero && hero->IsVisible();
 }
 
+void oCK7GameScene::TeleportSampleHeroToCheckPoint(oCK7EntityCpntCheckpoint const& checkpoint)
+{
+	oCPosRotGo* hero = oK7KindCast<oCPosRotGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroName), c_uSampleHeroClassId));
+	if (!hero || !hero->IsVisible() || m_aHeroes[0].IsRegistered() || m_aHeroes[1].IsRegistered())
+		return;
+	oCMatrix4 spawn = oCMatrix4::Identity;
+	checkpoint.ComputeCheckPointSpawnPos(spawn);
+	hero->SetPos(spawn.GetTranslation());
+	hero->SetRot(oCQuaternion::FromAtAndUp(spawn.GetAt(), oCVec3(0.f, 1.f, 0.f)));
+	m_bTeleportCamera = true;
+	_RequestCut();
+}
+
 void oCK7GameScene::_FollowSampleHeroBody()
 {
 	// Two scans of the scene's objects a step: levels come and go under the

@@ -158,7 +158,10 @@ namespace
 	bool oK7GoThroughCheckpoint(oCK7GameScene& scene, oCEntitySpawnerGo const* spawner)
 	{
 		oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(spawner);
-		return checkpoint && oCK7LoadLevelGameCall::ExecuteLevelChange(scene, *checkpoint);
+		if (!checkpoint || !oCK7LoadLevelGameCall::ExecuteLevelChange(scene, *checkpoint))
+			return false;
+		scene.TeleportSampleHeroToCheckPoint(*checkpoint);
+		return true;
 	}
 } // namespace
 
