@@ -119,3 +119,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
 )
+# The quarry's camp through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CampRoad.cpp
+)

@@ -83,6 +83,9 @@ void oCK7CampScoringGs::OnExit(oSTime const& time)
 		oK7SetGameplayKeys(true);
 	_PlayHudFx(oCK7BasicHud::CampScoringFx, false);
 	m_pRoot = nullptr;
+	m_pScoreLines = nullptr;
+	for (oSLine& line : m_aoLines)
+		line.m_pWindow = nullptr; // the screen's, going with it
 	oIWindowDescGs::OnExit(time);
 }
 
@@ -200,33 +203,56 @@ void oCK7CampScoringGs::_SetScoreLine(oCTStr<char> const& title, oCTStr<char> co
 	line.m_sScoreP2 = scoreP2;
 	line.m_sReward = oK7Plus(points);
 	line.m_uResult = result;
+	line.m_iRow = m_iLineRow++;
+	_BuildLineWindow(line);
+}
+
+void oCK7CampScoringGs::_BuildLineWindow(oSLine& line)
+{
 	oCGameUiDesktop* desktop = m_pGame ? m_pGame->GetGameUiDesktop() : nullptr;
 	oCUIWindow* window = desktop && m_pLineTemplate && m_pScoreLines ? m_pLineTemplate->BuildInstance(*m_pScoreLines, desktop->GetRootRect(), false) : nullptr;
+	line.m_pWindow = window;
 	if (!window)
 		return;
+	m_i2LinesSize = m_pScoreLines->GetSize();
+	unsigned const result = line.m_uResult;
 	oCColor const colour = result == 1 ? oK7Colors::White : result == 2 ? c_oK7ResultGreen
 																		: oK7Colors::Red;
 	oCUILabel* scoreLabel = oK7FindWidget<oCUILabel>(window, "SCORE");
 	oCUILabel* scoreP2Label = oK7FindWidget<oCUILabel>(window, "SCORE_P2");
 	oCUILabel* rewardLabel = oK7FindWidget<oCUILabel>(window, "REWARD");
-	oK7SetLabel(oK7FindWidget<oCUILabel>(window, "TITLE"), title);
-	oK7SetLabel(scoreLabel, score);
-	oK7SetLabel(scoreP2Label, scoreP2);
+	oK7SetLabel(oK7FindWidget<oCUILabel>(window, "TITLE"), line.m_sTitle);
+	oK7SetLabel(scoreLabel, line.m_sScore);
+	oK7SetLabel(scoreP2Label, line.m_sScoreP2);
 	oK7SetLabel(rewardLabel, line.m_sReward);
-	if (scoreLabel && scoreP2.IsEmpty())
+	if (scoreLabel && line.m_sScoreP2.IsEmpty())
 		scoreLabel->SetSize(scoreLabel->GetWidth() * 2, scoreLabel->GetHeight(), false);
 	for (oCUILabel* label : {scoreLabel, scoreP2Label})
 		if (label)
 			label->SetTextColor(colour);
 	if (rewardLabel)
 		rewardLabel->SetTextColor(oK7Colors::White);
-	window->SetPosition(window->GetPosition().m_iX, m_iLineRow * window->GetHeight());
-	++m_iLineRow;
+	window->SetPosition(window->GetPosition().m_iX, line.m_iRow * window->GetHeight());
 	window->_SetVisible(true, true);
+}
+
+void oCK7CampScoringGs::_FitLines()
+{
+	if (!m_pScoreLines || m_pScoreLines->GetSize() == m_i2LinesSize)
+		return;
+	for (unsigned k = 0; k < m_uCategory && k < c_uLineCount; ++k)
+	{
+		if (m_aoLines[k].m_pWindow)
+			m_aoLines[k].m_pWindow->DestroyAndDelete();
+		m_aoLines[k].m_pWindow = nullptr;
+		_BuildLineWindow(m_aoLines[k]);
+	}
+	m_i2LinesSize = m_pScoreLines->GetSize();
 }
 
 void oCK7CampScoringGs::PreUpdate(oSTime const&)
 {
+	_FitLines();
 	if (!HasFocus(false) || m_bExitRequested)
 		return;
 	// The key that closed the last lines must not leave at once.

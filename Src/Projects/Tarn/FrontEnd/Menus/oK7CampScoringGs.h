@@ -5,7 +5,8 @@
 // camp's name ("CAMP_TITLE"), its total ("SCORE"), its best score
 // ("BEST_SCORE") and its three medals ("MEDAL_BRONZE_FRAME", ..._SILVER_,
 // ..._GOLD_: SCORE_TO/LABEL, REWARD, DONE or NOTDONE, MEDAL_ICON_FRAME).
-// Every line, the total and the medals the total reaches show at once;
+// Every line, the total and the medals the total reaches show at once (a
+// resized window rebuilds the lines at its size);
 // validate or back, from the second focused frame on, leaves the camp by
 // its alternative exit (the level change then takes the screen down).
 //
@@ -16,6 +17,7 @@
 
 #include "Engine/App/oWindowDescHolder.h"
 #include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oVec.h"
 #include "Resource/oResourceRef.h"
 
 #include <cstdint>
@@ -62,6 +64,8 @@ public:
 	{
 		oCTString<char> m_sTitle, m_sScore, m_sScoreP2, m_sReward;
 		unsigned m_uResult = 0;
+		int32_t m_iRow = 0;
+		oCUIWindow* m_pWindow = nullptr; // the screen's
 	};
 	oSLine const& GetLine(unsigned k) const { return m_aoLines[k < c_uLineCount ? k : 0]; }
 	unsigned GetLineCount() const { return m_uCategory; }
@@ -82,6 +86,11 @@ private:
 	void _SetNextCategLine();
 	void _SetScoreLine(oCTStr<char> const& title, oCTStr<char> const& score, oCTStr<char> const& scoreP2, oCTStr<char> const& points, unsigned result);
 	void _PlayHudFx(unsigned fx, bool play);
+	// The line's window from the template, at its row.
+	void _BuildLineWindow(oSLine& line);
+	// The lines rebuilt when their frame changed size (a resized window):
+	// built windows keep the size they were built at.
+	void _FitLines();
 
 	bool m_bExitArmed = false;
 	bool m_bExitRequested = false;
@@ -99,4 +108,5 @@ private:
 	uint32_t m_uTotalScore = 0;
 	int32_t m_iTargetScore = 0;
 	oSLine m_aoLines[c_uLineCount];
+	oCInt2 m_i2LinesSize = oCInt2(0, 0);
 };
