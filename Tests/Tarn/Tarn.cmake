@@ -123,3 +123,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CampRoad.cpp
 )
+# The camp scoring screen.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7CampScoringGs.cpp
+)
