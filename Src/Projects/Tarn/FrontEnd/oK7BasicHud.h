@@ -366,7 +366,7 @@ public:
 	}
 	void HideTutoPanel() { m_oCalls.Add("HideTutoPanel"); }
 	oCTString<char> m_asTuto[4]; // title, description, primary and secondary inputs
-	bool m_bTutoPicture = false;  // the picture was loaded
+	bool m_bTutoPicture = false; // the picture was loaded
 
 	// --- quest panel (oK7HudQuestPanel.cpp) -----------------------------------
 	// The panel "MAIN_QUEST" shows one quest: its title ("QUEST_TITLE") and
