@@ -7,6 +7,7 @@
 #include "../Heroes/HeroTestObjects.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "Tarn/App/oK7GameInput.h"
+#include "Support/TestSerialization.h"
 #include "Tarn/World/oK7EntityCpntTutorialTrigger.h"
 
 namespace
@@ -144,4 +145,48 @@ TEST_F(K7TutorialTrigger, AFirstNodeNotOwnedByAComponentNeitherShowsNorHides)
 	node->GrabGpn().m_oOwner = owner;
 	Frame();
 	EXPECT_EQ(Shows(), shows + 1) << "a component's node shows it";
+}
+
+TEST_F(K7TutorialTrigger, OlderStoredFormsReadWhatTheyHoldAndKeepTheRestAtDefaults)
+{
+	// After the settings base (26 lines): title and description (each a
+	// sentence of version 3: archive, path, row, id) and the detector.
+	std::string const sentences = "u|(null)=3\ns|(null)=Texts\ns|(null)=Tutorials.csv\nu|(null)=4294967295\ns|(null)=TUTO_ATTACK_TITLE\n"
+								  "u|(null)=3\ns|(null)=Texts\ns|(null)=Tutorials.csv\nu|(null)=4294967295\ns|(null)=TUTO_ATTACK_DESC\n";
+	struct Row
+	{
+		char const* m_szWhy;
+		unsigned m_uMinor;
+		std::string m_sAfter; // after the detector
+		char const* m_szPrimary;
+		bool m_bShowOnce, m_bPicture;
+	};
+	Row const rows[] = {
+		{"1.0: no picture, no inputs, show-once on", 0, "", "", true, false},
+		{"1.1: the picture", 1, "s|(null)=ui\ns|(null)=Tuto\\\\TutoAttack.png\n", "", true, true},
+		{"1.3: everything", 3, "s|(null)=ui\ns|(null)=Tuto\\\\TutoAttack.png\ns|(null)=Hero Attack\ns|(null)=\nb|(null)=0\n", "Hero Attack", false,
+			true},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCK7EntityCpntTutorialTriggerSettings written;
+		written.m_oDetectorPicker.SetCpntName(oCTStrLiteral<char>("Zone"));
+		std::string const full = oTestSaveObject(written, false);
+		// The detector's block: from its class line to its closing brace.
+		size_t const pickerAt = full.find("s|(null)=Zone");
+		ASSERT_NE(pickerAt, std::string::npos);
+		size_t const blockStart = full.rfind("\n", full.rfind("{\n", pickerAt) - 2) + 1;
+		size_t const blockEnd = full.find("}\n", pickerAt) + 2;
+		std::string const stored =
+			oTestOlderForm(written, "oCK7EntityCpntTutorialTriggerSettings[298712980]", row.m_uMinor, 26,
+				sentences + full.substr(blockStart, blockEnd - blockStart) + row.m_sAfter);
+		oCK7EntityCpntTutorialTriggerSettings read;
+		ASSERT_TRUE(oTestLoadObject(read, stored, false)) << stored;
+		EXPECT_STREQ(read.m_oTitle.GetId().GetPtr(), "TUTO_ATTACK_TITLE");
+		EXPECT_STREQ(read.m_oDescription.GetId().GetPtr(), "TUTO_ATTACK_DESC");
+		EXPECT_STREQ(read.m_sPrimaryInput.GetPtr(), row.m_szPrimary);
+		EXPECT_EQ(read.m_bShowOnce, row.m_bShowOnce);
+		EXPECT_EQ(!read.m_rPicture.IsEmpty(), row.m_bPicture);
+	}
 }
