@@ -8,6 +8,7 @@
 #include "../Heroes/HeroTestObjects.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Support/TestSerialization.h"
 #include "Tarn/World/oK7EntityCpntCampSignController.h"
 #include "Tarn/World/oK7EntityCpntCampValueIncrement.h"
 
@@ -213,4 +214,40 @@ TEST_F(K7CampSign, TheValueIncrementAddsItsPointsOnlyInsideACamp)
 	oIEntityCpnt::SafeActivate(boost);
 	EXPECT_EQ(camp->m_aCategories[4].m_aiCounts[1], 1) << "Energy_Boost by default, one point, Gorvald's count";
 	m_oScene.UnsetCurrentCampArea(camp);
+}
+
+TEST_F(K7CampSign, OlderStoredFormsOfTheSignReadWhatTheyHold)
+{
+	oCK7EntityCpntCampSignControllerSettings written;
+	written.m_oZoneDetector.SetCpntName(oCTStrLiteral<char>("Zone"));
+	std::string const full = oTestSaveObject(written, false);
+	size_t const pickerAt = full.find("s|(null)=Zone");
+	ASSERT_NE(pickerAt, std::string::npos);
+	size_t const blockStart = full.rfind("\n", full.rfind("{\n", pickerAt) - 2) + 1;
+	std::string const zone = full.substr(blockStart, full.find("}\n", pickerAt) + 2 - blockStart);
+	std::string const title = "u|(null)=3\ns|(null)=Texts\ns|(null)=Camps.csv\nu|(null)=4294967295\ns|(null)=CAMP_QUARRY\n";
+	struct Row
+	{
+		char const* m_szWhy;
+		unsigned m_uMinor;
+		std::string m_sAfter; // after the zone's picker
+		bool m_bTitle, m_bCamp;
+	};
+	Row const rows[] = {
+		{"1.0: the zone alone", 0, "", false, false},
+		{"1.1: the camp's old level, read and dropped, then the title", 1, "s|(null)=Levels\ns|(null)=Camp\\\\Camp.level.ot\n" + title, true,
+			false},
+		{"1.2: the camp too", 2, title + "i|(null)=2\ns|(null)=level:Camp\n", true, true},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		std::string const stored = oTestOlderForm(written, "oCK7EntityCpntCampSignControllerSettings[293531960]", row.m_uMinor, 26, zone + row.m_sAfter);
+		oCK7EntityCpntCampSignControllerSettings read;
+		ASSERT_TRUE(oTestLoadObject(read, stored, false)) << stored;
+		EXPECT_FALSE(read.m_oZoneDetector.GetManualName().IsEmpty()) << "the zone picked by name";
+		EXPECT_EQ(read.m_oTitle.GetId().IsEmpty(), !row.m_bTitle);
+		EXPECT_EQ(read.m_oCampArea.IsNotEmpty(), row.m_bCamp);
+		EXPECT_FALSE(read.IsAutoDeactivate()) << "locked off";
+	}
 }
