@@ -59,6 +59,7 @@ import arena_pickups  # noqa: E402
 import arena_patrol  # noqa: E402
 import arena_quarry_exit  # noqa: E402
 import arena_quests  # noqa: E402
+import arena_tutorials  # noqa: E402
 import arena_waves  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_road_level as road  # noqa: E402
@@ -277,6 +278,8 @@ def build(road_lines):
                                  road_arena_gate)
     arena_fight.place_hero_body(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                                 enemy_templates.CLASSES, HERO_START)
+    arena_tutorials.place_tutorials(lines, table, road.class_index, road.place_object, road.object_head, road.float_text,
+                                    enemy_templates.Writer, enemy_templates.CLASSES, road_arena_gate)
     return "\n".join(lines)
 
 
@@ -287,8 +290,11 @@ def main():
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_pickups.MESHES.items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_patrol.MESHES.items()})
     files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
+    files.update(arena_tutorials.files()[1])
     if "--check" in sys.argv[1:]:
-        sys.exit(0 if all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)
+        same = arena_tutorials.write_pictures(True)
+        sys.exit(0 if same and all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)
+    arena_tutorials.write_pictures(False)
     for path, content in files.items():
         path.parent.mkdir(parents=True, exist_ok=True)
         if not path.exists() or path.read_text() != content:

@@ -64,7 +64,7 @@ namespace
 			m_oMain.SetSettings(m_oMainSettings);
 			m_oMain.m_bCompleted = true;
 			m_oScene.GetQuestContext()->RegisterQuestController(m_oMain);
-			m_oCamp.m_uHighScore = 1000;
+			m_oCamp.m_uHighScore = 3000; // the gold threshold: every medal
 			m_oScene.RegisterCampArea(m_oCamp);
 			for (unsigned item = 0; item < oSK7TechnicItems::Count; ++item)
 				p.m_abTechnicOwned[item] = oSK7TechnicItems::IsUsedInGame(item);
@@ -91,7 +91,7 @@ TEST_F(K7GameSceneSaves, CompletionScoreFromEmptyToExactlyHundred)
 
 	m_oScene.GrabProgression() = complete;
 	m_oMain.m_bCompleted = true;
-	m_oCamp.m_uHighScore = 1000;
+	m_oCamp.m_uHighScore = 3000;           // the gold threshold: every medal
 	m_oScene.SetUpgradeItemOwned(0, true); // recomputes the flag
 	// Technic item 11 is owned too, and counted nowhere: exactly 100.
 	EXPECT_EQ(m_oScene.ComputeGlobalProgressionPercentage(), 100.f);
@@ -148,19 +148,24 @@ TEST_F(K7GameSceneSaves, CampPercentagesAndTheGoldAchievement)
 {
 	EXPECT_EQ(m_oScene.ComputeCampProgressionPercentageInChapter(2), 100.f) << "a chapter without camps";
 	oCK7CampAreaGo a, b;
-	a.m_uChapter = b.m_uChapter = 2;
-	a.m_uHighScore = 301; // every medal (strictly above 300)
-	b.m_uHighScore = 300; // bronze and silver: equal to gold is not gold
+	a.m_eChapter = b.m_eChapter = oSK7LevelSettingsItems::Chapter3;
+	a.m_uHighScore = 3001; // every medal
+	b.m_uHighScore = 2000; // bronze and silver: a threshold reached is won
 	m_oScene.RegisterCampArea(a);
 	m_oScene.RegisterCampArea(b);
 	EXPECT_FLOAT_EQ(m_oScene.ComputeCampProgressionPercentageInChapter(2), 100.f * (12 + 8) / 24.f);
+	b.m_uHighScore = 3000;
+	EXPECT_FLOAT_EQ(m_oScene.ComputeCampProgressionPercentageInChapter(2), 100.f) << "equal to gold wins gold";
 	m_oScene.SetCurrentCampArea(&a);
+	for (unsigned type = 0; type < 5; ++type)
+		a.m_aCategories.AddCopy(oCK7CampScoringCategory(oSK7CampScoringCategoryType::EType(type)));
+	a.m_fElapsedTime = 12.7f;
 	m_oScene.ShowCampScoring();
+	EXPECT_EQ(a.m_aCategories[0].m_aiCounts[0], 12) << "the current camp shows its scoring: its time, in whole seconds";
 	EXPECT_FALSE(Achievements().IsBoolAchieved(oSK7Achievement::CampsGold)) << "b only equals its gold threshold";
-	b.m_uHighScore = 301;
+	b.m_uHighScore = 3001;
 	m_oScene.ShowCampScoring();
 	EXPECT_TRUE(Achievements().IsBoolAchieved(oSK7Achievement::CampsGold));
-	EXPECT_EQ(a.m_oCalls.Count("ShowCampScoring"), 2u);
 }
 
 TEST_F(K7GameSceneSaves, BadgesNeverGoBelowZero)

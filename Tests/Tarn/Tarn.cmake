@@ -136,3 +136,11 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyNavSafety.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyThrows.cpp
 )
+# The quarry's camp through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CampRoad.cpp
+)
+# The camp scoring screen.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7CampScoringGs.cpp
+)

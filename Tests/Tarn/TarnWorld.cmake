@@ -8,6 +8,9 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Teleports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaContent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7DolmarController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7CampArea.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7CampSign.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7TutorialTrigger.cpp
 )
 # The arena's checkpoint and Continue through the game harness, a test of its own.
 target_sources(TestTarn PRIVATE

@@ -30,6 +30,7 @@
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
+#include "Tarn/World/oK7CampAreaGo.h"
 
 namespace
 {
@@ -208,9 +209,17 @@ TEST_F(K7HeroFight, HitsTaken)
 		{"the partner never loses health, still reacts", false, true, false, false, 3.f, oSK7Element::None, 0.f, 0.f, "_AIStateHit",
 			false, true, false},
 	};
+	// In a camp, what a player-driven hero takes counts in its lost hit
+	// points (Gorvald's second).
+	oCK7CampAreaGo camp;
+	for (unsigned type = 0; type < oSK7CampScoringCategoryType::Count; ++type)
+		camp.m_aCategories.AddCopy(oCK7CampScoringCategory(oSK7CampScoringCategoryType::EType(type)));
+	camp.m_bInCamp = true;
+	m_oScene.SetCurrentCampArea(&camp);
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
+		camp.ClearRun();
 		m_oScene.SetBrannicPlayer1(true);
 		oSHero hero = Hero(row.m_bGorvald);
 		oCHeroCtl& c = *hero.m_pController;
@@ -239,9 +248,13 @@ TEST_F(K7HeroFight, HitsTaken)
 		EXPECT_EQ(c.m_uComboCounter, row.m_bCounterReset ? 0u : 4u);
 		if (row.m_bInvulnerableAfter && !row.m_bInvulnerable)
 			EXPECT_EQ(c.m_fInvulnerabilityTimer, 0.f) << "the timer restarts with the flag";
+		oCK7CampScoringCategory const& lost = camp.m_aCategories[oSK7CampScoringCategoryType::HitPointLost];
+		EXPECT_EQ(lost.m_aiCounts[row.m_bGorvald ? 1 : 0], int(row.m_fHitPointsLost)) << "the camp's lost hit points";
+		EXPECT_EQ(lost.m_aiCounts[row.m_bGorvald ? 0 : 1], 0);
 		Named(hero, "Hurt")->m_oActivatedSignal.Remove(&hurt, &oSFightActivations::On);
 		oIEntityCpnt::SafeDeactivate(&c);
 	}
+	m_oScene.UnsetCurrentCampArea(&camp);
 }
 
 TEST_F(K7HeroFight, PostHitInvulnerabilityLastsItsDurationWithoutTheEvent)

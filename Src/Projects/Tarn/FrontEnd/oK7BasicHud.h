@@ -31,6 +31,7 @@
 #include "Kernel/Strings/oString.h"
 #include "Math/Geometry/oRect.h"
 #include "Math/Vectors/oVec.h"
+#include "Render/Materials/oTexture.h"
 #include "Resource/oResourceRef.h"
 #include "Tarn/FrontEnd/oK7BasicHudDialog.h"
 #include "Tarn/Scene/oK7CallRecord.h"
@@ -335,6 +336,37 @@ public:
 	// --- panels still to come: recorded --------------------------------------
 	void SetBadgeAmount(unsigned count, bool) { m_oCalls.Add("SetBadgeAmount", float(count)); }
 	void ShowGameEndPopup() { m_oCalls.Add("ShowGameEndPopup"); }
+	// The camp panel: a camp sign fills the best score and the medals
+	// (bronze, silver, gold), then shows it with its title.
+	struct oSK7HudMedal
+	{
+		bool m_bObtained = false;
+		uint32_t m_uRewardAmount = 100;
+	};
+	oSK7HudMedal m_aCampMedals[3];
+	uint32_t m_uCampBestScore = 500;
+	oCTString<char> m_sCampTitle;
+	void ShowCampPanel(oCTStr<char> const& title)
+	{
+		m_sCampTitle = title;
+		m_oCalls.Add("ShowCampPanel");
+	}
+	void HideCampPanel() { m_oCalls.Add("HideCampPanel"); }
+	void PlayCampPanelAnim() { m_oCalls.Add("PlayCampPanelAnim"); }
+	// The tutorial panel: what the last show asked for.
+	void ShowTutoPanel(oCTStr<char> const& title, oCTStr<char> const& description, oCTResourceRef<oCTexture> const& picture,
+		oCTString<char> const& primaryInput, oCTString<char> const& secondaryInput)
+	{
+		m_asTuto[0] = title;
+		m_asTuto[1] = description;
+		m_asTuto[2] = primaryInput;
+		m_asTuto[3] = secondaryInput;
+		m_bTutoPicture = picture.m_pResource != nullptr;
+		m_oCalls.Add("ShowTutoPanel");
+	}
+	void HideTutoPanel() { m_oCalls.Add("HideTutoPanel"); }
+	oCTString<char> m_asTuto[4]; // title, description, primary and secondary inputs
+	bool m_bTutoPicture = false; // the picture was loaded
 
 	// --- quest panel (oK7HudQuestPanel.cpp) -----------------------------------
 	// The panel "MAIN_QUEST" shows one quest: its title ("QUEST_TITLE") and

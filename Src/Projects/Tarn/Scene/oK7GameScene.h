@@ -164,6 +164,14 @@ public:
 	// The body's blow, switched on when the player attacks.
 	static constexpr char c_sSampleHeroStrikeName[] = "Strike"; // an array: its hash id holds no copy
 	static constexpr float c_fSampleHeroCombatAction = 7.5f;    // [Units: s] the heroes' default
+	// A keyboard control of the heroes (its binding in the settings profile)
+	// or the first pad's button, struck this frame: the sample hero's inputs.
+	bool IsSampleHeroControlStruck(unsigned control, unsigned padButton) const;
+	// The sample hero is in the scene and shown (it stands in for the heroes).
+	bool HasShownSampleHero() const;
+	// Without heroes, the shown sample hero goes to the checkpoint's spawn
+	// point (a level change into the level it is in moves nobody else).
+	void TeleportSampleHeroToCheckPoint(oCK7EntityCpntCheckpoint const& checkpoint);
 
 	oCK7GameScene();
 	~oCK7GameScene() override;

@@ -30,24 +30,38 @@ oCK7GameScene* oK7GetScene(oIEntityCpnt const& cpnt)
 
 // --- registry --------------------------------------------------------------------------------
 
-namespace
+bool oCK7GameScene::IsSampleHeroControlStruck(unsigned control, unsigned padButton) const
 {
-	// The heroes' attack input, struck this frame: its keyboard binding or
-	// the first pad's X.
-	bool oK7SampleHeroStrikes(oCK7SettingsProfile const* profile)
-	{
-		oCInputModule* input = oCInputModule::GetSingleton();
-		if (!input)
-			return false;
-		unsigned const attack = oSK7KeyboardControl::HeroAttack;
-		oSInputKey::EType const keys[] = {profile ? profile->GetControlKeyboard(attack) : oSK7KeyboardControl::GetDefaultKeyKeyboard(attack),
-			oSInputKey::EType(oSInputKey::UnionPadButton0 + 2)};
-		for (oSInputKey::EType key : keys)
-			if (key != oSInputKey::None && input->GetKeyState(key).IsJustStroke())
-				return true;
+	oCInputModule* input = oCInputModule::GetSingleton();
+	if (!input)
 		return false;
-	}
-} // namespace
+	oCK7SettingsProfile const* profile = m_pSettingsProfile;
+	oSInputKey::EType const keys[] = {profile ? profile->GetControlKeyboard(control) : oSK7KeyboardControl::GetDefaultKeyKeyboard(control),
+		oSInputKey::EType(oSInputKey::UnionPadButton0 + padButton)};
+	for (oSInputKey::EType key : keys)
+		if (key != oSInputKey::None && input->GetKeyState(key).IsJustStroke())
+			return true;
+	return false;
+}
+
+bool oCK7GameScene::HasShownSampleHero() const
+{
+	oCPosRotGo const* hero = oK7KindCast<oCPosRotGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroName), c_uSampleHeroClassId));
+	return hero && hero->IsVisible();
+}
+
+void oCK7GameScene::TeleportSampleHeroToCheckPoint(oCK7EntityCpntCheckpoint const& checkpoint)
+{
+	oCPosRotGo* hero = oK7KindCast<oCPosRotGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroName), c_uSampleHeroClassId));
+	if (!hero || !hero->IsVisible() || m_aHeroes[0].IsRegistered() || m_aHeroes[1].IsRegistered())
+		return;
+	oCMatrix4 spawn = oCMatrix4::Identity;
+	checkpoint.ComputeCheckPointSpawnPos(spawn);
+	hero->SetPos(spawn.GetTranslation());
+	hero->SetRot(oCQuaternion::FromAtAndUp(spawn.GetAt(), oCVec3(0.f, 1.f, 0.f)));
+	m_bTeleportCamera = true;
+	_RequestCut();
+}
 
 void oCK7GameScene::_FollowSampleHeroBody()
 {
@@ -63,7 +77,7 @@ void oCK7GameScene::_FollowSampleHeroBody()
 	entity.SetOrientation(hero->GetRot());
 	// A body with a blow strikes when the player attacks with a shown hero.
 	if (oIEntityCpnt* strike = entity.FindFirstEntityCpnt(oCHashId(c_sSampleHeroStrikeName), false))
-		if (hero->IsVisible() && oK7SampleHeroStrikes(m_pSettingsProfile))
+		if (hero->IsVisible() && IsSampleHeroControlStruck(oSK7KeyboardControl::HeroAttack, 2))
 		{
 			oIEntityCpnt::SafeActivate(strike);
 			// A blow keeps the fight on, as the heroes' own do.

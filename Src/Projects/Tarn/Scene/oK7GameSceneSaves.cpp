@@ -477,7 +477,7 @@ void oCK7GameScene::_CheckCampGoldAchievement()
 	if (m_apCampAreas.IsEmpty() || !m_pPlayerProfile)
 		return;
 	for (oCK7CampAreaGo const* area : m_apCampAreas)
-		if (area->m_uHighScore <= area->m_auThresholds[oCK7CampAreaGo::Gold])
+		if (area->m_uHighScore <= area->m_uGoldScore)
 			return;
 	m_pPlayerProfile->GrabAchievementProgression().CompleteBoolAchievement(oSK7Achievement::CampsGold);
 }
@@ -488,11 +488,11 @@ namespace
 {
 	int MedalScore(oCK7CampAreaGo const& area)
 	{
-		bool won[3] = {};
-		area.ComputeHighScoreMedals(won);
-		return (won[oCK7CampAreaGo::Bronze] ? oSK7ScoringFactor::GetFactor(oSK7ScoringFactor::c_uBronze) : 0) +
-			   (won[oCK7CampAreaGo::Silver] ? oSK7ScoringFactor::GetFactor(oSK7ScoringFactor::c_uSilver) : 0) +
-			   (won[oCK7CampAreaGo::Gold] ? oSK7ScoringFactor::GetFactor(oSK7ScoringFactor::c_uGold) : 0);
+		bool bronze = false, silver = false, gold = false;
+		area.ComputeHighScoreMedals(bronze, silver, gold);
+		return (bronze ? oSK7ScoringFactor::GetFactor(oSK7ScoringFactor::c_uBronze) : 0) +
+			   (silver ? oSK7ScoringFactor::GetFactor(oSK7ScoringFactor::c_uSilver) : 0) +
+			   (gold ? oSK7ScoringFactor::GetFactor(oSK7ScoringFactor::c_uGold) : 0);
 	}
 
 	int MedalsTotal()
@@ -548,7 +548,7 @@ float oCK7GameScene::ComputeCampProgressionPercentageInChapter(unsigned chapter)
 	int sum = 0;
 	unsigned camps = 0;
 	for (oCK7CampAreaGo const* area : m_apCampAreas)
-		if (area->m_uChapter == chapter)
+		if (unsigned(area->m_eChapter) == chapter)
 		{
 			sum += MedalScore(*area);
 			++camps;

@@ -14,4 +14,10 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntPlatformController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntMetallicMovableController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCraneController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7CampScoringCategory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7CampAreaGoState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7CampAreaGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCampSignController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCampValueIncrement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntTutorialTrigger.cpp
 )

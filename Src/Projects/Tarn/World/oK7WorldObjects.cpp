@@ -9,42 +9,6 @@
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
-void oCK7CampAreaGo::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn CampArea GO")); }
-oREGISTER_CLASS(oCK7CampAreaGo)
-
-void oCK7CampAreaGo::OnGameRegister()
-{
-	oIImmaterialGo::OnGameRegister();
-	m_oEntrySpawner._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration);
-	if (oCK7GameScene* scene = oK7KindCast<oCK7GameScene>(GetScene()))
-		scene->RegisterCampArea(*this);
-}
-
-void oCK7CampAreaGo::OnPostGameRegister()
-{
-	oIImmaterialGo::OnPostGameRegister();
-	m_oEntrySpawner.SceneChanged();
-}
-
-void oCK7CampAreaGo::OnGameUnregister()
-{
-	if (oCK7GameScene* scene = oK7KindCast<oCK7GameScene>(GetScene()))
-		scene->UnregisterCampArea(*this);
-	m_oEntrySpawner.Unresolve();
-	oIImmaterialGo::OnGameUnregister();
-}
-
-void oCK7CampAreaGo::EnterCamp()
-{
-	oCK7GameScene* scene = oK7KindCast<oCK7GameScene>(GetScene());
-	oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(m_oEntrySpawner.Get());
-	if (!scene || !checkpoint || !oCK7LoadLevelGameCall::ExecuteLevelChange(*scene, *checkpoint))
-		return;
-	m_fElapsedTime = 0.f;
-	m_bInCamp = true;
-	scene->SetCurrentCampArea(this);
-}
-
 // --- activable ----------------------------------------------------------------------------
 
 void oCK7EntityCpntActivableSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn Activable")); }

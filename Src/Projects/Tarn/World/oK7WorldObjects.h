@@ -1,6 +1,6 @@
 #pragma once
-// The world objects the game scene knows: the camp area (the quests, in
-// Quests/, are included here), the standing stone's controller (its own
+// The world objects the game scene knows: the camp area (its own header,
+// included here; the quests, in Quests/, are included here too), the standing stone's controller (its own
 // header, included here), the objectives the HUD lists and the
 // activable objects the heroes use (the checkpoint, the collectibles and the
 // teleport doors have headers of their own, included here). Only what the
@@ -19,6 +19,7 @@
 #include "Math/Vectors/oMatrix.h"
 #include "Resource/oResourceRef.h"
 #include "Tarn/Scene/oK7CallRecord.h"
+#include "Tarn/World/oK7CampAreaGo.h"
 #include "Tarn/World/oK7CollectibleSettingsListGo.h"
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
@@ -30,66 +31,6 @@
 #include "Tarn/World/Quests/oK7QuestSceneContext.h"
 
 class oCEntity;
-
-// A camp, the level object of a timed challenge: its chapter, its best
-// score and the thresholds of its medals, and the spawner whose entity's
-// checkpoint enters it. Only entering and what the scene reads are built;
-// the rest of its operations are recorded (m_oCalls). Its stored form is
-// that of a game object yet: nothing of the camp is read from a level.
-class oCK7CampAreaGo : public oIImmaterialGo
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7CampAreaGo, oIImmaterialGo, 293894337)
-public:
-	enum EMedal : unsigned
-	{
-		Bronze = 0,
-		Silver = 1,
-		Gold = 2,
-	};
-
-	oCK7CampAreaGo() = default;
-	// Resolves the entry spawner and joins the scene's camps.
-	void OnGameRegister() override;
-	void OnPostGameRegister() override;
-	void OnGameUnregister() override;
-
-	// Through the entry spawner's checkpoint: the master level becomes the
-	// checkpoint's level, the checkpoint the current one without a save,
-	// then a fresh run starts inside and the camp is the scene's current
-	// one. Nothing at all without a spawner, entity, checkpoint or level.
-	void EnterCamp();
-	void ShowCampScoring() { m_oCalls.Add("ShowCampScoring"); }
-	void ExitCamp(bool flag)
-	{
-		m_bInCamp = false;
-		m_oCalls.Add("ExitCamp", flag ? 1.f : 0.f);
-	}
-	void ExitWithoutChangingLevel()
-	{
-		m_bInCamp = false;
-		m_oCalls.Add("ExitWithoutChangingLevel");
-	}
-	void Reset()
-	{
-		m_uHighScore = 0;
-		m_fElapsedTime = 0.f;
-		m_oCalls.Add("Reset");
-	}
-	// A medal is won with a high score strictly above its threshold.
-	void ComputeHighScoreMedals(bool (&won)[3]) const
-	{
-		for (unsigned medal = 0; medal < 3; ++medal)
-			won[medal] = m_uHighScore > m_auThresholds[medal];
-	}
-
-	unsigned m_uChapter = 0;
-	unsigned m_uHighScore = 0;
-	unsigned m_auThresholds[3] = {100, 200, 300}; // bronze, silver, gold
-	oCTGoPtr<oCEntitySpawnerGo> m_oEntrySpawner{*this, oSGoPtrContext::Default};
-	float m_fElapsedTime = 0.f; // seconds of the current run
-	bool m_bInCamp = false;
-	oCK7CallRecord m_oCalls;
-};
 
 class oCK7EntityCpntDisplayedObjective
 {

@@ -3,7 +3,7 @@
 # chain of difficulty, costume and lobby screens, the developers' save
 # selections, the system message, and the in-game menu (its frame and
 # tabs, panels, world map, technic pages and stone page, one source each)
-# and the shop.
+# and the shop; the camp scoring screen.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7ChapterSelectMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7DebugSaveSelectMenus.cpp
@@ -19,4 +19,5 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7SelectionMenus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7ShopMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7StateMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7CampScoringGs.cpp
 )

@@ -13,6 +13,7 @@
 #include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
+#include "Tarn/World/oK7CampAreaGo.h"
 
 namespace
 {
@@ -69,7 +70,10 @@ void oCK7EntityCpntHeroController::Hit(oCEntityHitData const& hit)
 	}
 	// 4.3
 	oCK7EntityCpntHittable::Hit(hit);
-	// 4.5 (camp scoring is a later topic)
+	// 4.4: in a camp, the damage counts against the heroes' score.
+	if (scene && scene->m_pCampArea)
+		scene->m_pCampArea->AddPointToCategory(oSK7CampScoringCategoryType::HitPointLost, int(amount), m_bIsGorvald);
+	// 4.5
 	if (scene)
 		scene->PlayerMadeCombatAction(HeroSettings().m_fCombatActionDuration);
 	// 4.6-4.7

@@ -1,0 +1,190 @@
+"""The quarry's camp, placed by tools/make_quarry_level.py (one of its yard
+modules): a timed fight in a clearing of its own west of the approach,
+entered from a sign on the approach.
+
+    QuarryCamp      the camp area (1.6): "Quarry camp" (Texts/Camps.csv,
+                    English and French), chapter 2, five categories (Time
+                    0-300 s scoring 1000-0; Raiders beaten 0-3 scoring
+                    0-1500; alerts, health lost and energy boosts), bronze
+                    1000, silver 2000, gold 3000 at 250 badges each; its
+                    entry CampEntry, its exits CampExit and CampAltExit
+    CampSign        on the approach by its west cliff: "Sign", its
+                    controller on QuarryCamp, and "Zone", a detector of the
+                    hero's node within 2.5 m
+    CampEntry       the clearing's south end, facing north: "Checkpoint"
+                    (of the quarry) switches on "WaveClock", which 1.5 s
+                    later (the level change behind the entry over) switches
+                    on "Spawn", an enemy spawner of three Grunts around the
+                    entry; when the last falls, "WaveEnd"
+                    switches on "Kills" (3 points of Raiders beaten) and
+                    "Scoring" (SHOW_SCORING on the scene)
+    CampExit,       on the approach beside the sign, where the heroes come
+    CampAltExit     back when the scoring screen closes (or the camp is left)
+    QuarryCampGround, QuarryCampWalls
+                    the clearing's flagstone floor (16 m square, centre
+                    CLEARING) and its stone walls (Meshes/QuarryCamp*.meshsrc,
+                    .colsrc, written here)
+    HeroBody        the sample hero's body (tools/arena_fight.py): the node
+                    the sign's detector finds and the blow the Grunts take
+
+The quarry depends on the enemies level for the Grunt's template. Called
+through place_yard(lines, table, helpers); the mesh files are written with
+the level (checked with it under --check)."""
+
+import sys
+from pathlib import Path
+
+import arena_fight
+import enemy_templates
+import make_arena_level as arena
+import make_road_level as road
+import road_arena_gate
+import road_pursuer
+import road_shop
+
+MESHES = Path(__file__).resolve().parent.parent / "TarnResources" / "Meshes"
+CLASSES = {
+    "camp": "oCK7CampAreaGo[293894337](1.6)<[5488623]",
+    "category": "oCK7CampScoringCategory[299428107](1.0)<[1941868]",
+    "sign": "oCK7EntityCpntCampSignControllerSettings[293531960](1.2)<[207651625]",
+    "increment": "oCK7EntityCpntCampValueIncrementSettings[299428105](1.1)<[207651625]",
+    "enemy_spawner": arena.SPAWNER_CLASS,
+}
+LEVEL_PATH = "Quarry\\\\Quarry.level.ot"
+CAMP = "QuarryCamp"
+TEXTS = "Camps.csv"
+CHAPTER = 1
+# The sign and the two exits on the approach; the clearing far west.
+SIGN_AT = (-2.5, 0.0, -13.0)
+SIGN_REACH = 2.5
+EXIT_AT, ALT_EXIT_AT = (-1.5, 0.0, -11.0), (1.5, 0.0, -11.0)
+CLEARING = (-40.0, 0.0, -12.0)
+CLEARING_SIZE, WALL_HEIGHT = 16.0, 3.0
+ENTRY_AT = (CLEARING[0], 0.0, CLEARING[2] - 6.0)
+GRUNTS, GRUNT_RADIUS = 3, 2.0
+WAVE_DELAY = 1.5
+# (minimum count, maximum count, score at the minimum, at the maximum).
+CATEGORIES = [(0, 300, 1000, 0), (0, GRUNTS, 0, 1500), (0, 10, 0, 0), (0, 100, 0, -500), (0, 10, 0, 0)]
+MEDALS = [(1000, 250), (2000, 250), (3000, 250)]
+
+
+def meshes():
+    half, t, h = CLEARING_SIZE / 2, 1.0, WALL_HEIGHT
+    x, z = CLEARING[0], CLEARING[2]
+    walls = [((t, h, CLEARING_SIZE), (x - half - t / 2, h / 2, z)), ((t, h, CLEARING_SIZE), (x + half + t / 2, h / 2, z)),
+             ((CLEARING_SIZE + 2 * t, h, t), (x, h / 2, z - half - t / 2)), ((CLEARING_SIZE + 2 * t, h, t), (x, h / 2, z + half + t / 2))]
+    boxes = []
+    for size, at in walls:
+        boxes += ["shape box %g %g %g" % size, "at %g %g %g" % at]
+    wall_mesh = ["# The quarry camp's clearing walls, %g m high; written by tools/quarry_camp.py." % h]
+    for k in range(0, len(boxes), 2):
+        wall_mesh += boxes[k:k + 2] + ["material Materials/Stone.mat.ot"]
+    return {
+        "QuarryCampGround.meshsrc": ["# The quarry camp's clearing: %g m square of flagstones, top face at y = 0." % CLEARING_SIZE,
+                                     "shape plane %g %g %d" % (CLEARING_SIZE, CLEARING_SIZE, CLEARING_SIZE / 2), "at %g 0 %g" % (x, z),
+                                     "material Materials/Flagstones.mat.ot"],
+        "QuarryCampGround.colsrc": ["# The clearing's floor: a slab 0.5 m thick whose top is the floor's face.",
+                                    "shape box %g 0.5 %g" % (CLEARING_SIZE, CLEARING_SIZE), "at %g -0.25 %g" % (x, z)],
+        "QuarryCampWalls.meshsrc": wall_mesh,
+        "QuarryCampWalls.colsrc": ["# The clearing walls' collision: the boxes of QuarryCampWalls.meshsrc."] + boxes,
+    }
+
+
+def write_meshes():
+    """The mesh files; under --check, exit 1 when one would change."""
+    files = {MESHES / name: "\n".join(text) + "\n" for name, text in meshes().items()}
+    if "--check" in sys.argv[1:]:
+        if not all(path.exists() and path.read_text() == content for path, content in files.items()):
+            sys.exit(1)
+        return
+    for path, content in files.items():
+        if not path.exists() or path.read_text() != content:
+            path.write_text(content)
+
+
+def go_ptr(target):
+    return ["i|(null)=2", "s|(null)=" + target]
+
+
+def sentence(ident):
+    return ["u|(null)=3", "s|(null)=Texts", "s|(null)=" + TEXTS, "u|(null)=4294967295", "s|(null)=" + ident]
+
+
+def camp_block(c):
+    out = road.object_head(CAMP, False) + sentence("CAMP_QUARRY") + go_ptr("level:CampAltExit") + go_ptr("level:CampExit")
+    out += ["u|Vector.Length=%d" % len(CATEGORIES)]
+    for k, (low, high, at_low, at_high) in enumerate(CATEGORIES):
+        out += ["Vector[%d]=C%d" % (k, c["category"]), "{", "u|(null)=%d" % low, "u|(null)=%d" % high, "i|(null)=%d" % at_low,
+                "i|(null)=%d" % at_high, "i|(null)=%d" % k, "}"]
+    out += go_ptr("level:CampEntry")
+    for score, reward in MEDALS:
+        out += ["u|(null)=%d" % score, "u|(null)=%d" % reward]
+    return out + ["i|(null)=%d" % CHAPTER, "b|(null)=0"]
+
+
+def enemy_spawner(w):
+    """Three Grunts within 2 m of the entry, off until "WaveClock" switches
+    it on; its end switches "WaveEnd" on."""
+    return w.head("Spawn", False) + ["i|(null)=2", "s|(null)=" + arena.GRUNT_TEMPLATE] + w.locator() + \
+        ["f|(null)=" + road.float_text(GRUNT_RADIUS), "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=", "b|(null)=0",
+         "u|(null)=94"] + w.picker("(null)", "WaveEnd") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", GRUNTS, 0) + \
+        ["b|(null)=0"] + w.union_value("(null)", "", 0, "0", 0, 0) + w.union_value("(null)", "", 0, "0", 0, 0) + ["b|(null)=1"]
+
+
+def place_yard(lines, table, h):
+    place, head, c0 = h["place_object"], h["object_head"], h["classes"]
+    lines[:] = arena.depend(lines, arena.ENEMIES_PATH, arena.ENEMIES_IDENTIFIER)
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    classes = dict(road_arena_gate.CLASSES)
+    classes.update(enemy_templates.CLASSES)
+    classes.update(CLASSES)
+    c = {key: road.class_index(lines, table, text) for key, text in classes.items()}
+    w = enemy_templates.Writer(c, road.float_text)
+    name = lambda key: classes[key][:classes[key].index("[")]
+    spawner = lambda n, at, own: road_arena_gate.spawner_block(c, head, road.float_text, n, at, own)
+
+    geometry = road.class_of(lines, table, "oCGoCptGeometry")
+    collision = road.class_of(lines, table, "oCGoCptStaticShapeList")
+    for mesh, marker in (("QuarryCampGround", "The quarry camp's clearing floor."), ("QuarryCampWalls", "The quarry camp's clearing walls.")):
+        block = road.course_block(mesh, (0.0, 0.0, 0.0), 0.0, mesh, road.SURFACE_STONE, geometry, collision)
+        place(lines, table, marker, "oCStaticColMeshGO", lambda index, b=block: b, True)
+
+    place(lines, table, "The quarry camp: its categories, medals, name and checkpoints.", name("camp"), lambda index: camp_block(c), True)
+
+    around = place(lines, table, "The camp sign's zone: %g m around it." % SIGN_REACH, name("around"), lambda index: w.around_within(SIGN_REACH),
+                   False)
+    zone = place(lines, table, "The camp sign's detector of the hero.", name("detector"),
+                 lambda index: w.head("Zone", True) + w.detector_of(road_pursuer.HERO_FLAG, around), False)
+    sign = place(lines, table, "The camp sign's controller: the quarry camp.", name("sign"),
+                 lambda index: w.head("Sign", True) + w.picker("(null)", "Zone") + sentence("CAMP_QUARRY") + go_ptr("level:" + CAMP), False)
+    place(lines, table, "The camp sign, by the approach's west cliff.", name("spawner"), lambda index: spawner("CampSign", SIGN_AT, [zone, sign]),
+          True)
+
+    checkpoint = road_arena_gate.checkpoint_block(c, LEVEL_PATH)
+    at = checkpoint.index("m_oActivationTarget=C%d" % c["picker"])
+    checkpoint[at + 2:at + 4] = ["s|(null)=WaveClock", "s|(null)=WaveClock"]
+    entry = [place(lines, table, "The camp entry's checkpoint: it starts the wave's clock.", name("checkpoint"), lambda index: checkpoint,
+                   False)]
+    # The level change behind the entry (into the quarry itself) despawns
+    # the scene's entities: the Grunts come once it is over.
+    entry.append(place(lines, table, "The camp's wave clock: the Grunts %g s after the entry." % WAVE_DELAY, name("timer"),
+                       lambda index: w.head("WaveClock", False) + w.timer(WAVE_DELAY, "Spawn"), False))
+    entry.append(place(lines, table, "The camp's wave: three Grunts.", name("enemy_spawner"), lambda index: enemy_spawner(w), False))
+    entry.append(place(lines, table, "The camp's wave end: the kills and the scoring.", name("state"),
+                       lambda index: w.head("WaveEnd", False, True) + w.names(["Kills", "Scoring"]) + w.names([]) +
+                       ["u|Vector.Length=0"] * 4, False))
+    entry.append(place(lines, table, "The camp's kills: three Raiders beaten.", name("increment"),
+                       lambda index: w.head("Kills", False, True) + ["i|(null)=1"] + w.union_value("(null)", "", 1, "0", GRUNTS, 0) +
+                       w.union_value("(null)", "", 2, "0", 0, 0), False))
+    entry.append(place(lines, table, "The camp's scoring: SHOW_SCORING on the scene.", name("sender"),
+                       lambda index: w.head("Scoring", False, True) + ["s|m_sEventName=SHOW_SCORING",
+                                                                       "u|m_eScope=%d" % road_shop.SCENE_CONTEXT_SCOPE], False))
+    place(lines, table, "The camp entry, the clearing's south end.", name("spawner"), lambda index: spawner("CampEntry", ENTRY_AT, entry), True)
+    for exit_name, exit_at in (("CampExit", EXIT_AT), ("CampAltExit", ALT_EXIT_AT)):
+        cpnt = place(lines, table, "The %s checkpoint's component." % exit_name, name("checkpoint"),
+                     lambda index: road_arena_gate.checkpoint_block(c, LEVEL_PATH), False)
+        place(lines, table, "The %s checkpoint, on the approach." % exit_name, name("spawner"), lambda index, p=exit_at, k=cpnt:
+              spawner(exit_name, p, [k]), True)
+    arena_fight.place_hero_body(lines, table, road.class_index, place, head, road.float_text, enemy_templates.Writer, enemy_templates.CLASSES,
+                                (0.0, 0.0, -20.0))
+    write_meshes()
