@@ -119,3 +119,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
 )
+
+# The in-game menu's quests page over the real quests.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7GameMenuQuests.cpp
+)
