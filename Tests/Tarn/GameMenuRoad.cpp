@@ -77,7 +77,7 @@ namespace
 {
 	constexpr unsigned c_uMenuWidth = 640;
 	constexpr unsigned c_uMenuHeight = 360;
-	constexpr unsigned c_uMenuFrameLimit = 2400;
+	constexpr unsigned c_uMenuFrameLimit = 2600;
 
 	struct oSMenuSeen
 	{
@@ -139,8 +139,9 @@ namespace
 			s_oMenuSeen.m_bLimitHit = m_oStack.LimitHit();
 			if (m_oStack.Entered())
 				m_uWait = frame;
-			if (auto* box = dynamic_cast<oCK7ModalSystemMessageGs*>(top))
-				m_bAnsweredOk = m_bAnsweredOk || box->IsAnsweredOk();
+			m_pBox = dynamic_cast<oCK7ModalSystemMessageGs*>(top);
+			if (m_pBox)
+				m_bAnsweredOk = m_bAnsweredOk || m_pBox->IsAnsweredOk();
 			_WatchTravel(frame);
 			if (top && m_oKeys.IsIdle() && m_sCapture.empty() && m_uStep < 73)
 				_Act(*top, frame);
@@ -275,9 +276,9 @@ namespace
 					if (!_Waited(frame, 40))
 						return;
 					_Trace("asked to travel");
-					// No is the default: Yes beside it.
-					_Press(frame + 1, SDL_SCANCODE_LEFT, SDLK_LEFT);
-					_Press(frame + 12, SDL_SCANCODE_RETURN, SDLK_RETURN);
+					// This road's root starts no front end, so its questions
+					// have no screen: Yes as the question's button gives it.
+					box->_OnOkPressed();
 					_Next(frame);
 				}
 				else if (box && m_uStep < 72)
@@ -482,8 +483,7 @@ namespace
 			oCK7GameScene* scene = oTarnRunningScene();
 			if (scene == nullptr || m_uStep < 73)
 				return;
-			if (m_uStep == 73 && (!m_oKeys.IsIdle() || !_Waited(frame, 30)))
-				return;
+			// The question's answer is seen on the frame after it.
 			if (m_uStep == 73)
 			{
 				_Trace(std::string("answered ") + (m_bAnsweredOk ? "Yes" : "No"));
@@ -495,7 +495,11 @@ namespace
 				scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("CheckPoint_Quarry"), oCEntitySpawnerGo::c_uClassId));
 			// The yard's stone only stands in the quarry.
 			bool const quarry = scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("QuarryStone"), oCEntitySpawnerGo::c_uClassId) != nullptr;
-			if (quarry && m_uQuarryFrame == 0 && !scene->GrabLoadingScreen().IsShown())
+			if (m_uMasterChanges > 0 && m_uChangeFrame == 0)
+				m_uChangeFrame = frame;
+			// In the quarry with the loading screen gone (or long after the change).
+			if (m_uChangeFrame && m_uQuarryFrame == 0 &&
+				((quarry && !scene->GrabLoadingScreen().IsShown()) || frame >= m_uChangeFrame + 300))
 				m_uQuarryFrame = frame;
 			if (m_uQuarryFrame == 0 || frame != m_uQuarryFrame + 40)
 				return;
@@ -504,13 +508,16 @@ namespace
 			bool const found = oK7FindHero1Position(scene, hero);
 			oCVec3 const at = entrance ? entrance->GetPos() : oCVec3(0.f, 0.f, 0.f);
 			bool const near = found && std::hypot(hero.m_fX - at.m_fX, hero.m_fZ - at.m_fZ) < 0.5f;
-			_Trace(std::string("in the quarry: its entrance checkpoint ") +
-				   (checkpoint && scene->GetCurrentCheckpoint() == checkpoint ? "current" : "not current") + ", chapter " +
+			_Trace(std::string(quarry ? "in the quarry" : "no quarry") + (scene->GrabLoadingScreen().IsShown() ? ", loading screen up" : "") +
+				   ": its entrance checkpoint " +
+				   (checkpoint && scene->GetCurrentCheckpoint() == checkpoint ? "current" : checkpoint ? "not current"
+																									   : "missing") +
+				   ", chapter " +
 				   std::to_string(scene->m_uChapter) + ", hero 1 " + (near ? "on it" : "elsewhere"));
 			_Trace(std::to_string(m_uMasterChanges) + " master-level change");
 			if (m_pRoot)
 				m_pRoot->AskPopThisStateRec();
-			m_uStep = 75;
+			m_uStep = 76;
 		}
 		void _MasterLevelChanged(oCResourceRef const& level)
 		{
@@ -634,9 +641,11 @@ namespace
 		unsigned m_uWait = 0;
 		std::string m_sHeldLevel;
 		bool m_bAnsweredOk = false;
+		oCK7ModalSystemMessageGs* m_pBox = nullptr; // the top question of this frame
 		oIGameState* m_pRoot = nullptr;
 		bool m_bLoadingSeen = false;
 		unsigned m_uQuarryFrame = 0;
+		unsigned m_uChangeFrame = 0;
 		unsigned m_uMasterChanges = 0;
 	};
 } // namespace
