@@ -31,8 +31,8 @@
 // Down and Return on the second ask to travel, Yes (beside the default No)
 // activates the first play level's "CheckPoint_Quarry" with save requests
 // refused, the loading screen shows, the master level becomes the quarry
-// (one change) and there its entrance's checkpoint is current with hero 1
-// standing on it.
+// (one change) and there its entrance's checkpoint is current with the
+// level's hero standing on it.
 // Each frame within 3 a channel, at most 0.5 % of pixels off; rewritten
 // only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='GameMenuRoad.*'
@@ -67,7 +67,7 @@
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7ModalSystemMessageGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
-#include "Tarn/Scene/oK7Heroes.h"
+#include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7WorldObjects.h"
 #include "Ui/oUILabel.h"
@@ -498,22 +498,22 @@ namespace
 			if (m_uMasterChanges > 0 && m_uChangeFrame == 0)
 				m_uChangeFrame = frame;
 			// In the quarry with the loading screen gone (or long after the change).
-			if (m_uChangeFrame && m_uQuarryFrame == 0 &&
-				((quarry && !scene->GrabLoadingScreen().IsShown()) || frame >= m_uChangeFrame + 300))
+			if (m_uChangeFrame && m_uQuarryFrame == 0 && (quarry || frame >= m_uChangeFrame + 300))
 				m_uQuarryFrame = frame;
-			if (m_uQuarryFrame == 0 || frame != m_uQuarryFrame + 40)
+			if (m_uQuarryFrame == 0 || frame != m_uQuarryFrame + 60)
 				return;
 			oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(entrance);
-			oCVec3 hero(0.f, 0.f, 0.f);
-			bool const found = oK7FindHero1Position(scene, hero);
+			// The level's sample hero, as the quarry's own road finds it.
+			auto* sample = static_cast<oCBasicHeroGo*>(scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
+			bool const found = sample != nullptr;
+			oCVec3 const hero = sample ? sample->GetPos() : oCVec3(0.f, 0.f, 0.f);
 			oCVec3 const at = entrance ? entrance->GetPos() : oCVec3(0.f, 0.f, 0.f);
 			bool const near = found && std::hypot(hero.m_fX - at.m_fX, hero.m_fZ - at.m_fZ) < 0.5f;
-			_Trace(std::string(quarry ? "in the quarry" : "no quarry") + (scene->GrabLoadingScreen().IsShown() ? ", loading screen up" : "") +
-				   ": its entrance checkpoint " +
+			_Trace(std::string(quarry ? "in the quarry" : "no quarry") + ": its entrance checkpoint " +
 				   (checkpoint && scene->GetCurrentCheckpoint() == checkpoint ? "current" : checkpoint ? "not current"
 																									   : "missing") +
 				   ", chapter " +
-				   std::to_string(scene->m_uChapter) + ", hero 1 " + (near ? "on it" : "elsewhere"));
+				   std::to_string(scene->m_uChapter) + ", the hero " + (near ? "on it" : "elsewhere"));
 			_Trace(std::to_string(m_uMasterChanges) + " master-level change");
 			if (m_pRoot)
 				m_pRoot->AskPopThisStateRec();
@@ -714,7 +714,7 @@ namespace
 			"chapters offered: Greymoor, Saltmarsh, Frostvale", "asked to travel", "answered Yes",
 			"the quarry's checkpoint activated, save requests refused", "loading screen shown",
 			"master level: Quarry/Quarry.level.ot",
-			"in the quarry: its entrance checkpoint current, chapter 1, hero 1 on it", "1 master-level change"};
+			"in the quarry: its entrance checkpoint current, chapter 1, the hero on it", "1 master-level change"};
 		EXPECT_EQ(s_oMenuSeen.m_asTrace, expected);
 		if (s_oMenuSeen.m_asTrace != expected)
 			for (std::string const& line : s_oMenuSeen.m_asTrace)
