@@ -57,7 +57,8 @@ It also places the way into the arena up the road beyond the gate
 (tools/road_arena_gate.py).
 
 It also places the shop keeper and his trigger, which opens the shop
-(tools/road_shop.py).
+(tools/road_shop.py), and the second chapter's checkpoint that the in-game
+menu's world map travels through (tools/road_world_map.py).
 
 It also places the play view: the arena camera "ArenaCamera" and the
 staging volume "ArenaStaging" over the whole level that makes it the
@@ -86,6 +87,7 @@ import road_pursuer  # noqa: E402
 import road_pursuer_widgets  # noqa: E402
 import road_shop  # noqa: E402
 import road_topview  # noqa: E402
+import road_world_map  # noqa: E402
 
 LEVEL = Path(__file__).resolve().parent.parent / "TarnResources/Levels/Road/Road.level.ot"
 
@@ -732,6 +734,8 @@ def main():
                                              place_object, object_head, float_text, find_line, block_end)
     road_shop.place_shop(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index, place_object,
                          object_head, float_text, detector_block)
+    road_world_map.place_world_map_checkpoint(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
+                                              place_object, object_head, float_text)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)

@@ -9,8 +9,13 @@
   frames CATEG_SEC_0_FRAME .. CATEG_SEC_4_FRAME at the right:
   quests: MAIN_QUEST and SECONDARY_QUEST panels (QUEST_TITLE_FRAME with
   QUEST_TITLE_BG, QUEST_TITLE_BG_SEC, QUEST_TITLE, MAIN_ICON,
-  SECONDARY_ICON; QUEST_DESC; LEFT, RIGHT, OBJECTIVE_TEMPLATE), the list
-  SECONDARY_QUEST_TITLES with its ARROW, QUEST_SEC_DESC_TEMPLATE,
+  SECONDARY_ICON; QUEST_DESC; LEFT, RIGHT, OBJECTIVE_TEMPLATE with
+  OBJECTIVE_BG, OBJECTIVE_DESC and OBJECTIVE_COUNTER_FRAME holding
+  OBJECTIVE_COUNTER, OBJECTIVE_EMPTY_CHECKBOX and OBJECTIVE_CHECK), the list
+  SECONDARY_QUEST_TITLES with its ARROW, QUEST_SEC_DESC_TEMPLATE (the
+  pattern of one listed quest: SELECTED_BG, ORNEMENT_BG, QUEST_TITLE_FRAME
+  with QUEST_TITLE_BG_SEC, QUEST_TITLE_ICON and QUEST_TITLE; CHECK,
+  CHECK_V, LOCKED, LABEL, REPLAY_QUEST_INPUT, BUTTON),
   REPLAY_INPUT, ABORT_QUEST_INPUT and the hidden 100_PER_FRAME
   (TITLE_FRAME with LABEL and BG, ACTIVATE_LABEL, CHECKS with ON_CHECK
   and OFF_CHECK);
@@ -104,6 +109,38 @@ def page(lv, ident, kids, visible):
     return lv.add("desc", container(ident, (0.34, 0.52), (0.56, 0.76), children=[bg] + kids, visible=visible))
 
 
+def objective_slot(lv):
+    """One objective: its line, the counter or the box, the check."""
+    bg = lv.add("split", split(lv, "OBJECTIVE_BG", (0.5, 0.5), (1, 1), WHITE, (0, 0, 0, 0.35)))
+    desc = lv.add("label", text(lv, "OBJECTIVE_DESC", (0.06, 0.2), (0.76, 0.6), "", "", (1, 0.85, 0, 1), 0.03, (0, 0), 0))
+    counter = lv.add("label", text(lv, "OBJECTIVE_COUNTER", (0.5, 0.5), (1, 1), "", "0/0", PALE, 0.03))
+    box = lv.add("picture", picture("OBJECTIVE_EMPTY_CHECKBOX", (0.5, 0.5), (0.3, 0.7), "ui/MenuPanel.png", SOFT, visible=False))
+    check = lv.add("picture", picture("OBJECTIVE_CHECK", (0.5, 0.5), (0.3, 0.7), WHITE, (0.21, 1, 0, 1), visible=False))
+    frame = lv.add("desc", container("OBJECTIVE_COUNTER_FRAME", (0.9, 0.5), (0.16, 0.8), children=[counter, box, check]))
+    return [bg, desc, frame]
+
+
+def secondary_entry(lv):
+    """The pattern of one entry of the chapter's secondary quests."""
+    selected = lv.add("split", split(lv, "SELECTED_BG", (0.5, 0.5), (1, 1), WHITE, GOLD, visible=False))
+    ornement = lv.add("split", split(lv, "ORNEMENT_BG", (0.5, 0.5), (1, 1), WHITE, (0, 0, 0, 0.4)))
+    t_bg = lv.add("split", split(lv, "QUEST_TITLE_BG_SEC", (0.5, 0.5), (1, 1), WHITE, (0.44, 0.82, 1, 1)))
+    t_icon = lv.add("picture", picture("QUEST_TITLE_ICON", (0.06, 0.5), (0.08, 0.6), WHITE, (0.44, 0.82, 1, 1)))
+    t_label = lv.add("label", text(lv, "QUEST_TITLE", (0.14, 0.2), (0.8, 0.6), "", "", (0.1, 0.1, 0.1, 1), 0.03, (0, 0), 0))
+    t_frame = lv.add("desc", container("QUEST_TITLE_FRAME", (0.2, 0.5), (0.38, 0.9), children=[t_bg, t_icon, t_label]))
+    check = lv.add("picture", picture("CHECK", (0.43, 0.5), (0.04, 0.6), "ui/MenuPanel.png", SOFT, visible=False))
+    check_v = lv.add("picture", picture("CHECK_V", (0.43, 0.5), (0.03, 0.45), WHITE, (0.21, 1, 0, 1), visible=False))
+    locked = lv.add("label", text(lv, "LOCKED", (0.43, 0.5), (0.12, 0.8), "GM_QUEST_LOCKED", "LOCKED", (0.97, 0.17, 0.17, 1), 0.026,
+                                  fr="VERROUILLE"))
+    desc = lv.add("label", text(lv, "LABEL", (0.5, 0.5), (0.36, 0.9), "", "", (1, 1, 1, 1), 0.026, (0, 0.5), 0))
+    replay_label = lv.add("label", text(lv, "LABEL", (0.5, 0.5), (1, 1), "GM_REPLAY_QUEST", "Replay", (0.1, 0.1, 0.1, 1), 0.026,
+                                        fr="Rejouer"))
+    replay = lv.add("desc", container("REPLAY_QUEST_INPUT", (0.93, 0.5), (0.12, 0.8), children=[replay_label], visible=False))
+    button = lv.add("button", plain_button(lv, "BUTTON", (0.5, 0.5), (1, 1)))
+    return lv.add("navigable", navigable("QUEST_SEC_DESC_TEMPLATE", (0.5, 0.62), (0.94, 0.09),
+                                         [selected, ornement, t_frame, check, check_v, locked, desc, replay, button]))
+
+
 def quest_panel(lv, ident, y, visible):
     kids = [lv.add("split", split(lv, "QUEST_TITLE_BG", (0.5, 0.5), (1, 1), WHITE, GOLD, visible=False)),
             lv.add("split", split(lv, "QUEST_TITLE_BG_SEC", (0.5, 0.5), (1, 1), WHITE, (0.44, 0.82, 1, 1), visible=False)),
@@ -112,9 +149,10 @@ def quest_panel(lv, ident, y, visible):
             lv.add("picture", picture("SECONDARY_ICON", (0.03, 0.5), (0.04, 0.7), WHITE, (0.44, 0.82, 1, 1), visible=False))]
     title = lv.add("desc", container("QUEST_TITLE_FRAME", (0.5, 0.1), (1, 0.2), children=kids))
     desc = lv.add("label", text(lv, "QUEST_DESC", (0.05, 0.3), (0.9, 0.15), "", "", SOFT, 0.03, (0, 0), 0))
-    left = lv.add("desc", container("LEFT", (0.5, 0.7), (1, 0.5)))
+    # The objective slots are laid out in the panel's own coordinates.
+    left = lv.add("desc", container("LEFT", (0.5, 0.5), (1, 1)))
     right = lv.add("desc", container("RIGHT", (0.95, 0.7), (0.05, 0.5)))
-    template = lv.add("desc", container("OBJECTIVE_TEMPLATE", (0.5, 0.6), (1, 0.15), visible=False))
+    template = lv.add("desc", container("OBJECTIVE_TEMPLATE", (0.5, 0.6), (1, 0.15), visible=False, children=objective_slot(lv)))
     return lv.add("desc", container(ident, (0.5, y), (0.94, 0.4), children=[title, desc, left, right, template], visible=visible))
 
 
@@ -122,7 +160,7 @@ def quests_page(lv):
     kids = [quest_panel(lv, "MAIN_QUEST", 0.25, True), quest_panel(lv, "SECONDARY_QUEST", 0.7, False)]
     arrow = lv.add("picture", picture("ARROW", (0.02, 0.1), (0.04, 0.1), "ui/MenuArrow.png", visible=False))
     kids.append(lv.add("zone", container("SECONDARY_QUEST_TITLES", (0.5, 0.7), (0.94, 0.4), children=[arrow])))
-    kids.append(lv.add("desc", container("QUEST_SEC_DESC_TEMPLATE", (0.5, 0.6), (0.9, 0.1), visible=False)))
+    kids.append(secondary_entry(lv))
     replay = lv.add("label", text(lv, "LABEL", (0, 0.5), (1, 1), "GM_REPLAY", "Replay", SOFT, 0.03, (0, 0.5), 0, "Rejouer"))
     kids.append(lv.add("desc", container("REPLAY_INPUT", (0.8, 0.95), (0.2, 0.06), children=[replay], visible=False)))
     abort = lv.add("label", text(lv, "LABEL", (0, 0.5), (1, 1), "GM_ABORT", "Abort quest", SOFT, 0.03, (0, 0.5), 0, "Abandonner"))

@@ -26,7 +26,13 @@
 // magnetic off on their second background, without picture), the rock
 // focused, and shows the second child of "DOLMARS" (none before, when no
 // mode was found). An empty level streamed as the chapter-4 location's
-// second level, then as the final boss's, locks the world map.
+// second level, then as the final boss's, locks the world map. Last, in the
+// first play level's own chapter, the world map offers the three chapters;
+// Down and Return on the second ask to travel, Yes (beside the default No)
+// activates the first play level's "CheckPoint_Quarry" with save requests
+// refused, the loading screen shows, the master level becomes the quarry
+// (one change) and there its entrance's checkpoint is current with the
+// level's hero standing on it.
 // Each frame within 3 a channel, at most 0.5 % of pixels off; rewritten
 // only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='GameMenuRoad.*'
@@ -35,6 +41,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +52,7 @@
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Engine/Scene/oLevelId.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "Files/oStream.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
@@ -57,6 +66,9 @@
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7ModalSystemMessageGs.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "PhysicsGame/oBasicHeroGo.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7WorldObjects.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIPicture.h"
@@ -65,7 +77,7 @@ namespace
 {
 	constexpr unsigned c_uMenuWidth = 640;
 	constexpr unsigned c_uMenuHeight = 360;
-	constexpr unsigned c_uMenuFrameLimit = 1500;
+	constexpr unsigned c_uMenuFrameLimit = 2600;
 
 	struct oSMenuSeen
 	{
@@ -88,6 +100,9 @@ namespace
 		oCUIWindow* window = root ? root->FindChildByIdentifierRec(oCTStr<char>(id)) : nullptr;
 		return window && window->IsVisible();
 	}
+
+	// The world map's page: its "LOCKED" is not a quest entry's.
+	oCUIWindow* oWorldMapPage(oCUIWindow* root) { return root ? root->FindChildByIdentifierRec(oCTStrLiteral<char>("CATEG_1_FRAME")) : nullptr; }
 
 	oCResourceRef oMenuLevelRef(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(path)); }
 
@@ -124,7 +139,11 @@ namespace
 			s_oMenuSeen.m_bLimitHit = m_oStack.LimitHit();
 			if (m_oStack.Entered())
 				m_uWait = frame;
-			if (top && m_oKeys.IsIdle() && m_sCapture.empty())
+			m_pBox = dynamic_cast<oCK7ModalSystemMessageGs*>(top);
+			if (m_pBox)
+				m_bAnsweredOk = m_bAnsweredOk || m_pBox->IsAnsweredOk();
+			_WatchTravel(frame);
+			if (top && m_oKeys.IsIdle() && m_sCapture.empty() && m_uStep < 73)
 				_Act(*top, frame);
 		}
 
@@ -230,8 +249,19 @@ namespace
 				{
 					_Trace("closed over " + m_sHeldLevel);
 					scene->GrabStreamer().RemoveMasterLevel(oMenuLevelRef(m_sHeldLevel.c_str()));
-					if (oIGameState* root = top.GetStack() ? top.GetStack()->GetBottom() : nullptr)
-						root->AskPopThisStateRec();
+					// In the first play level's own chapter, ready to travel:
+					// the level changes and what the activation may save, seen.
+					scene->m_uChapter = 0;
+					m_pRoot = top.GetStack() ? top.GetStack()->GetBottom() : nullptr;
+					scene->m_oMasterLevelChanged.Add(this, &oCMenuPlayer::_MasterLevelChanged);
+					auto* spawner = static_cast<oCEntitySpawnerGo*>(
+						scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("CheckPoint_Quarry"), oCEntitySpawnerGo::c_uClassId));
+					oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(spawner);
+					_Trace(std::string("the quarry's checkpoint in the first play level: ") + (checkpoint ? "found" : "missing"));
+					if (checkpoint)
+						checkpoint->m_oActivatedSignal.Add(this, &oCMenuPlayer::_CheckpointActivated);
+					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+					m_uStep = 69;
 					_Next(frame);
 				}
 				return;
@@ -239,7 +269,19 @@ namespace
 			oCK7GameMenuGs* menu = dynamic_cast<oCK7GameMenuGs*>(&top);
 			if (menu == nullptr)
 			{
-				if (dynamic_cast<oCK7ModalSystemMessageGs*>(&top) && m_uStep < 100)
+				oCK7ModalSystemMessageGs* box = dynamic_cast<oCK7ModalSystemMessageGs*>(&top);
+				if (box && m_uStep == 72)
+				{
+					// A question takes no key while it opens.
+					if (!_Waited(frame, 40))
+						return;
+					_Trace("asked to travel");
+					// This road's root starts no front end, so its questions
+					// have no screen: Yes as the question's button gives it.
+					box->_OnOkPressed();
+					_Next(frame);
+				}
+				else if (box && m_uStep < 72)
 					_Trace("a question over the menu"), m_uStep = 100;
 				return;
 			}
@@ -408,14 +450,96 @@ namespace
 				if (!_Waited(frame, 20))
 					return;
 				_Trace("world map over " + m_sHeldLevel + ": " + (menu->IsWorldMapLocked() ? "locked" : "open") +
-					   (oShown(root, "LOCKED") ? ", LOCKED shown" : ""));
+					   (oShown(oWorldMapPage(root), "LOCKED") ? ", LOCKED shown" : ""));
 				_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+				_Next(frame);
+				break;
+			case 70:
+				if (!_Waited(frame, 20))
+					return;
+				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				_Next(frame);
+				break;
+			case 71:
+				if (!_Waited(frame, 20))
+					return;
+				_TraceWorldMap(*menu, root);
+				_TraceChapterNames(*menu);
+				// The second chapter, below the heroes' own.
+				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
+				_Press(frame + 12, SDL_SCANCODE_RETURN, SDLK_RETURN);
 				_Next(frame);
 				break;
 			default:
 				break;
 			}
 			(void)root;
+		}
+
+		// After Yes: the loading screen, then the quarry with its entrance's
+		// checkpoint current and the heroes on it, some frames on.
+		void _WatchTravel(unsigned frame)
+		{
+			oCK7GameScene* scene = oTarnRunningScene();
+			if (scene == nullptr || m_uStep < 73)
+				return;
+			// The question's answer is seen on the frame after it.
+			if (m_uStep == 73)
+			{
+				_Trace(std::string("answered ") + (m_bAnsweredOk ? "Yes" : "No"));
+				m_uStep = 74;
+			}
+			if (!m_bLoadingSeen && scene->GrabLoadingScreen().IsShown())
+				m_bLoadingSeen = true, _Trace("loading screen shown");
+			auto* entrance = static_cast<oCEntitySpawnerGo*>(
+				scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("CheckPoint_Quarry"), oCEntitySpawnerGo::c_uClassId));
+			// The yard's stone only stands in the quarry.
+			bool const quarry = scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("QuarryStone"), oCEntitySpawnerGo::c_uClassId) != nullptr;
+			if (m_uMasterChanges > 0 && m_uChangeFrame == 0)
+				m_uChangeFrame = frame;
+			// In the quarry with the loading screen gone (or long after the change).
+			if (m_uChangeFrame && m_uQuarryFrame == 0 && (quarry || frame >= m_uChangeFrame + 300))
+				m_uQuarryFrame = frame;
+			if (m_uQuarryFrame == 0 || frame != m_uQuarryFrame + 60)
+				return;
+			oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(entrance);
+			// The level's sample hero, as the quarry's own road finds it.
+			auto* sample = static_cast<oCBasicHeroGo*>(scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
+			bool const found = sample != nullptr;
+			oCVec3 const hero = sample ? sample->GetPos() : oCVec3(0.f, 0.f, 0.f);
+			oCVec3 const at = entrance ? entrance->GetPos() : oCVec3(0.f, 0.f, 0.f);
+			bool const near = found && std::hypot(hero.m_fX - at.m_fX, hero.m_fZ - at.m_fZ) < 0.5f;
+			_Trace(std::string(quarry ? "in the quarry" : "no quarry") + ": its entrance checkpoint " +
+				   (checkpoint && scene->GetCurrentCheckpoint() == checkpoint ? "current" : checkpoint ? "not current"
+																									   : "missing") +
+				   ", chapter " +
+				   std::to_string(scene->m_uChapter) + ", the hero " + (near ? "on it" : "elsewhere"));
+			_Trace(std::to_string(m_uMasterChanges) + " master-level change");
+			if (m_pRoot)
+				m_pRoot->AskPopThisStateRec();
+			m_uStep = 76;
+		}
+		void _MasterLevelChanged(oCResourceRef const& level)
+		{
+			++m_uMasterChanges;
+			_Trace("master level: " + oTestStr(level.GetPath()));
+		}
+		void _CheckpointActivated(oIEntityCpnt&)
+		{
+			oCK7GameScene* scene = oTarnRunningScene();
+			oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
+			_Trace(std::string("the quarry's checkpoint activated, save requests ") + (saves && saves->m_bRequestsEnabled ? "taken" : "refused"));
+		}
+		// The names of the chapters offered, in order.
+		void _TraceChapterNames(oCK7GameMenuGs& menu)
+		{
+			std::string names;
+			if (oCUINavigableZone* zone = menu.GetWorldMapZone())
+				for (oCUINavigable* entry : zone->GetNavigables())
+					if (entry->IsNavEnabled())
+						if (oCUILabel* title = oK7FindWidget<oCUILabel>(entry, "TITLE"))
+							names += (names.empty() ? "" : ", ") + oTestStr(title->GetTitle());
+			_Trace("chapters offered: " + names);
 		}
 
 		void _TraceQuests(oCK7GameMenuGs& menu, oCUIWindow* root)
@@ -504,7 +628,7 @@ namespace
 			oCUIWindow* current = root ? root->FindChildByIdentifierRec(oCTStrLiteral<char>("CHAPTER_1")) : nullptr;
 			_Trace("world map: " + std::to_string(enterable) + " chapters, on " + std::to_string(menu.GetWorldMapHighlighted()) +
 				   (oShown(current, "ICON_2") ? " with its mark" : " unmarked") + ", picture " + pictures +
-				   (menu.IsWorldMapLocked() ? ", locked" : ", open") + (oShown(root, "LOCKED") ? ", LOCKED shown" : ""));
+				   (menu.IsWorldMapLocked() ? ", locked" : ", open") + (oShown(oWorldMapPage(root), "LOCKED") ? ", LOCKED shown" : ""));
 		}
 
 		oCGameHarness& m_rHarness;
@@ -516,6 +640,13 @@ namespace
 		unsigned m_uStep = 0;
 		unsigned m_uWait = 0;
 		std::string m_sHeldLevel;
+		bool m_bAnsweredOk = false;
+		oCK7ModalSystemMessageGs* m_pBox = nullptr; // the top question of this frame
+		oIGameState* m_pRoot = nullptr;
+		bool m_bLoadingSeen = false;
+		unsigned m_uQuarryFrame = 0;
+		unsigned m_uChangeFrame = 0;
+		unsigned m_uMasterChanges = 0;
 	};
 } // namespace
 
@@ -578,8 +709,16 @@ namespace
 			"DolmarFire: off, BG_SEC, no picture", "DolmarMagnetic: off, BG_SEC, no picture", "stone ranks shown: 2", "closed over the stone",
 			"08_Varnel2/Lvl_08_Varnel02.level.ot held", "world map over 08_Varnel2/Lvl_08_Varnel02.level.ot: locked, LOCKED shown",
 			"closed over 08_Varnel2/Lvl_08_Varnel02.level.ot", "09_Boss/Lvl_09_Boss.level.ot held",
-			"world map over 09_Boss/Lvl_09_Boss.level.ot: locked, LOCKED shown", "closed over 09_Boss/Lvl_09_Boss.level.ot"};
+			"world map over 09_Boss/Lvl_09_Boss.level.ot: locked, LOCKED shown", "closed over 09_Boss/Lvl_09_Boss.level.ot",
+			"the quarry's checkpoint in the first play level: found", "world map: 3 chapters, on 0 unmarked, picture 3, open",
+			"chapters offered: Greymoor, Saltmarsh, Frostvale", "asked to travel", "answered Yes",
+			"the quarry's checkpoint activated, save requests refused", "loading screen shown",
+			"master level: Quarry/Quarry.level.ot",
+			"in the quarry: its entrance checkpoint current, chapter 1, the hero on it", "1 master-level change"};
 		EXPECT_EQ(s_oMenuSeen.m_asTrace, expected);
+		if (s_oMenuSeen.m_asTrace != expected)
+			for (std::string const& line : s_oMenuSeen.m_asTrace)
+				std::fprintf(stderr, "road: %s\n", line.c_str());
 		EXPECT_EQ(s_oMenuSeen.m_uGlErrors, 0u);
 		for (char const* name : {"GameMenuQuests", "GameMenuWorldMap"})
 		{

@@ -144,3 +144,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7CampScoringGs.cpp
 )
+# The in-game menu's quests page over the real quests.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7GameMenuQuests.cpp
+)

@@ -2,13 +2,14 @@
 # menus over play, the pause menu): the selection screens' base, the new-game
 # chain of difficulty, costume and lobby screens, the developers' save
 # selections, the system message, and the in-game menu (its frame and
-# tabs, panels, world map, technic pages and stone page, one source each)
-# and the shop; the camp scoring screen.
+# tabs, panels, quests page, world map, technic pages and stone page, one
+# source each) and the shop; the camp scoring screen.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7ChapterSelectMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7DebugSaveSelectMenus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuPanels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuQuests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuStone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuTechnics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuWorldMap.cpp

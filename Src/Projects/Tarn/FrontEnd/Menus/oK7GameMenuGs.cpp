@@ -122,6 +122,7 @@ void oCK7GameMenuGs::OnExit(oSTime const& time)
 	m_p100PerFrame = m_pChecks = m_pOnCheck = m_pOffCheck = nullptr;
 	m_pActivateLabel = nullptr;
 	m_pMainQuest = m_pSecondaryQuest = m_pReplayInput = nullptr;
+	_ClearQuestsPage();
 	for (oCK7TechnicElementGameUi* element : m_apTechnicElements)
 		oDelete(element);
 	m_apTechnicElements.Clear();
@@ -173,6 +174,7 @@ void oCK7GameMenuGs::PreUpdate(oSTime const&)
 			oK7UpdateMenuNavigation(*game, *zone, 1, true);
 		break;
 	default:
+		_UpdateQuestsPageInput(*game);
 		if (m_bFullProgression && m_pActivateLabel && oK7GmMenuKeyStruck(game, oCK7Game::Activate100PerModeKey) && m_pScene)
 		{
 			if (m_pScene->GetProgression().m_bFullProgressionMode)

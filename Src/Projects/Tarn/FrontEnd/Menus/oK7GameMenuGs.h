@@ -31,6 +31,8 @@
 
 class oCK7EntityCpntCheckpoint;
 class oCK7EntityCpntQuestController;
+class oCK7EntityCpntQuestObjective;
+class oC2dElementDesc;
 class oCK7GameMenuSettingsGo;
 class oCK7GameScene;
 class oCK7ItemListTable;
@@ -89,6 +91,55 @@ private:
 	void _ResetGameUi();
 };
 
+// One objective slot of a quest panel: an instance of the panel's
+// "OBJECTIVE_TEMPLATE" inside its "LEFT" window.
+struct oSK7GameMenuObjective
+{
+	oCUIWindow* m_pCounterFrame = nullptr;
+	oCUISplitPicture* m_pBackground = nullptr;
+	oCUIWindow* m_pWindow = nullptr; // owned through the window tree
+	oCUILabel* m_pDesc = nullptr;
+	oCUILabel* m_pCounter = nullptr;
+	oCUIPicture* m_pEmptyCheckbox = nullptr;
+	oCUIPicture* m_pCheck = nullptr;
+};
+
+// One quest panel of the quests page ("MAIN_QUEST" or "SECONDARY_QUEST").
+struct oSK7GameMenuQuest
+{
+	oCK7EntityCpntQuestController const* m_pQuest = nullptr; // not owned
+	oCUIWindow* m_pPanel = nullptr;
+	oCUIWindow* m_pTitleFrame = nullptr;
+	oCUISplitPicture* m_pTitleBg = nullptr;
+	oCUISplitPicture* m_pTitleBgSec = nullptr;
+	oCUILabel* m_pTitle = nullptr;
+	oCUIWindow* m_pMainIcon = nullptr;
+	oCUIWindow* m_pSecondaryIcon = nullptr;
+	oCUILabel* m_pDesc = nullptr;
+	oCUIWindow* m_pRight = nullptr;
+	oCUIWindow* m_pLeft = nullptr;
+	oCUIWindow* m_pObjectiveTemplate = nullptr;
+	oC2dElementDesc* m_pObjectiveDesc = nullptr;
+	oCTVector<oSK7GameMenuObjective*> m_apObjectives; // owned
+	int32_t m_iTemplateHeight = 0;
+	int32_t m_iHeightWithoutTemplate = 0;
+	int32_t m_iObjectivesY = 0;
+	int32_t m_iWidth = 0;
+	int32_t m_iGap = 0;
+	unsigned m_uSlotCount = 0;
+};
+
+// One entry of the chapter's secondary-quest list.
+struct oSK7SecondaryQuestTitle
+{
+	bool m_bCompleted = false;
+	oCUIWindow* m_pWindow = nullptr;
+	oCUISplitPicture* m_pSelectedBg = nullptr;
+	oCUISplitPicture* m_pOrnementBg = nullptr;
+	oCUILabel* m_pLabel = nullptr;
+	oCUIWindow* m_pReplayInput = nullptr;
+};
+
 class oCK7GameMenuGs : public oIWindowDescGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7GameMenuGs, oIWindowDescGs, 0x117DE2F5)
@@ -140,6 +191,24 @@ public:
 	void _WorldMapLevelPressed(oCUIEvent& event);
 	void _WorldMapTravelToLevel(oCModalSystemMessageGs const& box, bool yes);
 	void _TechnicSelected(oCUIEvent& event);
+	void _OnRestartQuestSelected(oCUIEvent& event);
+	void _OnRestartQuestPressed(oCUIEvent& event);
+	void _OnRestartQuestConfirmationAnswer(oCModalSystemMessageGs const& box, bool yes);
+	void _OnAbortQuestConfirmationAnswer(oCModalSystemMessageGs const& box, bool yes);
+
+	// The objectives a quest panel lists, slot by slot: the first completed
+	// one, then every active one, in the quest's order.
+	static void ComputeShownObjectives(oCK7EntityCpntQuestController const& quest, oCTVector<oCK7EntityCpntQuestObjective const*>& out);
+	// An objective's text colour: blue for a secondary quest's; green
+	// (completed) or gold for a main quest's.
+	static oCColor ComputeObjectiveColor(oCK7EntityCpntQuestObjective const& objective);
+	// "2/5" while a counted objective runs; empty for a single step or once completed.
+	static oCTString<char> ComputeObjectiveCounter(oCK7EntityCpntQuestObjective const& objective);
+
+	oSK7GameMenuQuest const& GetMainQuestPanel() const { return m_oMainQuest; }
+	oSK7GameMenuQuest const& GetSecondaryQuestPanel() const { return m_oSecondaryQuest; }
+	oCTVector<oSK7SecondaryQuestTitle> const& GetSecondaryQuestTitles() const { return m_aSecondaryTitles; }
+	oCUINavigableZone* GetSecondaryQuestZone() const { return m_pSecondaryZone; }
 
 private:
 	struct oSK7LevelInfo
@@ -181,6 +250,16 @@ private:
 	void _InitLevelInfo(oSK7LevelInfo& panel, oCUIWindow& frame);
 	void _SetLevelInfo(oSK7LevelInfo& panel, unsigned chapter);
 	void _SetUpQuestsPanels();
+	void _SetUpQuestPanel(oSK7GameMenuQuest& panel);
+	void _SetQuestController(oSK7GameMenuQuest& panel, oCK7EntityCpntQuestController const& quest);
+	void _UpdateCurrentQuestObjectiveDisplay(oSK7GameMenuQuest& panel);
+	void _CreateObjectiveSlot(oSK7GameMenuQuest& panel);
+	void _DisplayObjectiveInSlot(oCK7EntityCpntQuestObjective const& objective, unsigned slot, oSK7GameMenuQuest& panel, int32_t& y);
+	void _DestroyObjectiveSlot(oSK7GameMenuQuest& panel);
+	void _BuildSecondaryQuestList();
+	void _SetSecondaryQuestSelected(oSK7SecondaryQuestTitle& entry, bool on);
+	void _UpdateQuestsPageInput(oIGame& game);
+	void _ClearQuestsPage();
 	void _Init100PerFrame();
 	void _Recompute100PerModeActivateLabel();
 	void _InitWorldMap();
@@ -210,6 +289,14 @@ private:
 	oCUIWindow* m_pReplayInput = nullptr;
 	oSK7LevelInfo m_oQuestsLevelInfo;
 	bool m_bHasSelectableSecondary = false;
+	oSK7GameMenuQuest m_oMainQuest;
+	oSK7GameMenuQuest m_oSecondaryQuest;
+	oCUINavigableZone* m_pSecondaryZone = nullptr;
+	oCUIWindow* m_pSecondaryArrow = nullptr;
+	oC2dElementDesc* m_pSecondaryTemplate = nullptr;
+	oCTVector<oSK7SecondaryQuestTitle> m_aSecondaryTitles;
+	int32_t m_iHighlightedSecondary = -1;
+	int32_t m_iPressedSecondary = -1;
 	// The 100 % frame.
 	bool m_bFullProgression = false;
 	oCUIWindow* m_p100PerFrame = nullptr;

@@ -94,29 +94,6 @@ void oCK7GameMenuGs::_SetLevelInfo(oSK7LevelInfo& panel, unsigned chapter)
 
 // --- quests page -------------------------------------------------------------------------------
 
-void oCK7GameMenuGs::_SetUpQuestsPanels()
-{
-	m_pMainQuest = oK7FindWidget<oCUIWindow>(m_pRoot, "MAIN_QUEST");
-	m_pSecondaryQuest = oK7FindWidget<oCUIWindow>(m_pRoot, "SECONDARY_QUEST");
-	m_pAbortQuestInput = oK7FindWidget<oCUIWindow>(m_pRoot, "ABORT_QUEST_INPUT");
-	oK7GmShow(oK7FindWidget<oCUIWindow>(m_pRoot, "QUEST_SEC_DESC_TEMPLATE"), false, true);
-	if (oCUIWindow* side = oK7FindWidget<oCUIWindow>(m_pRoot, "CATEG_SEC_0_FRAME"))
-	{
-		_InitLevelInfo(m_oQuestsLevelInfo, *side);
-		_SetLevelInfo(m_oQuestsLevelInfo, m_pScene->m_uChapter);
-	}
-	m_pReplayInput = oK7FindWidget<oCUIWindow>(m_pRoot, "REPLAY_INPUT");
-	oK7GmShow(m_pReplayInput, false, true);
-	oCK7QuestSceneContext* quests = m_pScene->GetQuestContext();
-	bool const main = quests && quests->m_pCurrentMainQuest;
-	bool const secondary = _GetRunningSecondaryQuest() != nullptr;
-	oK7GmShow(m_pMainQuest, main, false);
-	oK7GmShow(m_pSecondaryQuest, secondary, true);
-	oK7GmShow(oK7FindWidget<oCUIWindow>(m_pRoot, "SECONDARY_QUEST_TITLES"), !secondary, true);
-	oK7GmShow(m_pAbortQuestInput, secondary, false);
-	m_bHasSelectableSecondary = false;
-}
-
 oCK7EntityCpntQuestController* oCK7GameMenuGs::_GetRunningSecondaryQuest() const
 {
 	oCK7QuestSceneContext* quests = m_pScene ? m_pScene->GetQuestContext() : nullptr;

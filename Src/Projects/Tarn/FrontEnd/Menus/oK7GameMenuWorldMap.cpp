@@ -235,6 +235,8 @@ void oCK7GameMenuGs::_WorldMapLevelPressed(oCUIEvent& event)
 	m_pTravelCheckpoint = checkpoint;
 	oCK7ModalSystemMessageGs* box = oNew<oCK7ModalSystemMessageGs>();
 	box->Initialize(oK7GmCommonText(GetGame(), "PopUp_AskTravelTitle"), oK7GmCommonText(GetGame(), "PopUp_AskTravelDesc"), oSModalSystemMessageMode::Navigable);
+	// Yes leaves the question up: the level change and its loading screen take over.
+	box->m_uResultKind = oCModalSystemMessageGs::ReportOkPopOnCancel;
 	box->m_oResultCall = oCModalSystemMessageGs::oTResultCall(this, &oCK7GameMenuGs::_WorldMapTravelToLevel);
 	AskPushChildState(*box);
 }

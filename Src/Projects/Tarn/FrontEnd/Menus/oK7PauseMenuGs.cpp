@@ -552,24 +552,30 @@ void oCK7PauseMenuGs::SkipKinematic()
 	AskPopThisStateRec();
 }
 
-void oCK7PauseMenuGs::_OnAbortQuestConfirmationAnswer(oCModalSystemMessageGs const&, bool yes)
+void oK7AbortRunningSecondaryQuest(oCK7GameScene& scene)
 {
-	if (!yes)
-		return;
-	AskPopThisStateRec();
-	oCK7QuestSceneContext* quests = m_pScene ? m_pScene->GetQuestContext() : nullptr;
+	oCK7QuestSceneContext* quests = scene.GetQuestContext();
 	oCK7EntityCpntQuestController* quest = quests ? quests->m_pCurrentSecondaryQuest : nullptr;
 	if (quest == nullptr)
 		return;
 	// A quest that forbids saving cannot leave a half state behind: back to
 	// the checkpoint instead.
 	if (!quest->CanSecondaryQuestSave())
-		m_pScene->FadeToReloadToLastCheckpoint();
+		scene.FadeToReloadToLastCheckpoint();
 	else
 	{
 		quests->AbortCurrentSecondaryQuest();
 		quest->TeleportHeroesToLinkedCheckPoint();
 	}
+}
+
+void oCK7PauseMenuGs::_OnAbortQuestConfirmationAnswer(oCModalSystemMessageGs const&, bool yes)
+{
+	if (!yes)
+		return;
+	AskPopThisStateRec();
+	if (m_pScene)
+		oK7AbortRunningSecondaryQuest(*m_pScene);
 }
 
 void oCK7PauseMenuGs::_OnExitConfirmationAnswer(oCModalSystemMessageGs const&, bool yes)

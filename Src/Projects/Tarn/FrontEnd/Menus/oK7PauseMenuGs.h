@@ -35,6 +35,11 @@ class oCUIWindow;
 
 extern oCResourceRef const c_rrK7PauseMenuUiDesc;
 
+// The answer to an abort of the running secondary quest (this menu's and
+// the in-game menu's): a quest that forbids saving reloads the last
+// checkpoint; any other is aborted and the heroes sent to its checkpoint.
+void oK7AbortRunningSecondaryQuest(oCK7GameScene& scene);
+
 class oCK7PauseMenuGs : public oIWindowDescGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7PauseMenuGs, oIWindowDescGs, 0x10E16F45)
