@@ -119,3 +119,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
 )
+# The activable and level logic: lever, detectors, scene selector, difficulty, game vars.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7Activable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7LevelLogic.cpp
+)

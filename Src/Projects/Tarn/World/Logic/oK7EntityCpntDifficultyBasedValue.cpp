@@ -54,8 +54,11 @@ oCEntityValueUnion const* oCK7EntityCpntDifficultyBasedValue::GetCurrentDifficul
 		return nullptr;
 	int const difficulty = int(scene->GetGameDifficulty());
 	oCEntityValueUnion const* value = Settings().GetDifficultyValue(difficulty);
-	if (!value)
+	if (!value && difficulty != m_iReportedDifficulty)
+	{
+		m_iReportedDifficulty = difficulty;
 		oReportError("Difficulty", "the game difficulty %d is not Easy, Medium or Hard: no value is given", difficulty);
+	}
 	return value;
 }
 

@@ -7,7 +7,7 @@
 // activation and at each difficulty change while active.
 //
 // A difficulty outside Easy..Hard (a bad save) answers no id and sends
-// nothing; it is reported. Main thread only.
+// nothing; it is reported (once). Main thread only.
 
 #include "GameEntity/oEntityCpnt.h"
 #include "GameEntity/oEntityValueUnion.h"
@@ -59,4 +59,5 @@ protected:
 private:
 	void _Fire();
 	oCK7GameScene* m_pSubscribed = nullptr;
+	mutable int m_iReportedDifficulty = -1; // reported once
 };
