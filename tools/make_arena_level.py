@@ -25,6 +25,10 @@ The rest is its own:
                   chapter (tools/arena_quarry_exit.py)
     HeroBody      the sample hero's body: its node, its aggro target and
                   its blow (tools/arena_fight.py)
+    ArenaGate, ArenaCrank, ArenaEntrance, ArenaLogic  the exit gate and
+                  its lever, the terrace's crank, the entrance's player
+                  detector, the game vars and scene selector
+                  (tools/arena_logic.py)
     ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
                   secondary "Beat the clock"; the Grunt spawner's end counts
                   a wave (tools/arena_quests.py)
@@ -52,6 +56,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import arena_fight  # noqa: E402
+import arena_logic  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_quarry_exit  # noqa: E402
 import arena_quests  # noqa: E402
@@ -288,6 +293,8 @@ def build(road_lines):
                                  road_arena_gate)
     arena_fight.place_hero_body(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                                 enemy_templates.CLASSES, HERO_START)
+    arena_logic.place_logic(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                            enemy_templates.CLASSES, road_arena_gate, arena_quests.MAIN)
     return "\n".join(lines)
 
 
@@ -297,6 +304,8 @@ def main():
     files.update({RESOURCES / "Meshes" / name: content for name, content in meshes().items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_pickups.MESHES.items()})
     files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
+    files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_logic.MESHES.items()})
+    files[RESOURCES / "Texts" / arena_logic.TEXTS] = arena_logic.texts()
     if "--check" in sys.argv[1:]:
         sys.exit(0 if all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)
     for path, content in files.items():
