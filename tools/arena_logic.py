@@ -1,8 +1,9 @@
 """The arena's level logic, for make_arena_level.py.
 
-    ArenaGate     the exit gate in the ring's southern gap: its portcullis
-                  hangs from the lintel (the entity 2.9 m up) and its lever
-                  stands beside it. "Lever", a toggle activable with the HUD
+    ArenaGate     the gate in the ring's northern wall (where the arena's
+                  camera sees it): its portcullis hangs from the lintel (the
+                  entity 2.9 m up, against the wall's inner face) and its
+                  lever stands west of it, clear of the ledge's coins. "Lever", a toggle activable with the HUD
                   prompts "Pull the lever" / "Push the lever back", switches
                   "On" and "Off"; "Gate", a notched lever, is the portcullis'
                   travel down (1 closed, 0 open, one second either way): on,
@@ -24,9 +25,9 @@ comment before its block.
 """
 
 TEXTS = "Interactions.csv"
-GATE_AT = (0.0, 2.9, -15.5)
-# The lever, in the gate entity's frame: east of the gap, inside the ring.
-LEVER_OFFSET = (2.3, -2.9, 1.2)
+GATE_AT = (0.0, 2.9, 13.8)
+# The lever, in the gate entity's frame: west of the gate, inside the ring.
+LEVER_OFFSET = (-2.6, -2.9, -1.0)
 CRANK_AT = (10.5, 0.0, 7.5)
 CRANK_REACH = 3.0
 ENTRANCE_AT = (-3.0, 0.0, -5.0)
@@ -146,7 +147,7 @@ def place_logic(lines, table, class_index, place_object, object_head, float_text
                 put("The arena gate's node: an activable for the heroes' detectors.", "gpn", w.head("Node", True) + w.gpn(ACTIVABLE_FLAG)),
                 put("The arena gate opened counts the main quest's last objective.", "progression",
                     w.head("GateOpened", False, True) + objective_picker(c, main_quest, "OpenGate") + w.union_value("(null)", "", 1, "0", 1, 0))]
-    spawner("The arena's exit gate and its lever, in the ring's southern gap.", "ArenaGate", GATE_AT, gate_own)
+    spawner("The arena's gate and its lever, in the ring's northern wall.", "ArenaGate", GATE_AT, gate_own)
 
     crank_own = [put("The terrace crank: held, with the HUD's prompt.", "activable",
                      activable(w, "Crank", True, "PROMPT_CRANK_TURN", "PROMPT_CRANK_TURN")),
