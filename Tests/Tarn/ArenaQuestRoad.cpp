@@ -7,8 +7,8 @@
 // completes "Reach the ring" and starts "Beat the clock" and the waves
 // objective; each wave's end (the Grunt spawner's end component, WaveDone,
 // activated here as the spawner does) advances its counter; the gate's
-// objective completed in its place (its lever comes later) completes the
-// quest, and a save is requested.
+// lever used completes the gate's objective and the quest, and a save is
+// requested.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Objects/oGameNamedEvent.h"
 #include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
@@ -188,9 +189,9 @@ public:
 		else if (since == c_uQuestGateFrames)
 		{
 			s_oQuest.m_uSavesBefore = scene.GetSaveRequestCount();
-			// Its lever comes later: the gate's objective counted in its place.
-			if (auto* gate = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "OpenGate"))
-				gate->AddOrRemoveToObjectiveCounter(1);
+			// The gate's lever used, as a hero's interaction uses it.
+			if (oCEntitySpawnerGo* gate = oQuestSpawner(scene, "ArenaGate"); gate && gate->GetEntity())
+				gate->GetEntity()->TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("OBJECT_ACTIVATED_BY_PLAYER")));
 		}
 		else if (since == c_uQuestEndFrames)
 		{
@@ -236,7 +237,7 @@ namespace
 		EXPECT_TRUE(s_oQuest.m_bRingDone) << "the ring's centre reached";
 		EXPECT_TRUE(s_oQuest.m_bClockRuns) << "the secondary quest started with it";
 		EXPECT_EQ(s_oQuest.m_auCounters, (std::vector<unsigned>{1u, 2u, 3u})) << "each wave's end advances the counter";
-		EXPECT_TRUE(s_oQuest.m_bCompleted) << "the gate completes the quest";
+		EXPECT_TRUE(s_oQuest.m_bCompleted) << "the gate's lever completes the quest";
 		EXPECT_GT(s_oQuest.m_uSavesAfter, s_oQuest.m_uSavesBefore) << "and a save is requested";
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, c_uQuestWidth);
