@@ -5,6 +5,7 @@
 #include "../K7GameSceneFixture.h"
 
 #include "Engine/Scene/oGameStreamer.h"
+#include "Support/TestReflection.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntHealthStatus.h"
 #include "Tarn/World/Logic/oK7EntityCpntDifficultyBasedValue.h"
@@ -639,4 +640,40 @@ TEST_F(K7LevelLogic, GameVarsPublishEachChangeOnTheirOwnSignals)
 	Frame();
 	EXPECT_EQ(intensityA.Take(), 1u) << "back to a number: once";
 	m_oScene.RegisterAudioSettings(nullptr);
+}
+
+// --- registration ----------------------------------------------------------------------------
+
+TEST(K7LevelLogicForms, ClassesAreRegisteredUnderTheirIdsAndVersions)
+{
+	oSTestClassRegistration const rows[] = {
+		{"oCK7EntityCpntActivableSettings", 294497159, "oIEntityCpntSettings", 1, 8, false},
+		{"oCK7EntityCpntActivable", 294497160, "oIEntityCpnt", 1, 0, false},
+		{"oCK7EntityCpntNotchedLeverControllerSettings", 295715575, "oIEntityCpntSettings", 1, 0, false},
+		{"oCK7EntityCpntNotchedLeverController", 295715576, "oIEntityCpnt", 1, 0, false},
+		{"oCK7EntityCpntPlayerDetectorSettings", 299950461, "oIEntityCpntSettings", 1, 2, false},
+		{"oCK7EntityCpntPlayerDetector", 299950460, "oIEntityCpnt", 1, 0, false},
+		{"oCK7EntityCpntHeroDetectorSettings", 300036831, "oIEntityCpntSettings", 1, 0, false},
+		{"oCK7EntityCpntHeroDetector", 300036805, "oIEntityCpnt", 1, 0, false},
+		{"oCK7EntitySceneSelectorEntrySettings", 297596066, "oISerializable", 1, 0, false},
+		{"oCK7EntityCpntSceneSelectorSettings", 297591986, "oIEntityCpntSettings", 1, 1, false},
+		{"oCK7EntityCpntSceneSelector", 297591987, "oIEntityCpnt", 1, 0, false},
+		{"oCK7EntityCpntDifficultyBasedValueSettings", 296663671, "oIEntityCpntSettings", 1, 0, false},
+		{"oCK7EntityCpntDifficultyBasedValue", 296663672, "oIEntityCpnt", 1, 0, false},
+		{"oCK7EntityCpntDifficultySelectorSettings", 303742356, "oIEntityCpntSettings", 1, 0, false},
+		{"oCK7EntityCpntDifficultySelector", 303742357, "oIEntityCpnt", 1, 0, false},
+		{"oCK7EntityCpntGameVarsSettings", 293868532, "oIEntityCpntSettings", 1, 0, false},
+		{"oCK7EntityCpntGameVars", 293868533, "oIEntityCpnt", 1, 0, false},
+	};
+	for (oSTestClassRegistration const& row : rows)
+		oExpectClassRegistration(row);
+	// Defaults the stored forms leave to the constructors.
+	oCK7EntityCpntHeroDetectorSettings hero;
+	EXPECT_EQ(hero.GetDisplayPriority(), 980);
+	EXPECT_TRUE(hero.IsActivateOnStart());
+	oCK7EntityCpntDifficultySelectorSettings selector;
+	EXPECT_TRUE(selector.IsAutoDeactivate()) << "a one-shot";
+	oCK7EntityCpntPlayerDetectorSettings player;
+	EXPECT_FLOAT_EQ(player.m_oBox.m_v3Min.m_fX, -0.5f);
+	EXPECT_FLOAT_EQ(player.m_oBox.m_v3Max.m_fZ, 0.5f);
 }
