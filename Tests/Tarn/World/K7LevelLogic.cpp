@@ -4,6 +4,7 @@
 
 #include "../K7GameSceneFixture.h"
 
+#include "Basis/oGameReport.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Support/TestReflection.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
@@ -472,6 +473,20 @@ TEST_F(K7LevelLogic, ASceneSelectorOfMinor0HasNoEntries)
 	auto* s = oLogicNew<oCK7EntityCpntSceneSelectorSettings>("Selector");
 	oCEntity* entity = SpawnWith(s, States({"A"}));
 	EXPECT_EQ(Find<oCK7EntityCpntSceneSelector>(*entity)->m_aEntries.GetLength(), 0u);
+	EXPECT_FALSE(Named(*entity, "A")->IsActivated());
+}
+
+TEST_F(K7LevelLogic, ASceneSelectorEntryWithoutALevelIsReportedAndNeverSwitchesOn)
+{
+	auto* s = oLogicNew<oCK7EntityCpntSceneSelectorSettings>("Selector");
+	s->AddEntry(oCResourceRef(), oCTStrLiteral<char>("A"));
+	oCEntity* entity = SpawnWith(s, States({"A"}), false);
+	oCGameReport report;
+	s->GameCheck(oSGameCheck::PreStart, report, entity->GetEntitySettings());
+	EXPECT_EQ(report.GetEntryCount(oSGameReportLevel::Warn), 1u) << "the entry names no level";
+	auto* selector = Find<oCK7EntityCpntSceneSelector>(*entity);
+	oIEntityCpnt::SafeActivate(selector);
+	m_oScene.m_oMasterLevelChanged.Call(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot")));
 	EXPECT_FALSE(Named(*entity, "A")->IsActivated());
 }
 
