@@ -13,6 +13,8 @@
 #include "Kernel/Containers/oVector.h"
 #include "Resource/oResourceRef.h"
 
+class oCGameScene;
+
 // Stored: the level, then the component picker.
 class oCK7EntitySceneSelectorEntrySettings : public oISerializable
 {
