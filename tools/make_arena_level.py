@@ -28,6 +28,10 @@ The rest is its own:
                   chapter (tools/arena_quarry_exit.py)
     HeroBody      the sample hero's body: its node, its aggro target and
                   its blow (tools/arena_fight.py)
+    ArenaGate, ArenaCrank, ArenaEntrance, ArenaLogic  the exit gate and
+                  its lever, the terrace's crank, the entrance's player
+                  detector, the game vars and scene selector
+                  (tools/arena_logic.py)
     ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
                   secondary "Beat the clock"; the Grunts' wave's end counts
                   a wave (tools/arena_quests.py)
@@ -55,6 +59,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import arena_fight  # noqa: E402
+import arena_logic  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_patrol  # noqa: E402
 import arena_quarry_exit  # noqa: E402
@@ -280,6 +285,8 @@ def build(road_lines):
                                 enemy_templates.CLASSES, HERO_START)
     arena_tutorials.place_tutorials(lines, table, road.class_index, road.place_object, road.object_head, road.float_text,
                                     enemy_templates.Writer, enemy_templates.CLASSES, road_arena_gate)
+    arena_logic.place_logic(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                            enemy_templates.CLASSES, road_arena_gate, arena_quests.MAIN)
     return "\n".join(lines)
 
 
@@ -291,6 +298,8 @@ def main():
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_patrol.MESHES.items()})
     files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
     files.update(arena_tutorials.files()[1])
+    files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_logic.MESHES.items()})
+    files[RESOURCES / "Texts" / arena_logic.TEXTS] = arena_logic.texts()
     if "--check" in sys.argv[1:]:
         same = arena_tutorials.write_pictures(True)
         sys.exit(0 if same and all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)

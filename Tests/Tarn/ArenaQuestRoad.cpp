@@ -8,8 +8,8 @@
 // objective; once the Grunts' wave has brought its seven they are struck
 // down, and the wave's end (its end component, WaveDone) advances the
 // counter; the two waves still to come are counted through the same
-// component, as their ends will; the gate's objective completed in its
-// place (its lever comes later) completes the quest, and a save is
+// component, as their ends will; the gate's lever used completes the
+// gate's objective and the quest, and a save is
 // requested.
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Objects/oGameNamedEvent.h"
 #include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
@@ -216,9 +217,9 @@ public:
 		else if (since == c_uQuestGateFrames)
 		{
 			s_oQuest.m_uSavesBefore = scene.GetSaveRequestCount();
-			// Its lever comes later: the gate's objective counted in its place.
-			if (auto* gate = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "OpenGate"))
-				gate->AddOrRemoveToObjectiveCounter(1);
+			// The gate's lever used, as a hero's interaction uses it.
+			if (oCEntitySpawnerGo* gate = oQuestSpawner(scene, "ArenaGate"); gate && gate->GetEntity())
+				gate->GetEntity()->TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("OBJECT_ACTIVATED_BY_PLAYER")));
 		}
 		else if (since == c_uQuestEndFrames)
 		{
@@ -267,7 +268,7 @@ namespace
 		EXPECT_EQ(s_oQuest.m_uWaveAlive, c_uQuestWaveGrunts);
 		EXPECT_FALSE(s_oQuest.m_bWaveOnAfter) << "their deaths ended the wave";
 		EXPECT_EQ(s_oQuest.m_auCounters, (std::vector<unsigned>{1u, 2u, 3u})) << "the wave's end, then each wave's end, advances the counter";
-		EXPECT_TRUE(s_oQuest.m_bCompleted) << "the gate completes the quest";
+		EXPECT_TRUE(s_oQuest.m_bCompleted) << "the gate's lever completes the quest";
 		EXPECT_GT(s_oQuest.m_uSavesAfter, s_oQuest.m_uSavesBefore) << "and a save is requested";
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, c_uQuestWidth);

@@ -148,3 +148,12 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7GameMenuQuests.cpp
 )
+# The activable and level logic: lever, detectors, scene selector, difficulty, game vars.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7Activable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7LevelLogic.cpp
+)
+# The arena's gate lever through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaLeverRoad.cpp
+)

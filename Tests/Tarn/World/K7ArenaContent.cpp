@@ -2,7 +2,8 @@
 // own checkpoint becomes current when the arena starts, its collectible
 // settings list counts its coins, its coins spin on the ledge, and a
 // saved badge and coin once taken stay taken through their spawners'
-// saved states, counted present and collected.
+// saved states, counted present and collected. Its gate's lever raises the
+// portcullis; its logic knows its level, its entrance and its terrace.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,14 @@
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
 #include "Tarn/World/oK7EntityCpntSimpleTeleportDoorController.h"
+#include "Tarn/World/Logic/oK7EntityCpntGameVars.h"
+#include "Tarn/World/Logic/oK7EntityCpntNotchedLeverController.h"
+#include "Engine/Objects/oGameNamedEvent.h"
+#include "Tarn/FrontEnd/oK7BasicHud.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -184,4 +191,76 @@ TEST_F(K7ArenaContent, TheDoorPairNamesEachOtherAndStaysOnThroughItsZone)
 	EXPECT_NEAR(b->m_v3ExitPoint.m_fZ, terrace->GetEntity()->GetPosition().m_fZ + 2.f, 1e-4f) << "B 2 m ahead of the door";
 	EXPECT_TRUE(a->Settings().m_bBringPartner);
 	EXPECT_FALSE(a->Settings().m_bUsableByAi);
+}
+
+TEST_F(K7ArenaContent, TheGateLeverRaisesThePortcullisInOneSecondAndCountsTheGateOpened)
+{
+	oCEntitySpawnerGo* gate = SpawnerNamed("ArenaGate");
+	ASSERT_TRUE(gate && gate->GetEntity());
+	oCEntity& entity = *gate->GetEntity();
+	auto* lever = Find<oCK7EntityCpntActivable>(entity);
+	auto* travel = Find<oCK7EntityCpntNotchedLeverController>(entity);
+	oIEntityCpnt* opened = entity.FindFirstEntityCpnt(oCHashId("GateOpened"), false);
+	ASSERT_TRUE(lever && travel && opened);
+	for (int k = 0; k < 70; ++k)
+		Frame();
+	EXPECT_FLOAT_EQ(travel->GetTravel(), 1.f) << "down within the level's first second";
+	EXPECT_TRUE(lever->CanInteract(nullptr));
+	unsigned counted = 0;
+	struct oSCount
+	{
+		unsigned* m_pCount;
+		void On(oIEntityCpnt&) { ++*m_pCount; }
+	} count{&counted};
+	opened->m_oActivatedSignal.Add(&count, &oSCount::On);
+
+	entity.TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("OBJECT_ACTIVATED_BY_PLAYER")));
+	EXPECT_EQ(counted, 1u) << "the gate opened counts the objective";
+	EXPECT_TRUE(lever->IsSwitchedOn());
+	std::vector<float> up;
+	for (int k = 0; k < 70; ++k)
+	{
+		Frame();
+		up.push_back(travel->GetTravel());
+	}
+	EXPECT_NEAR(up[29], 0.5f, 0.02f) << "half-way after half a second";
+	EXPECT_FLOAT_EQ(up[60], 0.f) << "up within a second";
+	EXPECT_EQ(m_oScene.GrabHud().GetInteractionText().GetPtr(), std::string("Push the lever back")) << "the prompt when on";
+
+	entity.TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("OBJECT_ACTIVATED_BY_PLAYER")));
+	EXPECT_FALSE(lever->IsSwitchedOn()) << "a toggle: pushed back";
+	for (int k = 0; k < 70; ++k)
+		Frame();
+	EXPECT_FLOAT_EQ(travel->GetTravel(), 1.f) << "down again";
+	EXPECT_EQ(counted, 1u);
+	opened->m_oActivatedSignal.Remove(&count, &oSCount::On);
+}
+
+TEST_F(K7ArenaContent, TheArenasLogicKnowsItsLevelAndItsEntrance)
+{
+	oCEntitySpawnerGo* logic = SpawnerNamed("ArenaLogic");
+	ASSERT_TRUE(logic && logic->GetEntity());
+	EXPECT_TRUE(logic->GetEntity()->FindFirstEntityCpnt(oCHashId("InArena"), false)->IsActivated()) << "the arena is streamed in";
+	EXPECT_FALSE(logic->GetEntity()->FindFirstEntityCpnt(oCHashId("OnRoad"), false)->IsActivated());
+	EXPECT_NE(Find<oCK7EntityCpntGameVars>(*logic->GetEntity()), nullptr);
+
+	SpawnHeroes();
+	m_oHero1.m_pEntity->Teleport(oCVec3(-3.f, 0.f, -5.f), oCQuaternion::Identity);
+	m_oHero2.m_pEntity->Teleport(oCVec3(9.5f, 0.f, 8.f), oCQuaternion::Identity);
+	Frame();
+	Frame();
+	oCEntitySpawnerGo* entrance = SpawnerNamed("ArenaEntrance");
+	ASSERT_TRUE(entrance && entrance->GetEntity());
+	EXPECT_TRUE(entrance->GetEntity()->FindFirstEntityCpnt(oCHashId("Inside"), false)->IsActivated()) << "Brannic at the entrance";
+	oCEntitySpawnerGo* crank = SpawnerNamed("ArenaCrank");
+	ASSERT_TRUE(crank && crank->GetEntity());
+	EXPECT_TRUE(crank->GetEntity()->FindFirstEntityCpnt(oCHashId("HeroNear"), false)->IsActivated()) << "Gorvald on the terrace";
+	auto* handle = Find<oCK7EntityCpntActivable>(*crank->GetEntity());
+	ASSERT_NE(handle, nullptr);
+	handle->Interact(m_oHero2.m_pEntity);
+	Frame();
+	EXPECT_FALSE(handle->CanInteract(m_oHero1.m_pController)) << "held by Gorvald";
+	handle->EndInteract();
+	Frame();
+	EXPECT_TRUE(handle->CanInteract(m_oHero1.m_pController));
 }

@@ -185,6 +185,7 @@ void oCK7PlayGs::OnExit(oSTime const& time)
 		if (m_pScene->m_pCampArea)
 			m_pScene->ExitCamp(true);
 		m_pScene->m_bDialogue = false;
+		m_pScene->m_bLurk = false;
 		m_pScene->m_bCameraActivatorActive = false;
 		oCGameStreamer& streamer = m_pScene->GrabStreamer();
 		oCTVector<oCResourceRef> const& masters = streamer.GetMasterLevels();

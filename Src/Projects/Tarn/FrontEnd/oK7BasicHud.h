@@ -392,6 +392,14 @@ public:
 	// The boss bar over a boss's hit points (the crane's tower).
 	void ShowBossBar(oCEntityCpntHitPoint&) { m_oCalls.Add("ShowBossBar"); }
 	void HideBossBar() { m_oCalls.Add("HideBossBar"); }
+	// The interaction popup, shown by activable objects.
+	void ShowInteractionPanel(oCTStr<char> const& text)
+	{
+		m_sInteractionText = text;
+		m_oCalls.Add("ShowInteractionPanel");
+	}
+	void HideInteractionPanel() { m_oCalls.Add("HideInteractionPanel"); }
+	oCTString<char> const& GetInteractionText() const { return m_sInteractionText; }
 
 	// Dialogue lines (oK7BasicHudDialog.cpp): a non-empty text shows the
 	// line and remembers its owner, an empty one hides it for that owner only.
@@ -408,6 +416,7 @@ public:
 	oCTString<char> m_asGameOverSentences[3];
 	oCTString<char> m_sRunningQuestGameOver;
 	oCK7CallRecord m_oCalls;
+	oCTString<char> m_sInteractionText;
 	// The last count passed to UpdateComboCounter per player (the combat
 	// audio reads them).
 	unsigned m_uLastComboCountP1 = 0;

@@ -89,6 +89,10 @@ public:
 	float m_fListenerHeightOffset = 1.5f;
 	oCTString<char> m_sParamName;
 	float m_fParamValue = 0.f;
+	// What the level's combat audio follows, read by level logic.
+	float m_fCombatIntensity = 0.f;
+	float m_fAttackerPressure = 0.f; // of the enemies attached to the heroes
+	float m_fHealthRatio = 1.f;      // of the heroes
 };
 
 // What the scene keeps of one hero.
@@ -278,6 +282,9 @@ public:
 	unsigned GetControllerIndex(bool firstPad) const;
 
 	void RegisterAudioSettings(oCK7AudioSettingsGo* settings) { m_pAudioSettings = settings; }
+	oCK7AudioSettingsGo* GetAudioSettings() const { return m_pAudioSettings; }
+	// Set while a lurk spot is on: the enemies sleep.
+	bool m_bLurk = false;
 
 	// --- enemy sleep ----------------------------------------------------------------
 	// Every enemy controller sleeps while either is set; the lurk byte is
