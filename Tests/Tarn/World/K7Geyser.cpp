@@ -3,15 +3,11 @@
 // lift of the heroes (who is taken, how the speed builds and decays, when
 // an entry ends).
 
-#include "../K7GameSceneFixture.h"
-#include "../Heroes/HeroTestObjects.h"
+#include "K7HazardFixture.h"
 
 #include <cmath>
 #include <vector>
 
-#include "GameEntity/Body/oEntityCpntCollisionVolume.h"
-#include "GameEntity/Body/oEntityCpntPhysicVolume.h"
-#include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Tarn/World/oK7Geyser.h"
 
 namespace
@@ -24,23 +20,9 @@ namespace
 		std::vector<oCEntityValueUnion> m_aValues;
 	};
 
-	class K7Geyser : public K7GameSceneFixture
+	class K7Geyser : public K7HazardFixture
 	{
 	protected:
-		void SetUp() override
-		{
-			K7GameSceneFixture::SetUp();
-			if (HasFatalFailure())
-				return;
-			m_oScene.GameStart();
-			// Far below: only there for the scene's Bullet world.
-			m_oBoxes.Add(m_oScene, oCVec3(0.f, -100.f, 0.f), oCVec3(1.f, 1.f, 1.f));
-		}
-		void TearDown() override
-		{
-			m_oBoxes.Clear(m_oScene);
-			K7GameSceneFixture::TearDown();
-		}
 		static oCK7EntityCpntGeyserControllerSettings* NewGeyser()
 		{
 			auto* s = oHeroTestNew<oCK7EntityCpntGeyserControllerSettings>("Geyser");
@@ -50,45 +32,10 @@ namespace
 		// The geyser with a ghost column 2 m wide and 6 m high about its origin.
 		oSGeyser* Place(oCK7EntityCpntGeyserControllerSettings* s, oCVec3 const& at = oCVec3(0.f, 0.f, 0.f))
 		{
-			auto* column = oHeroTestNew<oCEntityCpntCollisionVolumeSettings>("Column");
-			column->m_oExtent.SetBox(oCVec3(1.f, 3.f, 1.f));
-			column->m_bGhost = true;
-			column->m_oFilter = oCPhysicFilter::All;
-			oCEntity* entity = Spawn(Template({s, column}));
+			oCEntity* entity = Spawn(Template({s, Ghost("Column", oCVec3(1.f, 3.f, 1.f))}));
 			entity->Teleport(at, oCQuaternion::Identity);
 			return Find<oSGeyser>(*entity);
 		}
-		// A character (its physic and controller off, so nothing but the
-		// geyser moves it) with a kinematic body the column touches.
-		oCEntity* Character(oCVec3 const& at, bool hero, bool gorvald = false)
-		{
-			auto* body = oHeroTestNew<oCEntityCpntCollisionVolumeSettings>("Body");
-			body->m_oExtent.SetBox(oCVec3(0.3f, 0.9f, 0.3f));
-			body->m_bKinematic = true;
-			body->m_oFilter = oCPhysicFilter::All;
-			auto* physic = oHeroTestNew<oCK7EntityCpntPhysicSettings>("Physic");
-			std::vector<oIEntityCpntSettings*> cpnts{body, physic};
-			std::vector<oIEntityCpntSettings*> off{physic};
-			if (hero)
-			{
-				auto* controller = oHeroTestNew<oCK7EntityCpntHeroControllerSettings>("Hero");
-				controller->m_bIsGorvald = gorvald;
-				cpnts.push_back(controller);
-				off.push_back(controller);
-			}
-			oCEntity* entity = Spawn(Template(cpnts, off));
-			if (auto* controller = Find<oCK7EntityCpntHeroController>(*entity))
-				gorvald ? m_oScene.RegisterHeroGorvald(*entity, *controller) : m_oScene.RegisterHeroBrannic(*entity, *controller);
-			entity->Teleport(at, oCQuaternion::Identity); // after the registration, which places the hero
-			return entity;
-		}
-		void Frames(int n, float dt)
-		{
-			for (int i = 0; i < n; ++i)
-				Frame(dt);
-		}
-
-		oCHeroTestBoxes m_oBoxes;
 	};
 } // namespace
 
@@ -172,19 +119,8 @@ TEST_F(K7Geyser, ABodyInTheColumnGetsAnUpwardImpulseEachFrame)
 	auto* s = NewGeyser();
 	s->m_oPushStrengthValuePicker.GrabDefaultValue().SetValue(30.f);
 	ASSERT_NE(Place(s), nullptr);
-	auto crate = [this](oCVec3 const& at) {
-		auto* volume = oHeroTestNew<oCEntityCpntPhysicVolumeSettings>("Crate");
-		volume->m_oExtent.SetBox(oCVec3(0.25f, 0.25f, 0.25f));
-		volume->m_fMass = 2.f;
-		volume->m_oFilter = oCPhysicFilter::All;
-		oCEntity* entity = Spawn(Template({volume}));
-		entity->Teleport(at, oCQuaternion::Identity);
-		oIEntityCpnt::SafeDeactivate(Find<oCEntityCpntPhysicVolume>(*entity));
-		oIEntityCpnt::SafeActivate(Find<oCEntityCpntPhysicVolume>(*entity)); // the body at the new pose
-		return Find<oCEntityCpntPhysicVolume>(*entity);
-	};
-	oCEntityCpntPhysicVolume* inside = crate(oCVec3(0.f, 1.f, 0.f));
-	oCEntityCpntPhysicVolume* outside = crate(oCVec3(10.f, 1.f, 0.f));
+	oCEntityCpntPhysicVolume* inside = Crate(oCVec3(0.f, 1.f, 0.f));
+	oCEntityCpntPhysicVolume* outside = Crate(oCVec3(10.f, 1.f, 0.f));
 	ASSERT_NE(inside->GetBody(), nullptr);
 	ASSERT_NE(outside->GetBody(), nullptr);
 	float const dt = 1.f / 60.f;
@@ -222,11 +158,8 @@ TEST_F(K7Geyser, WhoIsLifted)
 		EXPECT_EQ(geyser->GetEffects().GetLength(), row.m_bLifted ? 1u : 0u);
 		EXPECT_EQ(who->GetPosition().m_fY > 1.f + 1e-4f, row.m_bLifted);
 		if (auto* controller = Find<oCK7EntityCpntHeroController>(*who))
-		{
 			EXPECT_EQ(controller->IsInGeyser(), row.m_bLifted);
-			row.m_bGorvald ? m_oScene.UnregisterHeroGorvald(*who) : m_oScene.UnregisterHeroBrannic(*who);
-		}
-		who->Despawn(true);
+		Remove(*who);
 		geyser->GrabEntity().Despawn(true);
 		Frame(0.f);
 	}
@@ -296,8 +229,7 @@ TEST_F(K7Geyser, LeavingHeroesAreReleased)
 	oIEntityCpnt::SafeActivate(geyser);
 	Frames(3, 0.1f);
 	ASSERT_EQ(geyser->GetEffects().GetLength(), 1u);
-	m_oScene.UnregisterHeroBrannic(*hero);
-	hero->Despawn(true);
+	Remove(*hero);
 	EXPECT_TRUE(geyser->GetEffects().IsEmpty()) << "a destroyed hero's entry goes at once";
 	Frames(2, 0.1f);
 }
