@@ -16,3 +16,8 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaContinueRoad.cpp
 )
+# The hazards: geysers, wind zones.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7Geyser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7WindZone.cpp
+)

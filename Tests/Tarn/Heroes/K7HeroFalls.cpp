@@ -828,27 +828,35 @@ TEST_F(K7HeroFalls, NaNPositionsAndNoGroundDoNotBreakTheHero)
 
 // --- the geyser's marker --------------------------------------------------------------------
 
-TEST(K7GeyserMarker, StoredFormAtMinorZeroAndLaterMinorsRefused)
+TEST(K7GeyserMarker, StoredFormRoundTripsAndLaterMinorsRefused)
 {
 	using namespace oLegacyForms;
+	auto& current = oTestNewRecord<oCK7EntityCpntGeyserControllerSettings>();
+	current.m_oPeriodValuePicker.GrabDefaultValue().SetValue(3.f);
+	current.m_oLiftGorvaldValuePicker.GrabDefaultValue().SetValue(true);
+	current.m_oCollisionVolumeCpnt.SetCpntName(oCTStrLiteral<char>("Column"));
+	for (bool asBinary : {false, true})
+	{
+		auto& loaded = oTestNewRecord<oCK7EntityCpntGeyserControllerSettings>();
+		ASSERT_TRUE(oTestLoadObject(loaded, oTestSaveObject(current, asBinary), asBinary));
+		EXPECT_FLOAT_EQ(loaded.m_oPeriodValuePicker.GrabDefaultValue().GetFloat(), 3.f);
+		EXPECT_TRUE(loaded.m_oLiftGorvaldValuePicker.GrabDefaultValue().GetBool());
+		EXPECT_EQ(oTestSaveObject(loaded, false), oTestSaveObject(current, false)) << "every field back";
+		oDelete(&loaded);
+	}
+	oDelete(&current);
 	auto file = [](unsigned minor) {
 		oSLegacyFile f;
 		f.m_aoClasses = {c_oSerializable, c_oCpntSettings, c_oPicker, {"oCK7EntityCpntGeyserControllerSettings", 289818201, minor, 207651625}};
 		f.m_aoItems = oCpntSettingsItems("Geyser");
-		if (minor > 0)
-			f.m_aoItems.push_back({'f', "", "2"}); // the column's first fields, not known here
+		f.m_aoItems.push_back({'f', "", "2"}); // fields of a minor not known here
 		return f;
 	};
-	auto& text = oTestNewRecord<oCK7EntityCpntGeyserControllerSettings>();
-	auto& binary = oTestNewRecord<oCK7EntityCpntGeyserControllerSettings>();
-	oExpectBothFormats(file(0), text, binary);
-	oDelete(&text);
-	oDelete(&binary);
 	for (bool asBinary : {false, true})
 	{
 		auto& later = oTestNewRecord<oCK7EntityCpntGeyserControllerSettings>();
 		testing::internal::CaptureStderr();
-		EXPECT_FALSE(oTestLoadObject(later, asBinary ? file(4).Binary() : file(4).Text(), asBinary)) << "a geyser of minor 4: refused, not read in part";
+		EXPECT_FALSE(oTestLoadObject(later, asBinary ? file(5).Binary() : file(5).Text(), asBinary)) << "a geyser of minor 5: refused, not read in part";
 		testing::internal::GetCapturedStderr();
 		oDelete(&later);
 	}

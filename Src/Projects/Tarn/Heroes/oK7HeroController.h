@@ -170,6 +170,8 @@ public:
 	oCEntity* GetPartner() const;
 	oCK7EntityCpntHeroController* GrabPartnerHeroController() const;
 	bool IsBusy() const { return m_bPlayerMachineActive ? _PlayerIsBusy() : m_bPartnerBusy; }
+	// Driven by a player's pad rather than by the partner machine.
+	bool IsPlayerDriven() const { return m_bPlayerMachineActive; }
 	void InitializePlayerStateMachine(oSTime const& time);
 	void InitializeAIStateMachine(oSTime const& time);
 	void SwitchToPlayerStateMachine(oSTime const& time);

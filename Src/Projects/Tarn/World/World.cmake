@@ -2,6 +2,7 @@
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7WorldObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7Geyser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntWindController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCheckpoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSavedPosition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7CollectibleSettingsListGo.cpp
