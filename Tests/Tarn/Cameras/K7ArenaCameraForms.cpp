@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Support/TestFiles.h"
 #include "../LegacyForms.h"
 #include "Tarn/Cameras/oK7Cameras.h"
 
