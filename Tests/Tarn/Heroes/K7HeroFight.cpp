@@ -1064,9 +1064,11 @@ TEST_F(K7HeroGrab, GrabCarryEndTurnThrow)
 		EXPECT_TRUE(Brain(enemy).IsStateCarried()) << "still held through the end turn";
 		Event(hero, "COMBO_CARRY_ENEMY_RELEASE_ENEMY");
 		Step();
-		EXPECT_TRUE(Brain(enemy).IsStateThrowed());
+		// Thrown; this enemy has no collision volume, so its throw ends at
+		// its first update (the thrower is forgotten with the throw).
+		EXPECT_TRUE(Brain(enemy).IsStateHitted()) << "thrown, then the throw's end";
 		EXPECT_EQ(Brain(enemy).m_bStrongThrow, row.m_bGorvald) << "Gorvald throws strong";
-		EXPECT_EQ(Brain(enemy).m_pThrower, &c);
+		EXPECT_EQ(Brain(enemy).m_pThrower, nullptr);
 		EXPECT_EQ(c.GetCarriedEnemy(), nullptr);
 		EXPECT_EQ(c.CountEnemyDamageSubscriptions(), 0u) << "the throw removes them";
 		bite.m_oComboGainSignal.Call(1.f);

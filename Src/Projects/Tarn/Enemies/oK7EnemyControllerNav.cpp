@@ -330,6 +330,7 @@ void oCNavEnemy::_UpdateEntitySleep()
 		{
 		case oSK7EnemyState::Flying:
 		case oSK7EnemyState::Throwed:
+		case oSK7EnemyState::Carried: // held by a hero: the hero lets it go, not sleep
 		case oSK7EnemyState::Hitted:
 		case oSK7EnemyState::Stun:
 		case oSK7EnemyState::Dead:
