@@ -1,8 +1,5 @@
-"""The hero's side of the arena fight, for make_arena_level.py.
-
-"HeroBody" is the arena's body of the sample hero: an entity the game
-scene keeps at the sample hero (placed and turned as it is) every step,
-since enemies detect and hit only entities. Its components:
+"""The hero's side of the arena fight: the rows of the heroes' templates
+(tools/hero_templates.py) that make them a target and let them strike:
 
     Body    its positioning node (root "Body", flag "Hero", radius 0.4),
             which the Grunts' detectors find
@@ -13,8 +10,7 @@ since enemies detect and hit only entities. Its components:
     Blow    the blow's game damage: 10 hit points, 1.5 s of stun, for
             enemies
     Strike  a swipe attack of Blow on what Reach finds, one pass per
-            activation: the scene switches it on when the player strikes
-            (the heroes' attack input)
+            activation
 
 A Grunt (30 hit points) falls to three blows; each blow puts it in Hitted,
 then in Stun while its stun lasts.
@@ -53,23 +49,3 @@ def rows(w, closest):
         ("Blow", "k7damage", False, True, blow),
         ("Strike", "swipe", False, True, w.picker("(null)") + w.picker("(null)") + w.picker("(null)", "Blow") + w.picker("(null)", "Reach")),
     ]
-
-
-def place_hero_body(lines, table, class_index, place_object, object_head, float_text, writer, classes, start):
-    """Writes the hero's body, where the hero starts: its components and its
-    spawner."""
-    c = {key: class_index(lines, table, text) for key, text in list(classes.items()) + list(CLASSES.items())}
-    w = writer(c, float_text)
-    name = lambda key: (CLASSES.get(key) or classes[key]).split("[")[0]
-    closest = place_object(lines, table, "The hero's body's reach: the nearest enemy within %g m." % REACH, name("closest"),
-                           lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
-                           w.locator() + w.value("(null)", REACH), False)
-    own = [place_object(lines, table, "The hero's body's %s component." % cpnt, name(key), lambda index, b=w.head(cpnt, on, off) + body: b, False)
-           for cpnt, key, on, off, body in rows(w, closest)]
-    body = object_head("HeroBody", True) + ["f|(null)=" + float_text(v) for v in start + (0.0, 0.0, 0.0, 1.0)] + \
-        ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)=", "m_oEntitySettings=C%d" % c["settings"], "{",
-         "u|Vector.Length=0", "u|Vector.Length=%d" % len(own)] + ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(own)] + ["}"] + \
-        ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0", "u|(null)=1", "b|(null)=0", "f|(null)=1", "f|(null)=1",
-         "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
-    place_object(lines, table, "The hero's body: the game scene keeps it at the sample hero; it is what the Grunts fight.",
-                 name("spawner"), lambda index: body, True)

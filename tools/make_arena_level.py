@@ -5,9 +5,10 @@ and the meshes of its ring.
 The arena is entered from the first play level up the road beyond its
 gate (tools/road_arena_gate.py). It takes from the first play level
 (TarnResources/Levels/Road/Road.level.ot) its sun, ambient light, sky,
-look, the sample hero with its cameras and marker, the arena camera with
-its staging volume, and the first checkpoint, which here names the arena
-and stands where the hero starts: in the ring's south-west quarter, facing north.
+look, the heroes' and the dog's spawners (tools/road_heroes.py), the arena
+camera with its staging volume, and the first checkpoint, which here names
+the arena and stands where the heroes start: in the ring's south-west
+quarter, facing north.
 The rest is its own:
 
     ArenaFloor    a flagstone floor 36 m square, top face at y = 0, with
@@ -26,8 +27,6 @@ The rest is its own:
                   pickups (tools/arena_pickups.py)
     QuarryExitTrigger  in the ring's gap: into the quarry, the second
                   chapter (tools/arena_quarry_exit.py)
-    HeroBody      the sample hero's body: its node, its aggro target and
-                  its blow (tools/arena_fight.py)
     ArenaGate, ArenaCrank, ArenaEntrance, ArenaLogic  the exit gate and
                   its lever, the terrace's crank, the entrance's player
                   detector, the game vars and scene selector
@@ -58,7 +57,6 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
-import arena_fight  # noqa: E402
 import arena_logic  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_patrol  # noqa: E402
@@ -69,11 +67,11 @@ import arena_waves  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_road_level as road  # noqa: E402
 import road_arena_gate  # noqa: E402
+import road_heroes  # noqa: E402
 
 RESOURCES = Path(__file__).resolve().parent.parent / "TarnResources"
 LEVEL = RESOURCES / "Levels/Arena/Arena.level.ot"
-KEPT = ["Sun", "Ambient", "Sky", "AimMarker", "FollowCamera", "AimCamera", "Hero", "CheckPoint_Start", "RoadLook", "ArenaCamera",
-        "ArenaStaging"]
+KEPT = ["Sun", "Ambient", "Sky", "Brannic", "Gorvald", "Pipkin", "CheckPoint_Start", "RoadLook", "ArenaCamera", "ArenaStaging"]
 IDENTIFIER = (1095912769, 1312903758, 2852126721, 3722304989)
 # Where the hero starts (and the checkpoint stands), facing +Z, west of
 # the Grunts so that its follow camera sees them past it.
@@ -128,25 +126,6 @@ def meshes():
     return {name: "\n".join(text) + "\n" for name, text in out.items()}
 
 
-def blocks_of(lines, start, end):
-    """Each object block between start and end: index -> (first line with
-    its comments, last line)."""
-    out = {}
-    k = start
-    while k < end:
-        m = re.match(r"^SingleObject(\d+)=C\d+$", lines[k])
-        if m:
-            first = k
-            while first > start and lines[first - 1].startswith("//"):
-                first -= 1
-            last = road.block_end(lines, k + 1)
-            out[int(m.group(1))] = (first, last)
-            k = last + 1
-        else:
-            k += 1
-    return out
-
-
 def derive(road_lines, kept_names=KEPT):
     """The road's identifier and object table, and the kept objects with
     everything they reference, renumbered in their order."""
@@ -154,7 +133,7 @@ def derive(road_lines, kept_names=KEPT):
     table = tables[2]
     objects_at = road.find_line(road_lines, "*Objects=", table)
     level_at = road.find_line(road_lines, "*a_pLevel=", objects_at)
-    blocks = blocks_of(road_lines, objects_at, level_at)
+    blocks = road.blocks_of(road_lines, objects_at, level_at)
     wanted = []
     for name in kept_names:
         index = road.object_index(road_lines, name)
@@ -219,32 +198,40 @@ def identify(lines, path, identifier, folder, short_id, comment):
 
 
 def depend(lines, path, identifier):
-    """The level's links: one dependency, on the level at path."""
-    links = lines.index("*a_pLinks=C1")
-    assert lines[links + 1:links + 6] == ["{", "u|Vector.Length=0", "u|Vector.Length=0", "u|Vector.Length=0", "}"]
-    entry = ["u|Vector.Length=1", "u|=1", "s|(null)=Levels", "s|(null)=" + path] + \
-        ["u|m_u32Val%d=%d" % (k + 1, v) for k, v in enumerate(identifier)]
-    return lines[:links + 3] + entry + lines[links + 4:]
+    """The level's links with a dependency on the level at path."""
+    out = list(lines)
+    road.depend(out, path, identifier)
+    return out
 
 
 def retitle(lines):
     """The identifier of the arena, its dependency on the enemies level, the
     checkpoint naming it, the hero and the checkpoint where the hero starts."""
     out = identify(lines, "Arena\\\\Arena.level.ot", IDENTIFIER, "Arena", "arena",
-                   ["The arena play level: a stone ring on a flagstone floor, the sample",
-                    "hero in its south-west quarter facing north, three Grunts spawned at the start",
+                   ["The arena play level: a stone ring on a flagstone floor, the heroes and",
+                    "the dog in its south-west quarter facing north, three Grunts spawned at the start",
                     "around their spawner 4 m north of the centre, a combat arena of three.",
                     "The Grunts' template is the enemies level's (a dependency of this one).",
                     "No enemy, spawner or alert point stands at the world origin: an alert",
                     "position of exactly (0, 0, 0) reads as unset."])
     out = depend(out, ENEMIES_PATH, ENEMIES_IDENTIFIER)
-    for name in ("Hero", "CheckPoint_Start"):
-        index = road.object_index(out, name)
-        at = road.find_line(out, "SingleObject%d=" % index)
-        # The placement: the seven numbers after the game object's head.
-        place = at + 2 + len(road.object_head(name, True))
-        out[place:place + 7] = ["f|(null)=" + road.float_text(v) for v in HERO_START + (0.0, 0.0, 0.0, 1.0)]
+    place_heroes(out, HERO_START)
+    index = road.object_index(out, "CheckPoint_Start")
+    at = road.find_line(out, "SingleObject%d=" % index)
+    # The placement: the seven numbers after the game object's head.
+    place = at + 2 + len(road.object_head("CheckPoint_Start", True))
+    out[place:place + 7] = ["f|(null)=" + road.float_text(v) for v in HERO_START + (0.0, 0.0, 0.0, 1.0)]
     return out
+
+
+def place_heroes(lines, start):
+    """The heroes' and the dog's spawners copied from the first play level,
+    moved around start (facing +Z) as the scene sets them there."""
+    for name, _, offset in road_heroes.HEROES:
+        index = road.object_index(lines, name)
+        at = road.find_line(lines, "SingleObject%d=" % index)
+        place = at + 2 + len(road.object_head(name, True))
+        lines[place:place + 7] = ["f|(null)=" + road.float_text(s + o) for s, o in zip(start, offset)] + road.floats(0, 0, 0, 1)
 
 
 def placed(name, position, rotation=(0.0, 0.0, 0.0, 1.0)):
@@ -281,8 +268,6 @@ def build(road_lines):
                                 enemy_templates.CLASSES, road_arena_gate)
     arena_quarry_exit.place_exit(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, road.detector_block,
                                  road_arena_gate)
-    arena_fight.place_hero_body(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
-                                enemy_templates.CLASSES, HERO_START)
     arena_tutorials.place_tutorials(lines, table, road.class_index, road.place_object, road.object_head, road.float_text,
                                     enemy_templates.Writer, enemy_templates.CLASSES, road_arena_gate)
     arena_logic.place_logic(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,

@@ -30,7 +30,10 @@ TEMPLATES = [("Grunt", (0.0, 0.0, 12.0)), ("Brute", (3.0, 0.0, 12.0))]
 
 
 def build(road_lines):
-    lines = arena.identify(arena.derive(road_lines, []), arena.ENEMIES_PATH, arena.ENEMIES_IDENTIFIER, "Enemies", "enemies",
+    # A template level depends on nothing (the first play level depends on it).
+    derived = arena.derive(road_lines, [])
+    road.set_dependencies(derived, [])
+    lines = arena.identify(derived, arena.ENEMIES_PATH, arena.ENEMIES_IDENTIFIER, "Enemies", "enemies",
                            ["The enemies level: the enemies' templates, a dependency of every level",
                             "that spawns enemies. Nothing stands at the world origin."])
     table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]

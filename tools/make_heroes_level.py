@@ -31,7 +31,10 @@ TEMPLATES = [("Brannic", (0.0, 0.0, 20.0)), ("Gorvald", (3.0, 0.0, 20.0)), ("Pip
 
 
 def build(road_lines):
-    lines = arena.identify(arena.derive(road_lines, []), PATH, IDENTIFIER, "Heroes", "heroes",
+    # A template level depends on nothing (the first play level depends on it).
+    derived = arena.derive(road_lines, [])
+    road.set_dependencies(derived, [])
+    lines = arena.identify(derived, PATH, IDENTIFIER, "Heroes", "heroes",
                            ["The heroes level: the heroes' and the dog's templates, a dependency of",
                             "every level that spawns them. Nothing stands at the world origin."])
     table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]

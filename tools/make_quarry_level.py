@@ -54,7 +54,7 @@ import road_arena_gate  # noqa: E402
 RESOURCES = Path(__file__).resolve().parent.parent / "TarnResources"
 LEVEL = RESOURCES / "Levels/Quarry/Quarry.level.ot"
 LEVEL_PATH = "Quarry\\\\Quarry.level.ot"
-KEPT = ["Sun", "Ambient", "Sky", "AimMarker", "FollowCamera", "AimCamera", "Hero", "RoadLook", "ArenaCamera", "ArenaStaging"]
+KEPT = ["Sun", "Ambient", "Sky", "Brannic", "Gorvald", "Pipkin", "RoadLook", "ArenaCamera", "ArenaStaging"]
 IDENTIFIER = (1364545869, 1364541778, 2852126723, 3722304991)
 CHAPTER = 1
 CHECKPOINT_NAME = "CheckPoint_Quarry"
@@ -124,15 +124,12 @@ def meshes():
 
 
 def retitle(lines):
-    """The quarry's identifier, comment and hero at the entrance."""
+    """The quarry's identifier, comment and heroes at the entrance."""
     out = arena.identify(lines, LEVEL_PATH, IDENTIFIER, "Quarry", "quarry",
                          ["The second chapter's level: the quarry. An approach between cliffs with",
-                          "its entrance checkpoint, the sample hero there facing north, and the yard",
+                          "its entrance checkpoint, the heroes and the dog there facing north, and the yard",
                           "beyond with the standing stone in its middle."])
-    index = road.object_index(out, "Hero")
-    at = road.find_line(out, "SingleObject%d=" % index)
-    place = at + 2 + len(road.object_head("Hero", True))
-    out[place:place + 7] = ["f|(null)=" + road.float_text(v) for v in ENTRANCE + (0.0, 0.0, 0.0, 1.0)]
+    arena.place_heroes(out, ENTRANCE)
     return out
 
 

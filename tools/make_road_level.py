@@ -75,6 +75,7 @@ nothing:
 
 import base64
 import math
+import re
 import struct
 import sys
 from pathlib import Path
@@ -83,6 +84,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import road_arena_gate  # noqa: E402
 import road_gate_cinematic  # noqa: E402
+import road_heroes  # noqa: E402
 import road_pursuer  # noqa: E402
 import road_pursuer_widgets  # noqa: E402
 import road_shop  # noqa: E402
@@ -357,7 +359,7 @@ def detector_block(name, centre, half, call):
     position = ["f|(null)=" + float_text(v) for v in centre + (0.0, 0.0, 0.0, 1.0)]
     return object_head(name, True) + position + ["b|(null)=1"] + signal([call]) + signal([]) + signal([]) + \
         ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + float_text(v) for v in half] + ["b|(null)=1", "(null)=C%d" % 0, "{",
-        "u|Vector.Length=1", "i|(null)=2", "s|(null)=level:Hero", "}", "b|(null)=0"]
+        "u|Vector.Length=1", "i|(null)=2", "s|(null)=" + road_heroes.TARGET, "}", "b|(null)=0"]
 
 
 def class_index(lines, table, text):
@@ -508,6 +510,116 @@ def add_object(lines, table, class_index_value, level_object):
         lines.insert(length_at + 1 + count, "Vector[%d]=&%d" % (count, objects))
         lines[length_at] = "u|Vector.Length=%d" % (count + 1)
     return objects
+
+
+def dependencies(lines):
+    """The levels this one depends on (its links' second list), in order:
+    [(path, identifier)]."""
+    at = lines.index("*a_pLinks=C1") + 2
+    at += 1 + int(lines[at][len("u|Vector.Length="):]) * 7
+    count = int(lines[at][len("u|Vector.Length="):])
+    out = []
+    for k in range(count):
+        entry = lines[at + 1 + 7 * k:at + 8 + 7 * k]
+        out.append((entry[2][len("s|(null)="):], tuple(int(v.split("=")[1]) for v in entry[3:7])))
+    return out
+
+
+def set_dependencies(lines, levels):
+    """The levels this one depends on, [(path, identifier)]: the streamer
+    loads them first, and templates there are named by their short id."""
+    at = lines.index("*a_pLinks=C1") + 2
+    at += 1 + int(lines[at][len("u|Vector.Length="):]) * 7
+    count = int(lines[at][len("u|Vector.Length="):])
+    entries = ["u|Vector.Length=%d" % len(levels)]
+    for path, identifier in levels:
+        entries += ["u|=1", "s|(null)=Levels", "s|(null)=" + path] + ["u|m_u32Val%d=%d" % (k + 1, v) for k, v in enumerate(identifier)]
+    lines[at:at + 1 + 7 * count] = entries
+
+
+def depend(lines, path, identifier):
+    """Adds a dependency on the level at path, when missing."""
+    levels = dependencies(lines)
+    if path not in [p for p, _ in levels]:
+        set_dependencies(lines, levels + [(path, identifier)])
+
+
+def blocks_of(lines, start, end):
+    """Each object block between start and end: index -> (first line with
+    its comments, last line)."""
+    out = {}
+    k = start
+    while k < end:
+        m = re.match(r"^SingleObject(\d+)=C\d+$", lines[k])
+        if m:
+            first = k
+            while first > start and lines[first - 1].startswith("//"):
+                first -= 1
+            last = block_end(lines, k + 1)
+            out[int(m.group(1))] = (first, last)
+            k = last + 1
+        else:
+            k += 1
+    return out
+
+
+def remove_objects(lines, names):
+    """Takes the named objects out of the level's object table, with the
+    objects only they reference (their own components), then renumbers the
+    others in their order: the table, the blocks, every reference and the
+    level's object list. Names the level lacks are skipped, so that a second
+    run changes nothing; returns how many objects went."""
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    objects_at = find_line(lines, "*Objects=", table)
+    level_at = find_line(lines, "*a_pLevel=", objects_at)
+    blocks = blocks_of(lines, objects_at, level_at)
+    refs = {index: {int(r) for line in lines[first:last + 1] for r in re.findall(r"=&(\d+)$", line)}
+            for index, (first, last) in blocks.items()}
+    level_end = block_end(lines, level_at + 1)
+    level_refs = {int(r) for line in lines[level_at:level_end + 1] for r in re.findall(r"=&(\d+)$", line)}
+    gone = {object_index(lines, name) for name in names} - {None}
+    if not gone:
+        return 0
+    # Own components: referenced by gone objects and by nothing that stays.
+    grown = True
+    while grown:
+        grown = False
+        for index in sorted(set().union(*(refs[g] for g in gone)) - gone):
+            others = [o for o in blocks if o not in gone and index in refs[o]]
+            if not others and index not in level_refs:
+                gone.add(index)
+                grown = True
+    count = int(lines[objects_at][len("*Objects="):])
+    kept = [k for k in range(count) if k not in gone]
+    new = {old: k for k, old in enumerate(kept)}
+    for index in gone:
+        for other in kept:
+            if index in refs[other]:
+                sys.exit("make_road_level: object %d is still referenced by object %d" % (index, other))
+    classes = [lines[objects_at + 1 + k].split("=C")[1] for k in range(count)]
+    renumber = lambda line: re.sub(r"=&(\d+)$", lambda m: "=&%d" % new[int(m.group(1))], line)
+    out = lines[:objects_at] + ["*Objects=%d" % len(kept)] + ["*SingleObject%d=C%s" % (new[old], classes[old]) for old in kept]
+    k = objects_at + 1 + count
+    starts = {first: (index, last) for index, (first, last) in blocks.items()}
+    while k < level_at:
+        if k in starts:
+            index, last = starts[k]
+            if index not in gone:
+                out += [("SingleObject%d=C%s" % (new[index], classes[index]) if re.match(r"^SingleObject\d+=C\d+$", line) else renumber(line))
+                        for line in lines[k:last + 1]]
+            k = last + 1
+        else:
+            out.append(lines[k])
+            k += 1
+    length_at = find_line(lines, "u|Vector.Length=", level_at)
+    listed_count = int(lines[length_at][len("u|Vector.Length="):])
+    listed = [int(lines[length_at + 1 + j].split("=&")[1]) for j in range(listed_count)]
+    listed = [new[old] for old in listed if old not in gone]
+    out += [renumber(line) for line in lines[level_at:length_at]] + ["u|Vector.Length=%d" % len(listed)] + \
+        ["Vector[%d]=&%d" % (j, i) for j, i in enumerate(listed)]
+    out += [renumber(line) for line in lines[length_at + 1 + listed_count:]]
+    lines[:] = out
+    return len(gone)
 
 
 def write_block(lines, index, block):
@@ -687,7 +799,7 @@ def arena_block(index):
 def staging_block(index):
     pointer = lambda name: ["i|(null)=2", "s|(null)=" + name]
     box = ["f|value[]=" + float_text(v) for v in (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)] + floats(-200, -50, -200, 200, 100, 200)
-    return object_head("ArenaStaging", True) + pointer("level:Hero") + pointer("level:ArenaCamera") + pointer("") + \
+    return object_head("ArenaStaging", True) + pointer(road_heroes.TARGET) + pointer("level:ArenaCamera") + pointer("") + \
         ["f|m_fActivatorRadius=0.5", "f|m_fTransitionDuration=0", "i|m_iPriority=0", "b|m_bDetectionOnStart=1"] + box + \
         ["b|m_bOnlyWhenMasterLevelActive=0"] + pointer("") + ["f|m_fTransitionSpecificDuration=0"]
 
@@ -717,6 +829,8 @@ def place_pursuer_widgets(lines):
 def main():
     heights, colours, mask, blades = layers()
     lines = LEVEL.read_text().split("\n")
+    road_heroes.place_heroes(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index, place_object,
+                             object_head, float_text, remove_objects, depend)
     place_walker(lines)
     place_progression(lines)
     place_navigation(lines)

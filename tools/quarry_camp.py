@@ -24,8 +24,6 @@ entered from a sign on the approach.
                     the clearing's flagstone floor (16 m square, centre
                     CLEARING) and its stone walls (Meshes/QuarryCamp*.meshsrc,
                     .colsrc, written here)
-    HeroBody        the sample hero's body (tools/arena_fight.py): the node
-                    the sign's detector finds and the blow the Grunts take
 
 The quarry depends on the enemies level for the Grunt's template. Called
 through place_yard(lines, table, helpers); the mesh files are written with
@@ -34,7 +32,6 @@ the level (checked with it under --check)."""
 import sys
 from pathlib import Path
 
-import arena_fight
 import enemy_templates
 import make_arena_level as arena
 import make_road_level as road
@@ -185,6 +182,4 @@ def place_yard(lines, table, h):
                      lambda index: road_arena_gate.checkpoint_block(c, LEVEL_PATH), False)
         place(lines, table, "The %s checkpoint, on the approach." % exit_name, name("spawner"), lambda index, p=exit_at, k=cpnt:
               spawner(exit_name, p, [k]), True)
-    arena_fight.place_hero_body(lines, table, road.class_index, place, head, road.float_text, enemy_templates.Writer, enemy_templates.CLASSES,
-                                (0.0, 0.0, -20.0))
     write_meshes()

@@ -16,9 +16,9 @@ call to its Sc_PlayCinematic. Its eight seconds, one block a line:
                after the wave has let it go, in a skip too
     3.0 - 5.475  Brannic's line "CINE_GATE_HAIL_BRA" with its voice
     5.6 - 7.7  the villager's answer "CINE_GATE_ANSWER_OTH" with its voice
-    3.0 - 8.0  an entity animation on the hero's spawner "Hero": the sample
-               hero stands in for Brannic and spawns no entity, so the
-               block acts on nothing and the level's check reports it
+    3.0 - 8.0  an entity animation on Brannic's spawner "Brannic": he
+               stands in his idle loop while he hails (his cinematic
+               play-animation state)
 
 The lines last their English voice plus a tenth of a second (the retiming
 to the voices leaves them as they are). Each object is found again by the
@@ -145,7 +145,7 @@ class Blocks:
             self.ptr("level:GateWalker") + ["b|(null)=0", "b|(null)=0", "b|(null)=0"]
 
     def hero_anim(self, line):
-        return self.head(3.0, line, 5.0) + self.ptr("level:Hero") + ["s|(null)=", "s|(null)=Animations", "s|(null)=Wave.animsrc",
+        return self.head(3.0, line, 5.0) + self.ptr("level:Brannic") + ["s|(null)=", "s|(null)=Animations", "s|(null)=BrannicIdle.animsrc",
                                                                     "b|(null)=1"] + self.fl(1) + ["i|(null)=0", "s|(null)="] + \
             self.fl(0.2, 0, 0) + ["s|(null)=", "s|(null)=", "s|(null)=", "s|(null)="]
 

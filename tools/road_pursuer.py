@@ -1,5 +1,4 @@
-"""The first play level's pursuer and the hero's body node, for
-make_road_level.py.
+"""The first play level's pursuer, for make_road_level.py.
 
 "PursuerSettings" (an oCEntitySettingsGo) holds the pursuer's template:
 the walker's look with its idle and walk loops under a player (the walk's
@@ -11,10 +10,7 @@ steering to it (2.5 m/s, slowing within 1 m), the character move (1 to
 dynamic on the ground. "PursuerSpawn" spawns it north of the north wall's
 west half, on the terrain, facing +X.
 
-"HeroBody" is the least form of the hero's body node: a small entity whose
-positioning node (root "Body", flag "Hero", radius 0.4) the game scene keeps
-at the sample hero every step, since the detector and the attack position
-only see nodes of entities.
+The detector finds the heroes by their own nodes (tools/hero_templates.py).
 
 Each component is its own object, found again by the marker comment before
 its block; add one by adding a row to PURSUER.
@@ -33,9 +29,6 @@ ATTACK_DIRECTION = 272381006
 PURSUER_SPAWN = (-5.0, -0.25, 14.0)
 # x, y, z, w: a quarter turn about +Y, facing +X.
 PURSUER_ROTATION = (0.0, 0.707106769, 0.0, 0.707106769)
-# Where the sample hero starts (the first checkpoint's spawn): the body
-# node starts there, so that the first search already finds the hero.
-HERO_START = (5.5, 0.0, 0.0)
 # The area flags the pursuer walks (the game's "Enemies") and never crosses
 # ("Forbidden").
 ENEMY_AREAS, FORBIDDEN_AREAS = 1 << 2, 1 << 5
@@ -176,8 +169,23 @@ def pursuer_rows(w):
     ]
 
 
+def entity_settings(c, models, own):
+    """An entity's settings: its models (templates), then its own components."""
+    return ["m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=%d" % len(models)] + \
+        ["Vector[%d]=&%d" % (k, m) for k, m in enumerate(models)] + ["u|Vector.Length=%d" % len(own)] + \
+        ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(own)] + ["}"]
+
+
+def spawner_block(c, object_head, float_text, go, position, rotation, models, own):
+    """An entity spawner spawning at the start: its models' components and its own."""
+    return object_head(go, True) + ["f|(null)=" + float_text(v) for v in position + rotation] + \
+        ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)="] + entity_settings(c, models, own) + \
+        ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0", "u|(null)=1", "b|(null)=0", "f|(null)=1",
+         "f|(null)=1", "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
+
+
 def place_pursuer(lines, table, class_index, place_object, object_head, float_text):
-    """Writes the pursuer's template, its spawner and the hero's body node."""
+    """Writes the pursuer's template and its spawner."""
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
     w = Writer(c, float_text)
     name = lambda text: text[:text.index("[")]
@@ -186,18 +194,13 @@ def place_pursuer(lines, table, class_index, place_object, object_head, float_te
         return place_object(lines, table, marker, name(CLASSES[key]), lambda index: body, listed)
 
     def settings(models, own):
-        return ["m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=%d" % len(models)] + \
-            ["Vector[%d]=&%d" % (k, m) for k, m in enumerate(models)] + ["u|Vector.Length=%d" % len(own)] + \
-            ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(own)] + ["}"]
+        return entity_settings(c, models, own)
 
     def placed(go, position, rotation):
         return object_head(go, True) + ["f|(null)=" + float_text(v) for v in position + rotation]
 
     def spawner(go, position, rotation, models, own):
-        return placed(go, position, rotation) + ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)="] + \
-            settings(models, own) + ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0",
-                                     "u|(null)=1", "b|(null)=0", "f|(null)=1", "f|(null)=1", "f|(null)=1",
-                                     "b|m_bUniformScale=0", "b|(null)=0"]
+        return spawner_block(c, object_head, float_text, go, position, rotation, models, own)
 
     around = place("The pursuer's detector: 40 m around it.", "around", w.around())
     own = []
@@ -209,6 +212,3 @@ def place_pursuer(lines, table, class_index, place_object, object_head, float_te
     model = place("The pursuer spawner's model.", "model", ["i|(null)=2", "s|(null)=level:PursuerSettings"])
     place("The pursuer: north of the north wall's west half, facing +X.", "spawner",
           spawner("PursuerSpawn", PURSUER_SPAWN, PURSUER_ROTATION, [model], []), True)
-    node = place("The hero's body node's positioning node.", "gpn", w.head("Body", True) + w.gpn(HERO_FLAG))
-    place("The hero's body node: the game scene keeps it at the sample hero.", "spawner",
-          spawner("HeroBody", HERO_START, (0.0, 0.0, 0.0, 1.0), [], [node]), True)
