@@ -15,6 +15,7 @@
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/oEntitySceneContext.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "Game/Objects/oSpawner.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "ConsolesEngine/ConsolesFixture.h"
@@ -127,6 +128,16 @@ protected:
 		return static_cast<T*>(entity.FindFirstEntityCpnt(*oCTRegisterClass<T>::MetaClass(), oCHashId(), false));
 	}
 
+	// The heroes and the dog a play level spawns itself (its spawners
+	// "Brannic", "Gorvald" and "Pipkin") taken out, so that the fixture's
+	// heroes register in their place.
+	void DespawnLevelHeroes()
+	{
+		for (char const* name : {"Brannic", "Gorvald", "Pipkin"})
+			if (auto* spawner = static_cast<oCEntitySpawnerGo*>(m_oScene.FindGameObjectByNameAndType(oCTStr<char>(name), oCEntitySpawnerGo::c_uClassId)))
+				spawner->Despawn();
+	}
+
 	// withProfile: a path-finding profile "Path" the controller picks (the
 	// scene's navigation meshes then tell where the hero may stand).
 	oSHero SpawnHero(bool gorvald, float maxHitPoints, bool withProfile = false)
@@ -158,6 +169,7 @@ protected:
 	// Both heroes, registered, on the first and second pads.
 	void SpawnHeroes(float maxHitPoints = 20.f, bool withProfiles = false)
 	{
+		DespawnLevelHeroes();
 		m_oHero1 = SpawnHero(false, maxHitPoints, withProfiles);
 		m_oHero2 = SpawnHero(true, maxHitPoints, withProfiles);
 		m_oHero2.m_pController->m_bHasFirstPad = false;

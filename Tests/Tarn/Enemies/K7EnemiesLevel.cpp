@@ -87,10 +87,14 @@ TEST_F(K7EnemiesLevel, TheArenaLoadsTheEnemiesLevelFirstAndSpawnsFromItsTemplate
 	ASSERT_NE(enemies, nullptr) << "the arena's dependency came with it";
 	EXPECT_EQ(enemies->GetDependencyCount(), 1u);
 	EXPECT_EQ(enemies->GetMasterCount(), 0u) << "held by the arena only";
-	// Loaded and handed to the scene before the arena.
-	ASSERT_EQ(streamer.GetStreamedLevels().GetLength(), 2u);
+	// Loaded and handed to the scene before the arena, as the heroes level
+	// (its other dependency) is.
+	oCStreamedGameLevel* heroes = streamer.FindLevelFromShortName(oCTStrLiteral<char>("heroes"));
+	ASSERT_NE(heroes, nullptr);
+	ASSERT_EQ(streamer.GetStreamedLevels().GetLength(), 3u);
 	EXPECT_EQ(streamer.GetStreamedLevels()[0], enemies);
-	EXPECT_EQ(streamer.GetStreamedLevels()[1], arena);
+	EXPECT_EQ(streamer.GetStreamedLevels()[1], heroes);
+	EXPECT_EQ(streamer.GetStreamedLevels()[2], arena);
 	EXPECT_EQ(enemies->GetLevel().GetScene(), &m_oScene);
 
 	auto* spawnerGo = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSpawner")));

@@ -313,6 +313,20 @@ void oCK7EntityCpntDolmarController::_ResetBrannicPointersAndSignals(bool regist
 	m_pBrannicController = nullptr;
 }
 
+void oCK7EntityCpntDolmarController::_GorvaldDestroyed(oCEntity& entity)
+{
+	entity.m_oDestroyedSignal.Remove(this, &oCK7EntityCpntDolmarController::_GorvaldDestroyed);
+	m_pGorvaldEntity = nullptr;
+	m_pGorvaldController = nullptr;
+}
+
+void oCK7EntityCpntDolmarController::_BrannicDestroyed(oCEntity& entity)
+{
+	entity.m_oDestroyedSignal.Remove(this, &oCK7EntityCpntDolmarController::_BrannicDestroyed);
+	m_pBrannicEntity = nullptr;
+	m_pBrannicController = nullptr;
+}
+
 // --- states ---------------------------------------------------------------------------------
 
 void oCK7EntityCpntDolmarController::ChooseHandleStateCarriedOrOnGround(bool carry)

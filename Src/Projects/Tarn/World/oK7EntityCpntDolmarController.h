@@ -198,8 +198,10 @@ private:
 	void _InitBrannicPointersAndSignals(bool registered);
 	void _ResetGorvaldPointersAndSignals(bool registered);
 	void _ResetBrannicPointersAndSignals(bool registered);
-	void _GorvaldDestroyed(oCEntity&) { _ResetGorvaldPointersAndSignals(true); }
-	void _BrannicDestroyed(oCEntity&) { _ResetBrannicPointersAndSignals(true); }
+	// A destroyed entity's components went before its destroyed signal:
+	// only the entity's own subscription is left to drop.
+	void _GorvaldDestroyed(oCEntity& entity);
+	void _BrannicDestroyed(oCEntity& entity);
 	bool _IsAvailable() const;
 	oCVec3 _Forward() const;
 
