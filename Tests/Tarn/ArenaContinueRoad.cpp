@@ -2,7 +2,7 @@
 // through the game harness (GameHarness.h), on a user-data folder of its
 // own shared by two processes:
 // 1. "New game" (the play state pushed as the main menu pushes it): the
-//    sample hero walks through the first play level's gate and up the road
+//    Brannic runs on the arrow keys through the first play level's gate and up the road
 //    into its detector; the arena comes in, its own "CheckPoint_Arena" at
 //    the entrance is current, no save request is left queued, and the save
 //    file, read back through its envelope, names the arena; the coins on
@@ -21,10 +21,9 @@
 #include "Engine/Scene/oGameStreamer.h"
 #include "Files/oStream.h"
 #include "Game/Saves/oSavesManager.h"
-#include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -44,7 +43,7 @@ namespace
 	constexpr unsigned c_uContinueGiveUpFrame = 200;
 	constexpr float c_fContinueGateZ = 6.f;
 	constexpr float c_fContinueBeyondZ = 29.5f;
-	// The arena's entrance, where its checkpoint and the sample hero stand.
+	// The arena's entrance, where its checkpoint and the heroes stand.
 	oCVec3 const c_v3ContinueEntrance(-3.f, 0.f, -5.f);
 
 	struct oSContinueSeen
@@ -111,22 +110,15 @@ public:
 			AskPushChildState(*play);
 			return;
 		}
-		auto* hero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-		auto const* terrain = static_cast<oCBasicHeightMapGo const*>(
-			scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Terrain"), oCBasicHeightMapGo::c_uClassId));
+		oCEntity* hero = oCRoadWalk::Hero(scene);
 		oCEntitySpawnerGo* entrance = oContinueSpawner(scene, "CheckPoint_Arena");
 		oCEntitySpawnerGo* grunts = oContinueSpawner(scene, "GruntSpawner");
-		if (hero && terrain && !grunts && !s_oContinue.m_bContinue)
+		if (!grunts && !s_oContinue.m_bContinue)
 		{
-			oCVec3 const at = hero->GetPos();
-			if (m_uStep == 0)
-				hero->AiMove(oCVec3(0.f, 0.f, c_fContinueGateZ), oCQuaternion::Identity), m_uStep = 1;
-			else if (m_uStep == 1 && std::hypot(at.m_fX, at.m_fZ - c_fContinueGateZ) < 1.f)
-			{
-				hero->AiMove(oCVec3(0.f, terrain->GetHeightAt(oCVec2(0.f, c_fContinueBeyondZ)), c_fContinueBeyondZ), oCQuaternion::Identity);
-				m_uStep = 2;
-			}
+			m_oWalk.Frame(scene);
 		}
+		else
+			m_oWalk.Stop();
 		if (!grunts || !entrance)
 			return;
 		s_oContinue.m_bArena = true;
@@ -159,7 +151,7 @@ public:
 			s_oContinue.m_bMasterArena = !streamer.GetMasterLevels().IsEmpty() &&
 										 std::string(streamer.GetMasterLevels().GetLast().GetPath().GetPtr()).find("Arena") != std::string::npos;
 			if (hero)
-				s_oContinue.m_v3Hero = hero->GetPos();
+				s_oContinue.m_v3Hero = hero->GetPosition();
 			s_oContinue.m_auSaveRequests[1] = scene.GetSaveRequestCount();
 			if (scene.GetGameSave() && !scene.GetGameSave()->GrabLevels().IsEmpty())
 				s_oContinue.m_sSavedLevel = scene.GetGameSave()->GrabLevels().GetLast().GetPath().GetPtr();
@@ -181,7 +173,8 @@ public:
 
 private:
 	unsigned m_uFrame = 0;
-	unsigned m_uStep = 0;
+	// Into the gate, then up the road beyond it.
+	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fContinueGateZ), oCVec3(0.f, 0.f, c_fContinueBeyondZ)}};
 	bool m_bPushed = false;
 };
 oREGISTER_CLASS(oCContinueArenaTestRootGs)

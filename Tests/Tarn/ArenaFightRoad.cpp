@@ -1,9 +1,9 @@
 // The arena fight, played as TarnGame plays it: the game harness
 // (GameHarness.h) runs the game headless on a copy of the cooked
 // TarnResources/ at 640 x 360, frames of 1/20 s. "New game" brings the
-// first play level; the sample hero walks through the gate and up the road
-// into the arena, where the wave brings its seven Grunts to its three
-// points in bursts of 3, 3 and 1. Once the last has come the hero walks in
+// first play level; Brannic runs on the arrow keys through the gate and up
+// the road into the arena, where the wave brings its seven Grunts to its
+// three points in bursts of 3, 3 and 1. Once the last has come he runs in
 // among them: they notice his body (its node and aggro target) and turn
 // Alert, then Aggro, and the arbiter hands their attack turns out one at a
 // time. Once each has attacked, the player strikes (the heroes' attack key,
@@ -29,10 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -163,12 +162,8 @@ public:
 		// read back needs the same draws every run.
 		if (m_uFrame == 1)
 			srand(c_uFightSeed);
-		if (m_uFrame == 2)
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 		{
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			play->m_rLevel = c_rrK7FirstPlayLevel;
-			AskPushChildState(*play);
 			s_oFight.m_bPlay = true;
 			oCK7SettingsProfile const* profile = scene.GetSettingsProfile();
 			s_oFight.m_bAttackKeyIsL =
@@ -176,24 +171,19 @@ public:
 						 : oSK7KeyboardControl::GetDefaultKeyKeyboard(oSK7KeyboardControl::HeroAttack)) == oSInputKey::EType(oSInputKey::A + ('L' - 'A'));
 			return;
 		}
-		auto* hero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-		auto const* terrain = static_cast<oCBasicHeightMapGo const*>(
-			scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Terrain"), oCBasicHeightMapGo::c_uClassId));
+		oCEntity* hero = oCRoadWalk::Hero(scene);
 		auto* spawnerGo =
 			static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("GruntSpawner"), oCEntitySpawnerGo::c_uClassId));
-		if (hero && terrain && !spawnerGo)
+		if (!spawnerGo)
 		{
 			// On the road: into the gate, then up the road beyond it.
-			oCVec3 const at = hero->GetPos();
-			if (m_uStep == 0)
-				hero->AiMove(oCVec3(0.f, 0.f, c_fFightGateZ), oCQuaternion::Identity), m_uStep = 1;
-			else if (m_uStep == 1 && std::hypot(at.m_fX, at.m_fZ - c_fFightGateZ) < 1.f)
-			{
-				hero->AiMove(oCVec3(0.f, terrain->GetHeightAt(oCVec2(0.f, c_fFightBeyondZ)), c_fFightBeyondZ), oCQuaternion::Identity);
-				m_uStep = 2;
-			}
+			m_oWalk.Frame(scene);
 			return;
 		}
+		if (m_uStep < 3)
+			m_oWalk.Stop();
+		else
+			m_oWalk.Frame(scene);
 		oCEntity* entity = spawnerGo ? spawnerGo->GetEntity() : nullptr;
 		auto* wave = entity ? oFightFind<oCK7EntityCpntEnemyWave>(*entity, "Wave") : nullptr;
 		if (!wave || !hero)
@@ -216,14 +206,11 @@ public:
 						g.m_uPoint = k;
 				s_oFight.m_aGrunts.push_back(g);
 			}
-			auto* bodyGo =
-				static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("HeroBody"), oCEntitySpawnerGo::c_uClassId));
-			if (bodyGo && bodyGo->GetEntity())
-				s_oFight.m_pTarget = oFightFind<oCK7EntityCpntAggroTarget>(*bodyGo->GetEntity(), "Target");
+			s_oFight.m_pTarget = oFightFind<oCK7EntityCpntAggroTarget>(*hero, "Target");
 		}
 		if (m_uFrame == s_oFight.m_uGruntFrame + c_uFightWalkDelay)
-			hero->AiMove(c_av3FightStands[0], oCQuaternion::Identity), m_uStep = 3;
-		if (m_uStep == 3 && !hero->Sc_AiIsMoving())
+			m_oWalk.Restart({c_av3FightStands[0]}), m_uStep = 3;
+		if (m_uStep == 3 && m_oWalk.IsDone())
 		{
 			m_uStep = 4;
 			if (!s_oFight.m_uStoodFrame)
@@ -251,7 +238,7 @@ public:
 			else if (++m_uStand < c_uFightStands)
 			{
 				m_uBlowFrame = 0;
-				hero->AiMove(c_av3FightStands[m_uStand], oCQuaternion::Identity), m_uStep = 3;
+				m_oWalk.Restart({c_av3FightStands[m_uStand]}), m_uStep = 3;
 			}
 			else
 				m_uStep = 5;
@@ -358,6 +345,8 @@ private:
 
 	unsigned m_uFrame = 0;
 	unsigned m_uStep = 0;
+	// Into the gate, then up the road beyond it; then to each stand.
+	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fFightGateZ), oCVec3(0.f, 0.f, c_fFightBeyondZ)}};
 	unsigned m_uStand = 0, m_uBlowFrame = 0;
 	oCGameHarnessKeys m_oKeys;
 };

@@ -1,15 +1,15 @@
 // The arena's gate lever played as TarnGame plays it through the game
-// harness (GameHarness.h), in a process of its own: "New game", the sample
-// hero walks up the road into the arena, then stands south of the gate in
+// harness (GameHarness.h), in a process of its own: "New game", Brannic
+// runs up the road into the arena on the arrow keys, then stands south of the gate in
 // the ring's northern wall, facing it. Coming into range shows the lever's prompt in the HUD ("Pull
 // the lever"); the use raises the portcullis in one second (the travel down
 // falls by a twentieth each 50 ms frame, to 0) and the prompt becomes "Push
 // the lever back". The frame with the gate open matches Data/ArenaLever.png
 // within 3 per channel, at most 0.5 % of pixels off.
 //
-// The sample hero has no interaction key: the road sends the events the
-// heroes' controller sends an object in range ("SHOW_UI_INTERACTION") and
-// one used without a hero ("OBJECT_ACTIVATED_BY_PLAYER").
+// The road sends the events the heroes' controller sends an object in
+// range ("SHOW_UI_INTERACTION") and one used ("OBJECT_ACTIVATED_BY_PLAYER"),
+// at frames of its own.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,9 @@
 #include <vector>
 
 #include "Engine/Objects/oGameNamedEvent.h"
-#include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -99,29 +98,14 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
-		if (m_uFrame == 2)
-		{
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			play->m_rLevel = c_rrK7FirstPlayLevel;
-			AskPushChildState(*play);
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 			return;
-		}
-		auto* hero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-		auto const* terrain = static_cast<oCBasicHeightMapGo const*>(
-			scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Terrain"), oCBasicHeightMapGo::c_uClassId));
+		oCEntity* hero = oCRoadWalk::Hero(scene);
 		oCEntitySpawnerGo* gate = oLeverSpawner(scene, "ArenaGate");
-		if (hero && terrain && !gate)
-		{
-			oCVec3 const at = hero->GetPos();
-			if (m_uStep == 0)
-				hero->AiMove(oCVec3(0.f, 0.f, c_fLeverGateZ), oCQuaternion::Identity), m_uStep = 1;
-			else if (m_uStep == 1 && std::hypot(at.m_fX, at.m_fZ - c_fLeverGateZ) < 1.f)
-			{
-				hero->AiMove(oCVec3(0.f, terrain->GetHeightAt(oCVec2(0.f, c_fLeverBeyondZ)), c_fLeverBeyondZ), oCQuaternion::Identity);
-				m_uStep = 2;
-			}
-		}
+		if (!gate)
+			m_oWalk.Frame(scene);
+		else
+			m_oWalk.Stop();
 		oCEntitySpawnerGo* entrance = oLeverSpawner(scene, "CheckPoint_Arena");
 		if (!gate || !gate->GetEntity() || !entrance)
 			return;
@@ -149,8 +133,7 @@ public:
 		if (since == c_uLeverPlaceFrames && hero)
 		{
 			// South of the gate, facing it (north), as the arena camera looks.
-			hero->SetPos(oCVec3(-3.f, 0.f, 3.f));
-			hero->AiMove(oCVec3(-3.f, 0.f, 4.f), oCQuaternion::Identity);
+			hero->Teleport(oCVec3(-3.f, 0.f, 3.f), oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f)));
 		}
 		else if (since == c_uLeverPromptFrames)
 		{
@@ -170,7 +153,8 @@ public:
 
 private:
 	unsigned m_uFrame = 0;
-	unsigned m_uStep = 0;
+	// Into the gate, then up the road beyond it.
+	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fLeverGateZ), oCVec3(0.f, 0.f, c_fLeverBeyondZ)}};
 };
 oREGISTER_CLASS(oCLeverTestRootGs)
 void oCLeverTestRootGs::StaticConstructor(oCMetaClass&) {}

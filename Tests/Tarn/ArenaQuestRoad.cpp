@@ -1,6 +1,6 @@
 // The arena's quest played as TarnGame plays it through the game harness
-// (GameHarness.h), in a process of its own: "New game", the sample hero
-// walks through the first play level's gate and up the road into the
+// (GameHarness.h), in a process of its own: "New game", Brannic runs on the
+// arrow keys through the first play level's gate and up the road into the
 // arena; entering it starts "Clear the arena", whose panel shows its title
 // and first objective (the frame matches Data/ArenaQuest.png within 3 per
 // channel, at most 0.5 % of pixels off). The hero put at the ring's centre
@@ -19,10 +19,9 @@
 #include <vector>
 
 #include "Engine/Objects/oGameNamedEvent.h"
-#include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -122,29 +121,16 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
-		if (m_uFrame == 2)
-		{
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			play->m_rLevel = c_rrK7FirstPlayLevel;
-			AskPushChildState(*play);
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 			return;
-		}
-		auto* hero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-		auto const* terrain = static_cast<oCBasicHeightMapGo const*>(
-			scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Terrain"), oCBasicHeightMapGo::c_uClassId));
+		oCEntity* hero = oCRoadWalk::Hero(scene);
 		oCEntitySpawnerGo* main = oQuestSpawner(scene, "ArenaQuest");
-		if (hero && terrain && !main)
+		if (!main)
 		{
-			oCVec3 const at = hero->GetPos();
-			if (m_uStep == 0)
-				hero->AiMove(oCVec3(0.f, 0.f, c_fQuestGateZ), oCQuaternion::Identity), m_uStep = 1;
-			else if (m_uStep == 1 && std::hypot(at.m_fX, at.m_fZ - c_fQuestGateZ) < 1.f)
-			{
-				hero->AiMove(oCVec3(0.f, terrain->GetHeightAt(oCVec2(0.f, c_fQuestBeyondZ)), c_fQuestBeyondZ), oCQuaternion::Identity);
-				m_uStep = 2;
-			}
+			m_oWalk.Frame(scene);
 		}
+		else
+			m_oWalk.Stop();
 		oCK7QuestSceneContext* quests = scene.GetQuestContext();
 		oCEntitySpawnerGo* entrance = oQuestSpawner(scene, "CheckPoint_Arena");
 		if (!main || !entrance || !quests)
@@ -174,15 +160,12 @@ public:
 			s_oQuest.m_sObjective = oLabelText(panel, "OBJECTIVE_DESC");
 		}
 		else if (since == c_uQuestCentreFrames && hero)
-			hero->SetPos(oCVec3(0.f, 0.f, -1.f));
+			hero->Teleport(oCVec3(0.f, 0.f, -1.f), hero->GetOrientation());
 		else if (since == c_uQuestCentreFrames + 2)
 		{
-			// The zone sees the heroes' body nodes: the sample hero has none,
-			// so its count is made here as the zone makes it.
+			// The zone sees the heroes' body nodes: Brannic's counts.
 			auto* ring = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "ReachRing");
 			s_oQuest.m_bZoneCounted = ring && ring->m_uCounter > 0;
-			if (ring && !s_oQuest.m_bZoneCounted)
-				oIEntityCpnt::SafeActivateCpnt(oQuestCpnt<oIEntityCpnt>(main, "RingReached"));
 		}
 		else if (since > c_uQuestCentreFrames + 2 && since <= c_uQuestWaveFrames)
 		{
@@ -230,7 +213,8 @@ public:
 
 private:
 	unsigned m_uFrame = 0;
-	unsigned m_uStep = 0;
+	// Into the gate, then up the road beyond it.
+	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fQuestGateZ), oCVec3(0.f, 0.f, c_fQuestBeyondZ)}};
 };
 oREGISTER_CLASS(oCQuestTestRootGs)
 void oCQuestTestRootGs::StaticConstructor(oCMetaClass&) {}
@@ -262,6 +246,7 @@ namespace
 		EXPECT_TRUE(s_oQuest.m_bPanel) << "the quest panel is up";
 		EXPECT_EQ(s_oQuest.m_sTitle, "Clear the arena");
 		EXPECT_EQ(s_oQuest.m_sObjective, "Reach the ring");
+		EXPECT_TRUE(s_oQuest.m_bZoneCounted) << "the ring's zone saw Brannic's node";
 		EXPECT_TRUE(s_oQuest.m_bRingDone) << "the ring's centre reached";
 		EXPECT_TRUE(s_oQuest.m_bClockRuns) << "the secondary quest started with it";
 		EXPECT_TRUE(s_oQuest.m_bAllSpawned) << "the wave brought all its Grunts";

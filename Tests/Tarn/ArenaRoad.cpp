@@ -2,7 +2,7 @@
 // (GameHarness.h) runs the game headless on a copy of the cooked
 // TarnResources/ at 640 x 360, frames of 1/20 s; the root state pushes the
 // play state as the main menu's "New game" does, which starts the first play
-// level. Two move orders walk the sample hero into the gate and up the road
+// level. Brannic runs on the arrow keys into the gate and up the road
 // beyond it, into the detector there: the master level becomes
 // "Levels/Arena/Arena.level.ot" behind the loading screen. There the
 // Grunts' wave, on at the level's start, spawns its seven Grunts at its
@@ -23,11 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameEntity/Anim/oEntityCpntAnimatics.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -175,33 +174,21 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
-		if (m_uFrame == 2)
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 		{
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			play->m_rLevel = c_rrK7FirstPlayLevel;
-			AskPushChildState(*play);
 			s_oArena.m_bPlay = true;
 			return;
 		}
-		auto* hero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-		auto const* terrain = static_cast<oCBasicHeightMapGo const*>(
-			scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Terrain"), oCBasicHeightMapGo::c_uClassId));
 		auto* spawnerGo =
 			static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("GruntSpawner"), oCEntitySpawnerGo::c_uClassId));
-		if (hero && terrain && !spawnerGo)
+		if (!spawnerGo)
 		{
 			// On the road: into the gate, then up the road beyond it.
 			s_oArena.m_bRoad = true;
-			oCVec3 const at = hero->GetPos();
-			if (m_uStep == 0)
-				hero->AiMove(oCVec3(0.f, 0.f, c_fArenaGateZ), oCQuaternion::Identity), m_uStep = 1;
-			else if (m_uStep == 1 && std::hypot(at.m_fX, at.m_fZ - c_fArenaGateZ) < 1.f)
-			{
-				hero->AiMove(oCVec3(0.f, terrain->GetHeightAt(oCVec2(0.f, c_fArenaBeyondZ)), c_fArenaBeyondZ), oCQuaternion::Identity);
-				m_uStep = 2;
-			}
+			m_oWalk.Frame(scene);
 		}
+		else
+			m_oWalk.Stop();
 		oCEntity* entity = spawnerGo ? spawnerGo->GetEntity() : nullptr;
 		auto* wave = entity ? oArenaFind<oCK7EntityCpntEnemyWave>(*entity, "Wave") : nullptr;
 		if (!wave)
@@ -285,7 +272,8 @@ public:
 
 private:
 	unsigned m_uFrame = 0;
-	unsigned m_uStep = 0;
+	// Into the gate, then up the road beyond it.
+	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fArenaGateZ), oCVec3(0.f, 0.f, c_fArenaBeyondZ)}};
 };
 oREGISTER_CLASS(oCArenaTestRootGs)
 void oCArenaTestRootGs::StaticConstructor(oCMetaClass&) {}

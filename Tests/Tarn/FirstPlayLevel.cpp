@@ -3,16 +3,16 @@
 // on a copy of the cooked TarnResources/, a root state loads the level into
 // the game scene and hands the scene graph to the game pipeline, whose
 // camera the game object takes every frame from the level's arena camera.
-// The sample hero stands where the first checkpoint spawns, is left alone
-// for a moment on the floor's collision, then runs north with the Up arrow
-// held through the input module's key injection: it climbs the step, comes
+// Brannic stands where the first checkpoint spawns, is left alone for a
+// moment on the floor's collision, then runs north with the Up arrow held
+// through the input module's key injection: he climbs the step, comes
 // down and stops against the north wall. The frame read back while it stands on the
 // step, the arena camera behind it, the terrain's hills beyond the walls and
 // the grass beyond the gate, matches a golden PNG: every channel within 3, at
 // most 0.5 % of the pixels off. Against the wall, the frame drawn without the
 // walls' quad occluders draws the woodpile hidden beyond the north wall,
-// which they cull. Then two move orders walk the hero along the wall into the
-// gate and out of it, north up the slope on the terrain's height field, where
+// which they cull. Then the arrow keys run him along the wall into the
+// gate and out of it (the gate's cutscene holding him a while), north up the slope on the terrain's height field, where
 // its feet follow the terrain's heights; downward rays hit the terrain at its
 // heights and find its surface kinds (grass, and dirt where the ground layer
 // paints red). The level's decals, sign, gate zone, grass and wind are
@@ -41,7 +41,7 @@
 #include "Kernel/Platform/oPlatform.h"
 #include "Physics/oPhysicObject.h"
 #include "Physics/oPhysicWorld.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Scene/o3dGraphNode.h"
 #include "Spatial/oTriangleMesh.h"
@@ -70,17 +70,19 @@ namespace
 	constexpr unsigned c_uRoadCaptureFrame = 20;
 	constexpr unsigned c_uRoadWallFrame = 60;
 	constexpr unsigned c_uRoadRestFrames = 6;
-	constexpr unsigned c_uRoadLastFrame = 240;
+	constexpr unsigned c_uRoadLastFrame = 420;
 
-	// The hero's feet where the first checkpoint spawns, and the step's top.
+	// Where the first checkpoint spawns, Brannic's feet there (the scene's
+	// offset for hero 1), and the step's top.
 	oCVec3 const c_v3RoadSpawn(5.5f, 0.f, 0.f);
+	oCVec3 const c_v3RoadBrannic = c_v3RoadSpawn + oCK7GameScene::c_v3BrannicDeltaPos;
 	constexpr float c_fRoadStepTop = 0.3f;
-	// The step's near and far edges, the north wall's inner face and the
-	// hero's radius.
+	// The step's near and far edges, the north wall's inner face and
+	// Brannic's radius.
 	constexpr float c_fRoadStepNear = 1.5f;
 	constexpr float c_fRoadStepFar = 5.5f;
 	constexpr float c_fRoadNorthWall = 8.f;
-	constexpr float c_fRoadHeroRadius = 0.4f;
+	constexpr float c_fRoadHeroRadius = 0.35f;
 	// The character rests this far into what it stands on.
 	constexpr float c_fRoadSink = 0.05f;
 	// In the gate, and up the slope beyond it (where the terrain has risen
@@ -210,12 +212,11 @@ public:
 			s_oRoadSeen.m_v3CheckpointAt = spawn.GetTranslation();
 			s_oRoadSeen.m_v3CheckpointFacing = spawn.GetAt();
 		}
-		m_pHero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-		s_oRoadSeen.m_bHero = m_pHero != nullptr;
-		if (m_pHero)
-			s_oRoadSeen.m_v3HeroStart = m_pHero->GetPos();
-		// An offscreen window never gets the focus the keys need.
+		// An offscreen window never gets the focus the keys need; the
+		// gameplay keys on, as the play state puts them.
 		oPlatform::SetHasFocusFunction(nullptr);
+		if (oCInputModule* input = oCInputModule::GetSingleton())
+			input->SetKeyActionSingleActiveFlag(4, true);
 	}
 	void PreUpdate(oSTime const& time) override
 	{
@@ -235,7 +236,7 @@ public:
 				input->_SetKeyUp(oSInputKey::Up);
 			_Order(c_fRoadGateX, c_fRoadGateZ, s_oRoadSeen.m_uGateOrder);
 		}
-		else if (m_uFrame > c_uRoadWallFrame && m_pHero && !m_pHero->Sc_AiIsMoving())
+		else if (m_uFrame > c_uRoadWallFrame && m_pHero && m_oWalk.IsDone())
 		{
 			if (!s_oRoadSeen.m_uSlopeOrder)
 				_Order(c_fRoadGateX, c_fRoadSlopeZ, s_oRoadSeen.m_uSlopeOrder);
@@ -250,14 +251,22 @@ public:
 		}
 		++m_uFrame;
 		oCK7RootGs::PreUpdate(time);
+		m_pHero = oCRoadWalk::Hero(GrabK7Scene());
+		s_oRoadSeen.m_bHero = s_oRoadSeen.m_bHero || m_pHero;
+		// Registered, the heroes go to the checkpoint at the scene's next step.
+		if (m_pHero && m_uFrame == 3)
+			s_oRoadSeen.m_v3HeroStart = m_pHero->GetPosition();
+		if (m_uFrame > c_uRoadWallFrame)
+			m_oWalk.Frame(GrabK7Scene());
 		_WatchGateZone();
 		if (m_pHero)
 		{
-			oCVec3 const at = m_pHero->GetPos();
+			oCVec3 const at = m_pHero->GetPosition();
 			s_oRoadSeen.m_av3Hero.push_back(at);
 			oCBasicHeightMapGo const* terrain = _Find<oCBasicHeightMapGo>("Terrain");
 			s_oRoadSeen.m_afTerrainUnder.push_back(terrain ? terrain->GetHeightAt(oCVec2(at.m_fX, at.m_fZ)) : -1000.f);
-			s_oRoadSeen.m_bBody = s_oRoadSeen.m_bBody || m_pHero->GrabCharacter().TryGetPhysicObject() != nullptr;
+			oIEntityCpnt const* body = m_pHero->FindFirstEntityCpnt(oCHashId(oCTStrLiteral<char>("Body")), false);
+			s_oRoadSeen.m_bBody = s_oRoadSeen.m_bBody || (body && body->IsActivated());
 		}
 	}
 	void OnExit(oSTime const& time) override
@@ -269,15 +278,12 @@ public:
 	}
 
 private:
-	// Sends the hero to (x, terrain height, z), to face +Z there.
+	// Runs Brannic to (x, z) on the arrow keys.
 	void _Order(float x, float z, unsigned& frame)
 	{
-		oCBasicHeightMapGo const* terrain = _Find<oCBasicHeightMapGo>("Terrain");
-		if (!m_pHero || !terrain)
+		if (!m_pHero)
 			return;
-		// On the floor inside the walls, on the terrain beyond them.
-		float const y = z < c_fRoadNorthWall ? 0.f : terrain->GetHeightAt(oCVec2(x, z));
-		m_pHero->AiMove(oCVec3(x, y, z), oCQuaternion::Identity);
+		m_oWalk.Restart({oCVec3(x, 0.f, z)});
 		frame = m_uFrame;
 	}
 	void _CastRays()
@@ -321,7 +327,7 @@ private:
 		if (in && !m_bGateIn && m_pHero)
 		{
 			++s_oRoadSeen.m_uGateEntries;
-			s_oRoadSeen.m_v3GateEnteredAt = m_pHero->GetPos();
+			s_oRoadSeen.m_v3GateEnteredAt = m_pHero->GetPosition();
 		}
 		s_oRoadSeen.m_uGateFramesIn += in ? 1u : 0u;
 		m_bGateIn = in;
@@ -373,7 +379,8 @@ private:
 	}
 
 	oCStreamedGameLevel* m_pLevel = nullptr;
-	oCBasicHeroGo* m_pHero = nullptr;
+	oCEntity* m_pHero = nullptr;
+	oCRoadWalk m_oWalk;
 	unsigned m_uFrame = 0;
 	bool m_bGateIn = false;
 };
@@ -412,15 +419,15 @@ namespace
 		ASSERT_TRUE(s_oRoadSeen.m_bCheckpoint) << "the scene found CheckPoint_Start and its checkpoint";
 		RoadExpectNear(s_oRoadSeen.m_v3CheckpointAt, c_v3RoadSpawn, 1e-4f, "the checkpoint's spawn");
 		RoadExpectNear(s_oRoadSeen.m_v3CheckpointFacing, oCVec3(0.f, 0.f, 1.f), 1e-4f, "the checkpoint faces +Z");
-		RoadExpectNear(s_oRoadSeen.m_v3HeroStart, c_v3RoadSpawn, 1e-4f, "the hero at the checkpoint");
+		RoadExpectNear(s_oRoadSeen.m_v3HeroStart, c_v3RoadBrannic, 1e-4f, "Brannic at the checkpoint");
 
 		std::vector<oCVec3> const& at = s_oRoadSeen.m_av3Hero;
 		ASSERT_GE(at.size(), size_t(c_uRoadWallFrame));
 		ASSERT_EQ(s_oRoadSeen.m_afTerrainUnder.size(), at.size());
-		EXPECT_TRUE(s_oRoadSeen.m_bBody) << "the hero has its physics character";
+		EXPECT_TRUE(s_oRoadSeen.m_bBody) << "Brannic has his physics character";
 		// Left alone, it stands on the floor's collision where it spawned.
 		oCVec3 const standing = at[c_uRoadStandFrame - 1];
-		RoadExpectNear(standing, c_v3RoadSpawn, c_fRoadSink, "standing on the floor");
+		RoadExpectNear(standing, c_v3RoadBrannic, c_fRoadSink, "standing on the floor");
 		EXPECT_NEAR(at[c_uRoadStandFrame - 3].m_fY, standing.m_fY, 1e-3f) << "not falling";
 		// Where it rests on the floor against the wall.
 		oCVec3 const last = at[c_uRoadWallFrame - 1];
@@ -435,7 +442,7 @@ namespace
 		EXPECT_NEAR(last.m_fZ, c_fRoadNorthWall - c_fRoadHeroRadius, 0.15f) << "against the wall";
 		EXPECT_NEAR(at[c_uRoadWallFrame - 8].m_fZ, last.m_fZ, 0.01f) << "held there";
 
-		// The follow camera is behind the hero and above it, looking at it.
+		// The arena camera is behind the hero and above him, looking at him.
 		EXPECT_LT(s_oRoadSeen.m_v3Camera.m_fZ, onStep.m_fZ - 3.f);
 		EXPECT_GT(s_oRoadSeen.m_v3Camera.m_fY, onStep.m_fY + 1.5f);
 		EXPECT_NEAR(s_oRoadSeen.m_v3Camera.m_fX, onStep.m_fX, 0.5f);

@@ -15,6 +15,7 @@
 #include "Heroes/HeroNavMesh.h"
 #include "K7GameSceneFixture.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
+#include "Tarn/Heroes/Dog/oK7PipkinController.h"
 #include "Math/GeometryRecorder.h"
 
 namespace
@@ -78,6 +79,34 @@ TEST_F(K7GameSceneFixture, HeroesRegisterOncePerRoleAndLeaveTheirPositions)
 	m_oScene.GrabGorvald().m_oRegistered.Remove(&two, &oSSignalWatch::Registered);
 
 	EXPECT_EQ(m_oScene.GetControllerIndex(true), oCK7GameScene::c_uNoController) << "without both heroes";
+}
+
+// A new level's heroes start before the former level's go: a hero refused
+// while its role is taken gets it once the slot is free, unless it left
+// first (the dog likewise).
+TEST_F(K7GameSceneFixture, AHeroRefusedWhileItsRoleIsTakenGetsItWhenTheSlotFrees)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	oSHero next = SpawnHero(false, 10.f), gone = SpawnHero(true, 10.f), late = SpawnHero(true, 10.f);
+	ASSERT_EQ(m_oScene.GrabBrannic().m_pEntity, m_oHero1.m_pEntity) << "hero 1's role is taken";
+	m_oScene.UnregisterHeroBrannic(*m_oHero1.m_pEntity);
+	EXPECT_EQ(m_oScene.GrabBrannic().m_pEntity, next.m_pEntity) << "the waiting hero 1 takes it";
+	EXPECT_EQ(m_oScene.GrabBrannic().m_pController, next.m_pController);
+	// Two waited for hero 2's role: the last one asked; one that leaves is forgotten.
+	oIEntityCpnt::SafeDeactivate(late.m_pController);
+	m_oScene.UnregisterHeroGorvald(*m_oHero2.m_pEntity);
+	EXPECT_EQ(m_oScene.GrabGorvald().m_pEntity, nullptr) << "the waiting hero 2 left before the slot freed";
+	(void)gone;
+
+	oCK7EntityCpntPipkinController* first = nullptr;
+	oCEntity* dog1 = Spawn(Template({oNew<oCK7EntityCpntPipkinControllerSettings>()}));
+	oCEntity* dog2 = Spawn(Template({oNew<oCK7EntityCpntPipkinControllerSettings>()}));
+	ASSERT_TRUE(dog1 && dog2);
+	first = Find<oCK7EntityCpntPipkinController>(*dog1);
+	ASSERT_EQ(m_oScene.GetPipkin(), dog1);
+	oIEntityCpnt::SafeDeactivate(first);
+	EXPECT_EQ(m_oScene.GetPipkin(), dog2) << "the waiting dog takes the place";
 }
 
 TEST_F(K7GameSceneFixture, CheckpointRules)

@@ -1,8 +1,8 @@
 // The first cinematic skipped from the pause menu, as TarnGame plays it: the
 // game harness (GameHarness.h) runs the game on a copy of the cooked
 // TarnResources/ at 320 x 180, frames of 1/20 s; the root state pushes the
-// play state as "New game" does, and a move order walks the sample hero
-// into the gate's zone, where "GateCinematic" starts. A second into it
+// play state as "New game" does, and Brannic runs on the arrow keys into
+// the gate's zone, where "GateCinematic" starts. A second into it
 // Escape opens the pause menu in its cinematic form (Resume, Skip): Down
 // puts the mark on Skip, Return skips: the menu closes and play comes back
 // at once, long before the cutscene's eight seconds.
@@ -16,7 +16,7 @@
 
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "RoadPlayer.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -69,25 +69,18 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
-		if (m_uFrame == 2)
-		{
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			play->m_rLevel = c_rrK7FirstPlayLevel;
-			AskPushChildState(*play);
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 			return;
-		}
-		auto* hero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-		if (hero && !m_bWalking)
-		{
-			hero->AiMove(c_v3SkipGateZone, oCQuaternion::Identity);
-			m_bWalking = true;
-		}
+		// The keys let go once the cutscene holds the heroes: the menu's keys follow.
+		if (!s_oSkip.m_uCinematicFrame)
+			m_oWalk.Frame(scene);
+		else
+			m_oWalk.Stop();
 	}
 
 private:
 	unsigned m_uFrame = 0;
-	bool m_bWalking = false;
+	oCRoadWalk m_oWalk{{c_v3SkipGateZone}};
 };
 oREGISTER_CLASS(oCSkipTestRootGs)
 void oCSkipTestRootGs::StaticConstructor(oCMetaClass&) {}

@@ -2,7 +2,7 @@
 // TarnGame plays it: the game harness (GameHarness.h) runs the game
 // headless on a copy of the cooked TarnResources/ at 640 x 360, frames of
 // 1/20 s; the root state pushes the play state on the arena level (as the
-// road's gate leads there), and two move orders walk the sample hero south
+// road's gate leads there), and Brannic runs on the arrow keys south
 // through the gap in the ring, into the detector there: the master level
 // becomes "Levels/Quarry/Quarry.level.ot" behind the loading screen. There
 // the quarry's own "CheckPoint_Quarry" is current, the hero stands on it at
@@ -19,7 +19,7 @@
 
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -38,7 +38,7 @@ namespace
 	// Out of the arena: north of the gap, then through it.
 	oCVec3 const c_v3QuarryBeforeGap(0.f, 0.f, -11.f);
 	oCVec3 const c_v3QuarryThroughGap(0.f, 0.f, -17.5f);
-	// The quarry's entrance, where its checkpoint and the sample hero stand.
+	// The quarry's entrance, where its checkpoint and the heroes stand.
 	oCVec3 const c_v3QuarryEntrance(0.f, 0.f, -20.f);
 	oCResourceRef const c_rrQuarryArena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
 
@@ -88,31 +88,22 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
-		if (m_uFrame == 2)
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrQuarryArena))
 		{
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			play->m_rLevel = c_rrQuarryArena;
-			AskPushChildState(*play);
 			s_oQuarry.m_bPlay = true;
 			return;
 		}
-		auto* hero = oQuarryFind<oCBasicHeroGo>(scene, "Hero");
+		oCEntity* hero = oCRoadWalk::Hero(scene);
 		auto* exit = oQuarryFind<oCEntitySpawnerGo>(scene, "GruntSpawner");
 		auto* stoneGo = oQuarryFind<oCEntitySpawnerGo>(scene, "QuarryStone");
 		if (hero && exit && !stoneGo)
 		{
 			// In the arena: south to the gap, then through it.
 			s_oQuarry.m_bArena = true;
-			oCVec3 const at = hero->GetPos();
-			if (m_uStep == 0)
-				hero->AiMove(c_v3QuarryBeforeGap, oCQuaternion::Identity), m_uStep = 1;
-			else if (m_uStep == 1 && std::hypot(at.m_fX - c_v3QuarryBeforeGap.m_fX, at.m_fZ - c_v3QuarryBeforeGap.m_fZ) < 1.f)
-			{
-				hero->AiMove(c_v3QuarryThroughGap, oCQuaternion::Identity);
-				m_uStep = 2;
-			}
+			m_oWalk.Frame(scene);
 		}
+		else
+			m_oWalk.Stop();
 		if (!hero || !stoneGo)
 			return;
 		if (!s_oQuarry.m_bQuarry)
@@ -125,13 +116,13 @@ public:
 		auto* entrance = oQuarryFind<oCEntitySpawnerGo>(scene, "CheckPoint_Quarry");
 		s_oQuarry.m_bCheckpoint = entrance && scene.GetCurrentCheckpoint() && scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance);
 		s_oQuarry.m_uChapter = scene.m_uChapter;
-		s_oQuarry.m_v3Hero = hero->GetPos();
+		s_oQuarry.m_v3Hero = hero->GetPosition();
 		s_oQuarry.m_bStone = stoneGo->GetEntity() && scene.GetDolmar() == stoneGo->GetEntity() && scene.m_pDolmarController;
 	}
 
 private:
 	unsigned m_uFrame = 0;
-	unsigned m_uStep = 0;
+	oCRoadWalk m_oWalk{{c_v3QuarryBeforeGap, c_v3QuarryThroughGap}};
 };
 oREGISTER_CLASS(oCQuarryTestRootGs)
 void oCQuarryTestRootGs::StaticConstructor(oCMetaClass&) {}

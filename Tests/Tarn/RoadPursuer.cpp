@@ -1,12 +1,12 @@
 // The first play level's pursuer, played as TarnGame plays it: the game
 // harness (GameHarness.h) runs the game headless on a copy of the cooked
 // TarnResources/, a root state loads "Levels/Road/Road.level.ot" into the
-// game scene, frames of 1/20 s at 640 x 360, no input. The pursuer spawned
-// north of the north wall's west half finds the sample hero's body node,
+// game scene, frames of 1/20 s at 640 x 360. The pursuer spawned
+// north of the north wall's west half finds Brannic's own body node,
 // plans a path on the level's baked navigation mesh, walks east along the
 // wall, through the gate and to the hero, never inside a wall's footprint
-// widened by its radius, and stops within its range facing the hero. A move
-// order then sends the hero to the courtyard's south-west: the pursuer
+// widened by its radius, and stops within its range facing the hero. The
+// arrow keys then run Brannic to the courtyard's south-west: the pursuer
 // plans again and arrives again. Its first plan and its position every
 // 0.5 s match Data/RoadPursuer.trace; the frames with the pursuer in the
 // gate and by the hero match Data/RoadPursuerGate.png and
@@ -34,7 +34,9 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "Kernel/Platform/oPlatform.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "GameEntity/Positioning/oEntityCpntGpn.h"
+#include "Input/oInputModule.h"
+#include "RoadWalk.h"
 #include "RoadWalls.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -72,16 +74,17 @@ namespace
 	// One frame of the pursuit, after the game's update.
 	struct oSPursuitFrame
 	{
-		oCVec3 m_v3Pursuer, m_v3Hero, m_v3Node;
+		oCVec3 m_v3Pursuer, m_v3Hero;
 		float m_fFacing = 0.f;
 		bool m_bStatic = false;
 		bool m_bInRange = false;
 		bool m_bHasTarget = false;
+		bool m_bTargetIsBrannic = false; // his own node
 	};
 
 	struct oSPursuitSeen
 	{
-		bool m_bLoaded = false, m_bHero = false, m_bPursuer = false, m_bNode = false;
+		bool m_bLoaded = false, m_bHero = false, m_bPursuer = false;
 		std::vector<oSPursuitFrame> m_aFrames;
 		// The first plan: its points, start to end.
 		std::vector<oCVec3> m_av3Plan;
@@ -146,11 +149,11 @@ public:
 		if (oCK7RenderPipeline* pipeline = oPursuitPipeline())
 			pipeline->SetDefaultSceneGraph(&scene.GrabSceneGraph());
 		scene.SetFirstCheckPoint();
-		m_pHero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
 		m_pSpawner = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("PursuerSpawn"), oCEntitySpawnerGo::c_uClassId));
-		m_pNode = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("HeroBody"), oCEntitySpawnerGo::c_uClassId));
-		s_oPursuitSeen.m_bHero = m_pHero != nullptr;
 		oPlatform::SetHasFocusFunction(nullptr);
+		// The gameplay keys on, as the play state puts them.
+		if (oCInputModule* input = oCInputModule::GetSingleton())
+			input->SetKeyActionSingleActiveFlag(4, true);
 	}
 	void PreUpdate(oSTime const& time) override
 	{
@@ -163,11 +166,14 @@ public:
 		}
 		++m_uFrame;
 		oCK7RootGs::PreUpdate(time);
+		oCK7GameScene& scene = GrabK7Scene();
 		oCEntity* pursuer = m_pSpawner ? m_pSpawner->GetEntity() : nullptr;
-		oCEntity* node = m_pNode ? m_pNode->GetEntity() : nullptr;
+		oCEntity* hero = oCRoadWalk::Hero(scene);
 		s_oPursuitSeen.m_bPursuer = s_oPursuitSeen.m_bPursuer || pursuer != nullptr;
-		s_oPursuitSeen.m_bNode = s_oPursuitSeen.m_bNode || node != nullptr;
-		if (!pursuer || !m_pHero)
+		s_oPursuitSeen.m_bHero = s_oPursuitSeen.m_bHero || hero != nullptr;
+		if (s_oPursuitSeen.m_uOrder)
+			m_oWalk.Frame(scene);
+		if (!pursuer || !hero)
 			return;
 		auto* move = static_cast<oCEntityCpntCharacterMove*>(pursuer->FindFirstEntityCpnt(oCHashId(oCTStrLiteral<char>("Move")), false));
 		auto* attack = static_cast<oCEntityCpntAttackPosComputer*>(pursuer->FindFirstEntityCpnt(oCHashId(oCTStrLiteral<char>("Attack")), false));
@@ -176,12 +182,12 @@ public:
 			return;
 		oSPursuitFrame f;
 		f.m_v3Pursuer = pursuer->GetPosition();
-		f.m_v3Hero = m_pHero->GetPos();
-		f.m_v3Node = node ? node->GetPosition() : oCVec3(1000.f, 1000.f, 1000.f);
+		f.m_v3Hero = hero->GetPosition();
 		f.m_fFacing = pursuer->GetOrientation().ComputeAtXZAngle();
 		f.m_bStatic = move->GetState() == oCEntityCpntCharacterMove::EState::Static;
 		f.m_bInRange = attack->IsInRange();
 		f.m_bHasTarget = attack->GetTarget() != nullptr;
+		f.m_bTargetIsBrannic = f.m_bHasTarget && attack->GetTarget() == hero->FindFirstEntityCpnt(oCHashId(oCTStrLiteral<char>("Node")), false);
 		s_oPursuitSeen.m_aFrames.push_back(f);
 		unsigned const frame = m_uFrame;
 		oCDetourRequest const& request = goTo->GetRequest();
@@ -209,7 +215,7 @@ public:
 		{
 			s_oPursuitSeen.m_uOrder = frame;
 			s_oPursuitSeen.m_v3PlanEndBefore = planned ? request.GetPoint(request.GetPointCount() - 1) : oCVec3(0.f, 0.f, 0.f);
-			m_pHero->AiMove(c_v3PursuitOrder, oCQuaternion::Identity);
+			m_oWalk.Restart({c_v3PursuitOrder});
 		}
 		else if (s_oPursuitSeen.m_uOrder && !s_oPursuitSeen.m_uReplanned && planned &&
 				 oPursuitFlat(request.GetPoint(request.GetPointCount() - 1), s_oPursuitSeen.m_v3PlanEndBefore) > 1.f)
@@ -217,7 +223,7 @@ public:
 			s_oPursuitSeen.m_uReplanned = frame;
 			s_oPursuitSeen.m_v3PlanEndAfter = request.GetPoint(request.GetPointCount() - 1);
 		}
-		else if (s_oPursuitSeen.m_uReplanned && !s_oPursuitSeen.m_uSecondArrival && stands && !m_pHero->Sc_AiIsMoving())
+		else if (s_oPursuitSeen.m_uReplanned && !s_oPursuitSeen.m_uSecondArrival && stands && m_oWalk.IsDone())
 			s_oPursuitSeen.m_uSecondArrival = frame;
 	}
 	void OnExit(oSTime const& time) override
@@ -230,9 +236,8 @@ public:
 
 private:
 	oCStreamedGameLevel* m_pLevel = nullptr;
-	oCBasicHeroGo* m_pHero = nullptr;
 	oCEntitySpawnerGo* m_pSpawner = nullptr;
-	oCEntitySpawnerGo* m_pNode = nullptr;
+	oCRoadWalk m_oWalk;
 	unsigned m_uFrame = 0;
 };
 oREGISTER_CLASS(oCPursuitTestRootGs)
@@ -268,17 +273,11 @@ namespace
 		oSGameHarnessRun const& run = PursuitRun("RoadPursuer", true);
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oPursuitSeen.m_bLoaded);
-		ASSERT_TRUE(s_oPursuitSeen.m_bHero);
+		ASSERT_TRUE(s_oPursuitSeen.m_bHero) << "Brannic spawned and registered";
 		ASSERT_TRUE(s_oPursuitSeen.m_bPursuer) << "PursuerSpawn spawned its entity";
-		ASSERT_TRUE(s_oPursuitSeen.m_bNode) << "HeroBody spawned the hero's body node";
 		std::vector<oSPursuitFrame> const& at = s_oPursuitSeen.m_aFrames;
 		ASSERT_GT(at.size(), size_t(20));
-
-		// The hero's body node stands where the sample hero stands, from the
-		// first step after the level came in.
-		for (size_t i = 1; i < at.size(); i += 25)
-			EXPECT_LT(oPursuitFlat(at[i].m_v3Node, at[i].m_v3Hero), 1e-3f) << "frame " << i + 1;
-		EXPECT_TRUE(at.back().m_bHasTarget) << "the detector found the hero's node";
+		EXPECT_TRUE(at.back().m_bTargetIsBrannic) << "the detector found Brannic's own node";
 
 		// Its first plan starts where it spawned and ends at its attack
 		// position: the hero's radius and the approach offset (1 m) from the

@@ -1,8 +1,8 @@
 // The shop as a player meets it in TarnGame, on the game's own
 // TarnResources/, with the keyboard, over two runs of the game on one
 // user-data folder:
-// 1. A new game. In play the hero is handed 300 badges (the first play level
-//    has no badge to pick up yet) and walks into the courtyard's unlock
+// 1. A new game. In play Brannic is handed 300 badges (the first play level
+//    has no badge to pick up yet) and runs on the arrow keys into the courtyard's unlock
 //    trigger (technics 0 and 9 become purchasable), then up to the shop
 //    keeper: his trigger opens the shop, on its technic tab, which lists
 //    technic 0 alone (9 waits for 8); that frame matches
@@ -28,7 +28,7 @@
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "RoadPlayer.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -69,6 +69,12 @@ namespace
 				m_uStep = 0;
 			if (top && m_oKeys.IsIdle())
 				_Act(*top, m_oStack.Since(frame), frame);
+			// Brannic runs only in play: the arrow keys let go elsewhere.
+			oCK7GameScene* scene = oTarnRunningScene();
+			if (scene && top && dynamic_cast<oCK7PlayGs*>(top) && m_uWalk > 0 && !m_bShopDone)
+				m_oWalk.Frame(*scene);
+			else
+				m_oWalk.Stop();
 		}
 		bool LimitHit() const { return m_oStack.LimitHit(); }
 
@@ -122,20 +128,10 @@ namespace
 			++m_uStep;
 		}
 
-		oCBasicHeroGo* _Hero(oCK7GameScene& scene)
-		{
-			return static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-		}
-		static bool _Near(oCBasicHeroGo const& hero, oCVec3 const& at)
-		{
-			oCVec3 const p = hero.GetPos();
-			return std::hypot(p.m_fX - at.m_fX, p.m_fZ - at.m_fZ) < 1.f;
-		}
-
 		void _ActInPlay(unsigned since, unsigned frame)
 		{
 			oCK7GameScene* scene = oTarnRunningScene();
-			oCBasicHeroGo* hero = scene ? _Hero(*scene) : nullptr;
+			oCEntity* hero = scene ? oCRoadWalk::Hero(*scene) : nullptr;
 			oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
 			if (!hero || !saves || since < 40)
 				return;
@@ -159,24 +155,24 @@ namespace
 				{
 					m_asTrace.push_back(std::string(scene->GetTechnicItemOwned(0) ? "technic 0 owned" : "technic 0 not owned") + ", badges " +
 										std::to_string(scene->GetProgression().m_uBadges));
-					hero->AiMove(c_v3ShopAside, oCQuaternion::Identity);
+					m_oWalk.Restart({c_v3ShopAside});
 					m_uWalk = 1;
 				}
 				else
 				{
 					// Badges as the arena's pickups would give them.
 					scene->AddBadges(int(c_uShopBadges));
-					hero->AiMove(c_v3ShopUnlock, oCQuaternion::Identity);
+					m_oWalk.Restart({c_v3ShopUnlock});
 					m_uWalk = 1;
 				}
 				break;
 			case 1:
-				if (_Near(*hero, m_bContinued ? c_v3ShopAside : c_v3ShopUnlock))
+				if (m_oWalk.IsDone())
 				{
 					// The window at its own size before the shop lays out its lists.
 					if (!m_bContinued)
 						m_pHarness->m_oDraftSize = oCUInt2(0, 0);
-					hero->AiMove(c_v3ShopKeeper, oCQuaternion::Identity);
+					m_oWalk.Restart({c_v3ShopKeeper});
 					m_uWalk = 2;
 				}
 				break;
@@ -233,6 +229,7 @@ namespace
 		oCRoadStackWatch m_oStack{c_uShopFrameLimit};
 		unsigned m_uStep = 0;
 		unsigned m_uWalk = 0;
+		oCRoadWalk m_oWalk;
 		unsigned m_uShopStep = 0;
 		bool m_bPlayed = false;
 		bool m_bShopDone = false;

@@ -264,3 +264,55 @@ TEST_F(K7ArenaContent, TheArenasLogicKnowsItsLevelAndItsEntrance)
 	Frame();
 	EXPECT_TRUE(handle->CanInteract(m_oHero1.m_pController));
 }
+
+// From the first play level into the arena: the arena's heroes start while
+// the road's still hold their roles, take them once those go, and stand at
+// the arena's checkpoint (not where the road's heroes were), the camera on
+// them.
+TEST_F(K7ArenaContent, ALevelChangeHandsTheRolesToTheNewLevelsHeroesAtItsCheckpoint)
+{
+	m_oScene.GameStop();
+	m_oScene.GrabStreamer().RemoveAllMasterLevels();
+	m_pArena = nullptr;
+	auto spawner = [&](char const* name) {
+		return static_cast<oCEntitySpawnerGo*>(m_oScene.FindGameObjectByNameAndType(oCTStr<char>(name), oCEntitySpawnerGo::c_uClassId));
+	};
+	oCStreamedGameLevel* road = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot")), road, true));
+	m_oScene.GameStart();
+	m_oScene.SetFirstCheckPoint();
+	for (int i = 0; i < 10; ++i)
+		Frame();
+	oCEntity* before = m_oScene.GrabBrannic().m_pEntity;
+	ASSERT_NE(before, nullptr);
+	EXPECT_NEAR(before->GetPosition().m_fX, 5.5f, 1e-3f) << "at the road's first checkpoint";
+	m_oScene.AsyncChangeMasterLevel(c_rrArena);
+	for (int i = 0; i < 10; ++i)
+		Frame();
+	struct oSRow
+	{
+		char const* m_szSpawner;
+		oSK7HeroSlot const& m_oSlot;
+		oCVec3 m_v3At;
+	} const rows[] = {
+		{"Brannic", m_oScene.GrabBrannic(), oCVec3(-3.f, 0.f, -4.8f)},
+		{"Gorvald", m_oScene.GrabGorvald(), oCVec3(-3.f, 0.f, -5.2f)},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szSpawner);
+		oCEntitySpawnerGo* go = spawner(row.m_szSpawner);
+		ASSERT_TRUE(go && go->GetEntity());
+		EXPECT_EQ(row.m_oSlot.m_pEntity, go->GetEntity()) << "the arena's hero holds the role";
+		ASSERT_NE(row.m_oSlot.m_pEntity, nullptr);
+		oCVec3 const at = row.m_oSlot.m_pEntity->GetPosition();
+		EXPECT_NEAR(at.m_fX, row.m_v3At.m_fX, 0.05f);
+		EXPECT_NEAR(at.m_fZ, row.m_v3At.m_fZ, 0.05f) << "at the arena's checkpoint";
+	}
+	ASSERT_NE(spawner("Pipkin"), nullptr);
+	EXPECT_EQ(m_oScene.GetPipkin(), spawner("Pipkin")->GetEntity()) << "the arena's dog";
+	oCCamera const* camera = m_oScene.GetGameCamera();
+	ASSERT_NE(camera, nullptr);
+	EXPECT_NEAR(camera->GetPosition().m_fX, -3.f, 0.5f) << "the camera behind them";
+	EXPECT_LT(camera->GetPosition().m_fZ, -8.f);
+}

@@ -329,7 +329,6 @@ void oCK7GameScene::GameUpdate(oSTime const& time)
 	_Step(7);
 	oCGameScene::GameUpdate(time);
 	_Step(8);
-	_FollowSampleHeroBody();
 	_UpdateHeroCameraStagingActivatorPosition(false);
 	_UpdateHerosSectorizationActivatorsPosition();
 	_Step(9);

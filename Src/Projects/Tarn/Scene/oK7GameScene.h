@@ -105,6 +105,13 @@ struct oSK7HeroSlot
 	oCVec3 m_v3TeleportPos = oCVec3(0.f, 0.f, 0.f);        // valid for itself
 	oCVec3 m_v3PartnerTeleportPos = oCVec3(0.f, 0.f, 0.f); // valid for its partner
 	bool m_bRespawn = false;
+	// The last valid position is the former level's (the level changed):
+	// a hero the new level spawns stays where it spawned.
+	bool m_bFormerLevel = false;
+	// A hero refused while the slot was taken (a new level's heroes start
+	// before the former level's go): registered once the slot is free.
+	oCEntity* m_pWaitingEntity = nullptr;                         // not owned
+	oCK7EntityCpntHeroController* m_pWaitingController = nullptr; // not owned
 
 	bool IsRegistered() const { return m_pEntity != nullptr; }
 };
@@ -160,14 +167,9 @@ public:
 	// The spawner object of the game's first checkpoint.
 	static constexpr char const* c_sFirstCheckpointName = "CheckPoint_Start";
 	// The sample hero (a level object of the engine's playable character
-	// class) and the spawner of the body node that stands for it among the
-	// positioning nodes, until the heroes' own entities carry theirs.
+	// class), in levels that still carry one instead of the heroes.
 	static constexpr char const* c_sSampleHeroName = "Hero";
 	static constexpr unsigned c_uSampleHeroClassId = 41709178;
-	static constexpr char const* c_sSampleHeroBodyName = "HeroBody";
-	// The body's blow, switched on when the player attacks.
-	static constexpr char c_sSampleHeroStrikeName[] = "Strike"; // an array: its hash id holds no copy
-	static constexpr float c_fSampleHeroCombatAction = 7.5f;    // [Units: s] the heroes' default
 	// A keyboard control of the heroes (its binding in the settings profile)
 	// or the first pad's button, struck this frame: the sample hero's inputs.
 	bool IsSampleHeroControlStruck(unsigned control, unsigned padButton) const;
@@ -311,7 +313,8 @@ public:
 	void SetFirstCheckPoint();
 	oCK7EntityCpntCheckpoint* GetCurrentCheckpoint() const { return m_pCheckpoint; }
 	bool IsCheckpointReplaceable() const { return m_bCheckpointReplaceable; }
-	void TeleportHerosPosToCheckPoint();
+	// False when it could not (a hero not registered, no checkpoint).
+	bool TeleportHerosPosToCheckPoint();
 	void SetTeleportCameraFlag(bool on);
 	bool GetTeleportCameraFlag() const { return m_bTeleportCamera; }
 	void InstantRespawnHeroToLastValidPosition(oCK7EntityCpntHeroController& controller, bool cameraCut, bool resetState);
@@ -328,7 +331,6 @@ public:
 	// Puts the sample hero's body node where the sample hero stands, turned
 	// as it is, and strikes its blow when the player attacks; nothing when
 	// the scene has either not.
-	void _FollowSampleHeroBody();
 
 	// --- hit points ------------------------------------------------------------------
 	void AddHerosMaxHitPoints(float amount);
@@ -494,6 +496,9 @@ public:
 	float m_fLastValidTimer = 0.f;
 	float m_fTeleportTimer = 0.f;
 	bool m_bPendingTeleport = true;
+	// The level changed before its heroes registered: they go to the
+	// checkpoint once both have.
+	bool m_bTeleportWhenRegistered = false;
 
 private:
 	void _RegisterHero(oSK7HeroSlot& slot, oCEntity& entity, oCK7EntityCpntHeroController& controller, bool signalFirst);
@@ -566,6 +571,9 @@ private:
 	oSK7HeroSlot m_aHeroes[2];
 	oCEntity* m_pPipkinEntity = nullptr;
 	oCK7EntityCpntPipkinController* m_pPipkinController = nullptr;
+	// A dog refused while another was registered, as for the heroes.
+	oCEntity* m_pWaitingPipkinEntity = nullptr;                         // not owned
+	oCK7EntityCpntPipkinController* m_pWaitingPipkinController = nullptr; // not owned
 	oCEntity* m_pDolmarEntity = nullptr;
 	bool m_bDolmarAvailable = false;
 	bool m_b2Players = false;

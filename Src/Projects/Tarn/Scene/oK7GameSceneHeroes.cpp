@@ -63,44 +63,39 @@ void oCK7GameScene::TeleportSampleHeroToCheckPoint(oCK7EntityCpntCheckpoint cons
 	_RequestCut();
 }
 
-void oCK7GameScene::_FollowSampleHeroBody()
-{
-	// Two scans of the scene's objects a step: levels come and go under the
-	// scene, so no pointer to their objects is kept.
-	oCPosRotGo const* hero = oK7KindCast<oCPosRotGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroName), c_uSampleHeroClassId));
-	oCEntitySpawnerGo const* body =
-		oK7KindCast<oCEntitySpawnerGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroBodyName), oCEntitySpawnerGo::c_uClassId));
-	if (!hero || !body || !body->GetEntity())
-		return;
-	oCEntity& entity = *body->GetEntity();
-	entity.SetPosition(hero->GetPos());
-	entity.SetOrientation(hero->GetRot());
-	// A body with a blow strikes when the player attacks with a shown hero.
-	if (oIEntityCpnt* strike = entity.FindFirstEntityCpnt(oCHashId(c_sSampleHeroStrikeName), false))
-		if (hero->IsVisible() && IsSampleHeroControlStruck(oSK7KeyboardControl::HeroAttack, 2))
-		{
-			oIEntityCpnt::SafeActivate(strike);
-			// A blow keeps the fight on, as the heroes' own do.
-			PlayerMadeCombatAction(c_fSampleHeroCombatAction);
-		}
-}
-
 void oCK7GameScene::_RegisterHero(oSK7HeroSlot& slot, oCEntity& entity, oCK7EntityCpntHeroController& controller, bool signalFirst)
 {
 	if (slot.m_pEntity || slot.m_pController)
+	{
+		if (slot.m_pEntity != &entity)
+			slot.m_pWaitingEntity = &entity, slot.m_pWaitingController = &controller;
 		return;
+	}
 	slot.m_pEntity = &entity;
 	slot.m_pController = &controller;
 	entity.m_oNamedEventSignal.Add(this, &oCK7GameScene::_NamedEvent);
+	if (slot.m_bFormerLevel)
+	{
+		slot.m_bFormerLevel = false;
+		slot.m_v3LastValidPos = slot.m_v3TeleportPos = slot.m_v3PartnerTeleportPos = entity.GetPosition();
+	}
 	if (signalFirst)
 		slot.m_oRegistered.Call(true);
 	entity.SetPosition(slot.m_v3LastValidPos);
 	if (!signalFirst)
 		slot.m_oRegistered.Call(true);
+	if (m_bTeleportWhenRegistered && m_aHeroes[0].IsRegistered() && m_aHeroes[1].IsRegistered())
+		m_bTeleportWhenRegistered = !TeleportHerosPosToCheckPoint();
 }
 
 void oCK7GameScene::_UnregisterHero(oSK7HeroSlot& slot, oCEntity& entity)
 {
+	if (slot.m_pWaitingEntity == &entity)
+	{
+		slot.m_pWaitingEntity = nullptr;
+		slot.m_pWaitingController = nullptr;
+		return;
+	}
 	if (slot.m_pEntity != &entity)
 		return;
 	oCVec3 const at = entity.GetPosition();
@@ -111,22 +106,46 @@ void oCK7GameScene::_UnregisterHero(oSK7HeroSlot& slot, oCEntity& entity)
 	slot.m_pEntity = nullptr;
 	slot.m_pController = nullptr;
 	slot.m_oRegistered.Call(false);
+	if (oCEntity* waiting = slot.m_pWaitingEntity)
+	{
+		oCK7EntityCpntHeroController& controller = *slot.m_pWaitingController;
+		slot.m_pWaitingEntity = nullptr;
+		slot.m_pWaitingController = nullptr;
+		_RegisterHero(slot, *waiting, controller, &slot == &m_aHeroes[1]);
+	}
 }
 
 void oCK7GameScene::RegisterHeroPipkin(oCEntity& entity, oCK7EntityCpntPipkinController& controller)
 {
 	if (m_pPipkinEntity)
+	{
+		if (m_pPipkinEntity != &entity)
+			m_pWaitingPipkinEntity = &entity, m_pWaitingPipkinController = &controller;
 		return;
+	}
 	m_pPipkinEntity = &entity;
 	m_pPipkinController = &controller;
 }
 
 void oCK7GameScene::UnregisterHeroPipkin(oCEntity& entity)
 {
+	if (m_pWaitingPipkinEntity == &entity)
+	{
+		m_pWaitingPipkinEntity = nullptr;
+		m_pWaitingPipkinController = nullptr;
+		return;
+	}
 	if (m_pPipkinEntity != &entity)
 		return;
 	m_pPipkinEntity = nullptr;
 	m_pPipkinController = nullptr;
+	if (oCEntity* waiting = m_pWaitingPipkinEntity)
+	{
+		oCK7EntityCpntPipkinController& controller = *m_pWaitingPipkinController;
+		m_pWaitingPipkinEntity = nullptr;
+		m_pWaitingPipkinController = nullptr;
+		RegisterHeroPipkin(*waiting, controller);
+	}
 }
 
 void oCK7GameScene::RegisterDolmar(oCEntity& entity, oCK7EntityCpntDolmarController& controller)
@@ -273,10 +292,10 @@ void oCK7GameScene::SetTeleportCameraFlag(bool on)
 		_RequestCut();
 }
 
-void oCK7GameScene::TeleportHerosPosToCheckPoint()
+bool oCK7GameScene::TeleportHerosPosToCheckPoint()
 {
 	if (!m_aHeroes[0].IsRegistered() || !m_aHeroes[1].IsRegistered() || !m_pCheckpoint)
-		return;
+		return false;
 	oCMatrix4 spawn = oCMatrix4::Identity;
 	m_pCheckpoint->ComputeCheckPointSpawnPos(spawn);
 	oCQuaternion const orientation = oCQuaternion::FromAtAndUp(spawn.GetAt(), oCVec3(0.f, 1.f, 0.f));
@@ -284,6 +303,7 @@ void oCK7GameScene::TeleportHerosPosToCheckPoint()
 	_UpdateHeroesLastValidPosition(true);
 	m_bTeleportCamera = true;
 	_RequestCut();
+	return true;
 }
 
 void oCK7GameScene::_TeleportHeros(oCVec3 const& position, bool withOffsets, oCQuaternion const* orientation)

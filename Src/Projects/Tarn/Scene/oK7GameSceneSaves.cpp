@@ -221,6 +221,9 @@ void oCK7GameScene::_LevelChanging(oCResourceRef const&)
 	if (!IsStarted())
 		return;
 	_StopAllVibrations();
+	// The heroes' last positions stay behind with the level.
+	for (oSK7HeroSlot& hero : m_aHeroes)
+		hero.m_bFormerLevel = true;
 	if (m_pEntityContext)
 		m_pEntityContext->GrabOwnSpawner().DespawnAll();
 	if (m_pQuestContext)
@@ -246,7 +249,7 @@ void oCK7GameScene::_LevelChanged(oCResourceRef const&)
 	if (m_pSavesContext)
 		m_pSavesContext->m_bRequestsEnabled = true;
 	ApplySaveToCurrentScene();
-	TeleportHerosPosToCheckPoint();
+	m_bTeleportWhenRegistered = !TeleportHerosPosToCheckPoint();
 	if (m_oLoadingScreen.IsActive())
 		m_oLoadingScreen.OnAsyncLoadFinished();
 	RequestSave();

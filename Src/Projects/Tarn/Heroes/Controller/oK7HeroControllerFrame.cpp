@@ -321,6 +321,8 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 			scene->UnregisterHeroBrannic(entity);
 		else if (scene->GrabGorvald().m_pController == this)
 			scene->UnregisterHeroGorvald(entity);
+		else // it may be waiting for its slot
+			m_bIsGorvald ? scene->UnregisterHeroGorvald(entity) : scene->UnregisterHeroBrannic(entity);
 	}
 	m_oCalls.Add("Deactivate.Subscriptions");
 	entity.m_oTeleportedSignal.Remove(this, &oCK7EntityCpntHeroController::_OnEntityTeleport);
