@@ -1,12 +1,12 @@
 // The quarry's camp, played as TarnGame plays it through the game harness
 // (GameHarness.h), on a user-data folder of its own shared by two
 // processes, frames of 1/20 s at 640 x 360:
-// 1. Play on the quarry: the sample hero walks from the entrance to the
+// 1. Play on the quarry: Brannic runs on the arrow keys from the entrance to the
 //    camp sign by the approach's west cliff, where the camp panel shows;
 //    the interaction key ("E") enters the camp: the heroes stand at its
 //    entry in the clearing, the camp is the scene's current one, its three
 //    Grunts come and its timer runs. The Grunts' hit points are taken
-//    (the sample hero's blows come with the heroes): their fall shows the
+//    (as the heroes' blows take them): their fall shows the
 //    scoring screen over play, with the five categories, the total and
 //    the medals it reaches; the frame 10 frames after it came matches
 //    Data/CampScoring.png (every channel within 3, at most 0.5 % of the
@@ -29,7 +29,7 @@
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -133,7 +133,7 @@ public:
 			AskPushChildState(*play);
 			return;
 		}
-		auto* hero = oCampFind<oCBasicHeroGo>(scene, "Hero");
+		oCEntity* hero = oCRoadWalk::Hero(scene);
 		auto* camp = oCampFind<oCK7CampAreaGo>(scene, "QuarryCamp");
 		if (!hero || !camp || scene.GrabLoadingScreen().IsActive())
 			return;
@@ -151,18 +151,20 @@ public:
 
 private:
 	void _Key(bool down) { oGameHarnessPushKey(SDL_SCANCODE_E, SDLK_e, down); }
-	void _Play(oCK7GameScene& scene, oCBasicHeroGo& hero, oCK7CampAreaGo& camp)
+	void _Play(oCK7GameScene& scene, oCEntity& hero, oCK7CampAreaGo& camp)
 	{
 		if (m_uStep == 0)
 		{
-			hero.AiMove(c_v3CampAtSign, oCQuaternion::Identity);
+			m_oWalk.Restart({c_v3CampAtSign});
 			m_uStep = 1;
-			return;
 		}
 		if (m_uStep == 1)
 		{
+			// To the sign until its panel shows.
 			if (scene.IsHudBuilt() && scene.GrabHud().m_oCalls.Count("ShowCampPanel") > 0)
-				hero.Sc_AiStop();
+				m_oWalk.Stop();
+			else
+				m_oWalk.Frame(scene);
 			// The panel, then one press of the interaction key.
 			s_oCamp.m_bPanel |= scene.IsHudBuilt() && scene.GrabHud().m_oCalls.Count("ShowCampPanel") > 0;
 			if (s_oCamp.m_bPanel && !m_uPressFrame)
@@ -187,7 +189,7 @@ private:
 								  entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntEnemySpawner>::MetaClass(), oCHashId(), false))
 							: nullptr;
 		if (m_uStep == 2 && m_uFrame == m_uStepFrame + 2)
-			s_oCamp.m_v3AtEntry = hero.GetPos();
+			s_oCamp.m_v3AtEntry = hero.GetPosition();
 		if (m_uStep == 2 && wave)
 			s_oCamp.m_iMostGrunts = std::max(s_oCamp.m_iMostGrunts, int(wave->GetSpawned().GetLength()));
 		if (m_uStep == 2 && m_uFrame == m_uStepFrame + c_uCampFightFrames)
@@ -247,7 +249,7 @@ private:
 		}
 		if (m_uStep == 7)
 		{
-			s_oCamp.m_v3AtExit = hero.GetPos();
+			s_oCamp.m_v3AtExit = hero.GetPosition();
 			s_oCamp.m_uBest = camp.m_uHighScore;
 			s_oCamp.m_uQueued = scene.GetSavesContext() ? scene.GetSavesContext()->GetQueuedCount() : 99u;
 		}
@@ -256,6 +258,7 @@ private:
 	unsigned m_uFrame = 0;
 	unsigned m_uStep = 0;
 	unsigned m_uStepFrame = 0;
+	oCRoadWalk m_oWalk;
 	unsigned m_uPressFrame = 0;
 	unsigned m_uContinuedFrame = 0;
 	bool m_bPushed = false;

@@ -3,7 +3,7 @@
 // copy of the cooked TarnResources/, at 640 x 360 on a clock of 1/20 s a
 // frame, with keys pushed as SDL events: the intros skipped, the press-start
 // screen answered, "Play" and the new-game chain taken with Return; in the
-// first play level Right, then Up, walk the sample hero into the gate's zone,
+// first play level Right, then Up, run Brannic into the gate's zone,
 // where "GateCinematic" starts on the frame it enters. Up stays held through
 // the cinematic and the hero does not move. The frames 1 s in (the wide shot
 // of the gate between the bars) and 4 s in (the orbit round the waving
@@ -39,7 +39,7 @@
 #include "ConsolesEngine/oEngagementGs.h"
 #include "Game/Objects/oDetectorGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "GameEntity/oEntity.h"
 #include "Reflection/oMetaClass.h"
 #include "RoadPlayer.h"
 #include "Support/TestPng.h"
@@ -98,6 +98,12 @@ namespace
 		oCK7GameScene* scene = oTarnRunningScene();
 		return scene ? static_cast<T*>(scene->FindGameObjectByNameAndType(oCTStr<char>(name), T::c_uClassId)) : nullptr;
 	}
+	// Brannic, the player's hero.
+	oCEntity* oCineBrannic()
+	{
+		oCK7GameScene* scene = oTarnRunningScene();
+		return scene ? scene->GrabBrannic().m_pEntity : nullptr;
+	}
 
 	// Every block entry of the process while the road runs.
 	struct oSCineBlocListener
@@ -154,7 +160,7 @@ namespace
 		void _Watch(unsigned frame)
 		{
 			oCDetectorGo* zone = oCineFind<oCDetectorGo>("GateZone");
-			oCBasicHeroGo* hero = oCineFind<oCBasicHeroGo>("Hero");
+			oCEntity* hero = oCineBrannic();
 			oCCinematicGo* cinematic = oCineFind<oCCinematicGo>("GateCinematic");
 			if (zone && zone->Sc_ContainsTarget() && s_oCine.m_uZoneFrame == 0)
 				s_oCine.m_uZoneFrame = frame;
@@ -168,7 +174,7 @@ namespace
 			{
 				s_oCine.m_bHeroSeen = hero != nullptr;
 				if (hero)
-					s_oCine.m_v3HeroAtEntry = hero->GetPos();
+					s_oCine.m_v3HeroAtEntry = hero->GetPosition();
 			}
 			oCK7GameScene* scene = oTarnRunningScene();
 			if (scene && scene->GrabHud().IsCreated())
@@ -195,7 +201,7 @@ namespace
 			{
 				// Where the hero is on the cinematic's last frame.
 				if (hero && cinematic->GrabCpt().GrabCinematic().GrabPlayer().IsPlaying())
-					s_oCine.m_v3HeroAtEnd = hero->GetPos();
+					s_oCine.m_v3HeroAtEnd = hero->GetPosition();
 				s_oCine.m_bPlayedOnce = cinematic->Sc_HasEverPlayed();
 				s_oCine.m_bPlayingAtLast = cinematic->GrabCpt().GrabCinematic().GrabPlayer().IsPlaying();
 			}
@@ -224,7 +230,7 @@ namespace
 			if (s_oCine.m_uPlayFrame == 0)
 				s_oCine.m_uPlayFrame = frame;
 			unsigned const entry = s_oCine.m_uEntryFrame;
-			oCBasicHeroGo const* hero = oCineFind<oCBasicHeroGo>("Hero");
+			oCEntity const* hero = oCineBrannic();
 			// The walk starts at a set scene time, not a count of play's
 			// frames: the load before the scene runs takes a varying number
 			// of frames, and the pursuer and the grass move with scene time.
@@ -234,7 +240,7 @@ namespace
 				// Right (the view looks north) until the hero is in line with
 				// the gate, then Up until the cinematic has started, and on
 				// through it.
-				if (hero->GetPos().m_fX > c_fCineGateX)
+				if (hero->GetPosition().m_fX > c_fCineGateX)
 					_Press(frame + 1, SDL_SCANCODE_RIGHT, SDLK_RIGHT, 5);
 				else
 					m_uStep = 1;

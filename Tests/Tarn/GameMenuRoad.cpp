@@ -67,7 +67,7 @@
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7ModalSystemMessageGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "GameEntity/oEntity.h"
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7WorldObjects.h"
 #include "Ui/oUILabel.h"
@@ -503,10 +503,10 @@ namespace
 			if (m_uQuarryFrame == 0 || frame != m_uQuarryFrame + 60)
 				return;
 			oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(entrance);
-			// The level's sample hero, as the quarry's own road finds it.
-			auto* sample = static_cast<oCBasicHeroGo*>(scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-			bool const found = sample != nullptr;
-			oCVec3 const hero = sample ? sample->GetPos() : oCVec3(0.f, 0.f, 0.f);
+			// Brannic, as the quarry's own road finds him.
+			oCEntity const* brannic = scene->GrabBrannic().m_pEntity;
+			bool const found = brannic != nullptr;
+			oCVec3 const hero = brannic ? brannic->GetPosition() : oCVec3(0.f, 0.f, 0.f);
 			oCVec3 const at = entrance ? entrance->GetPos() : oCVec3(0.f, 0.f, 0.f);
 			bool const near = found && std::hypot(hero.m_fX - at.m_fX, hero.m_fZ - at.m_fZ) < 0.5f;
 			_Trace(std::string(quarry ? "in the quarry" : "no quarry") + ": its entrance checkpoint " +

@@ -58,7 +58,7 @@
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "GameEntity/oEntity.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "VideoGame/oVideoGs.h"
@@ -244,12 +244,12 @@ namespace
 			{
 				// After the frame is read back: Up held for a second moves
 				// the hero, then Escape.
-				oCBasicHeroGo const* hero = _Hero();
+				oCEntity const* hero = _Hero();
 				if (m_uStep == 0)
 				{
 					s_oRoad.m_bHeroSeen = hero != nullptr;
 					if (hero)
-						s_oRoad.m_v3HeroBefore = hero->GetPos();
+						s_oRoad.m_v3HeroBefore = hero->GetPosition();
 					m_oKeys.Press(frame + 1, SDL_SCANCODE_UP, SDLK_UP, 60);
 					// The pad comes now: the input module finds it while Up is held.
 					if (m_bPad)
@@ -261,7 +261,7 @@ namespace
 				else
 				{
 					if (hero)
-						s_oRoad.m_v3HeroAfter = hero->GetPos();
+						s_oRoad.m_v3HeroAfter = hero->GetPosition();
 					_Input(frame + 1, oEInput::Pause);
 				}
 				++m_uStep;
@@ -280,14 +280,13 @@ namespace
 				_Input(frame + 1, oEInput::Cancel), m_uStep = 1;
 		}
 
-		static oCBasicHeroGo const* _Hero()
+		// Brannic, the player's hero.
+		static oCEntity const* _Hero()
 		{
 			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
 			oIGame* game = application ? application->GetGame() : nullptr;
 			oCK7RootGs* root = game ? dynamic_cast<oCK7RootGs*>(game->GetStateStack().GetBottom()) : nullptr;
-			return root ? static_cast<oCBasicHeroGo const*>(
-							  root->GrabK7Scene().FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId))
-						: nullptr;
+			return root ? root->GrabK7Scene().GrabBrannic().m_pEntity : nullptr;
 		}
 
 		oCGameHarnessKeys m_oKeys;

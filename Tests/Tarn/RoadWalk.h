@@ -81,7 +81,7 @@ public:
 		float const ahead = d.Dot(camera->GetAtDirFlat()), left = d.Dot(camera->GetLeftDirFlat());
 		// Eight directions: an axis counts from 0.4 of the larger (about 22 degrees).
 		float const most = std::max(std::fabs(ahead), std::fabs(left)) * 0.4f;
-		_Hold({ahead > most, ahead < -most, left > most, left < -most});
+		_Hold({ahead > most, ahead<-most, left> most, left < -most});
 		return false;
 	}
 	void Stop() { _Hold({false, false, false, false}); }

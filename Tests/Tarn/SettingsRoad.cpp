@@ -28,7 +28,7 @@
 #include "RoadPlayer.h"
 #include "GlEngine/oScreenDevice.h"
 #include "Kernel/Platform/oLanguage.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "GameEntity/oEntity.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
@@ -141,10 +141,9 @@ namespace
 				// Up is up: the call ran when the hero walked in.
 				if (achievements.IsBoolAchieved(c_uAchievement))
 					s_asTrace.push_back("achievement completed");
-				if (oCBasicHeroGo const* hero = static_cast<oCBasicHeroGo const*>(
-						scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId)))
+				if (oCEntity const* hero = scene->GrabBrannic().m_pEntity)
 				{
-					EXPECT_GT(hero->GetPos().m_fZ, 2.f) << "the hero walked north";
+					EXPECT_GT(hero->GetPosition().m_fZ, 2.f) << "Brannic ran north";
 				}
 				play.RequestSave();
 				m_uStep = 2;

@@ -572,7 +572,7 @@ private:
 	oCEntity* m_pPipkinEntity = nullptr;
 	oCK7EntityCpntPipkinController* m_pPipkinController = nullptr;
 	// A dog refused while another was registered, as for the heroes.
-	oCEntity* m_pWaitingPipkinEntity = nullptr;                         // not owned
+	oCEntity* m_pWaitingPipkinEntity = nullptr;                           // not owned
 	oCK7EntityCpntPipkinController* m_pWaitingPipkinController = nullptr; // not owned
 	oCEntity* m_pDolmarEntity = nullptr;
 	bool m_bDolmarAvailable = false;
