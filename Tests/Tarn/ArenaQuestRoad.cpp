@@ -163,13 +163,15 @@ public:
 			hero->Teleport(oCVec3(0.f, 0.f, -1.f), hero->GetOrientation());
 		else if (since == c_uQuestCentreFrames + 2)
 		{
-			// The zone sees the heroes' body nodes: Brannic's counts.
+			// The zone sees the heroes' body nodes: Brannic's counts (within
+			// its detection's step).
 			auto* ring = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "ReachRing");
 			s_oQuest.m_bZoneCounted = ring && ring->m_uCounter > 0;
 		}
 		else if (since > c_uQuestCentreFrames + 2 && since <= c_uQuestWaveFrames)
 		{
 			auto* ring = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "ReachRing");
+			s_oQuest.m_bZoneCounted = s_oQuest.m_bZoneCounted || (ring && ring->m_uCounter > 0);
 			s_oQuest.m_bRingDone = ring && ring->m_bCompleted;
 			auto* clock = oQuestCpnt<oCK7EntityCpntQuestController>(oQuestSpawner(scene, "ArenaClock"), "Quest");
 			s_oQuest.m_bClockRuns |= clock && clock->IsActivated();
