@@ -91,10 +91,6 @@ public:
 	oCK7CallRecord m_oCalls;
 };
 
-class oCK7EntityCpntDisplayedObjective
-{
-};
-
 // An object a hero uses: a switch, a lever, a crank, a lurk spot, or one the
 // hero first walks to. An interaction switches its on and off components;
 // its state is whether the on component is active. Only what the heroes
