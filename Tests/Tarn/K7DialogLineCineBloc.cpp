@@ -529,6 +529,9 @@ TEST_F(K7DialogLineVoice, TheVoicePlaysInsideTheLineAndTheSubtitleShows)
 	EXPECT_FLOAT_EQ(line.m_oVoiceEvent.GetInformativeDuration(), 1.f) << "the recording's length";
 	_oCK7DialogLineCineBlocProcessCineOnTheFly(m_oCine);
 	EXPECT_FLOAT_EQ(line.GetDuration(), 1.1f) << "retimed to its voice";
+	// A HUD without a portrait of BRA: the description's is renamed away.
+	if (oCUIWindow* designed = Hud("SUBTITLE_PERSO_BRA"))
+		designed->SetIdentifier(oCTStrLiteral<char>("SUBTITLE_PERSO_BRA_AWAY"));
 	m_oCine.GrabPlayer().Restart(false, 0.f, true);
 	EXPECT_FALSE(Playing(line));
 	m_oCine.GrabPlayer()._ForceUpdate(1.f);

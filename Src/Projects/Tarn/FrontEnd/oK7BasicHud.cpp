@@ -167,6 +167,7 @@ void oCK7BasicHud::_LookUp()
 	m_pLowLifeFeedback = m_pHolder->FindChildWindowByIdentifierRec(oCTStrLiteral<char>("LOWLIFE_FEEDBACK"));
 	m_pSkipFrame = _Find("SKIP_FRAME");
 	m_pSkipGauge = _FindTyped<oCUIGauge>("SKIP_GAUGE");
+	_LookUpDialog();
 	m_pPlayer1Frame = _Find("PLAYER1_FRAME");
 	m_pPlayer2Frame = _Find("PLAYER2_FRAME");
 	for (unsigned i = 0; i < FxCount; ++i)
@@ -326,6 +327,7 @@ void oCK7BasicHud::Destroy()
 	m_pSaveIconFrame = m_pLowLifeFeedback = m_pPlayer1Frame = m_pPlayer2Frame = nullptr;
 	m_pSkipFrame = nullptr;
 	m_pSkipGauge = nullptr;
+	m_oDialog.ForgetWidgets();
 	m_fSkipProgress = 0.f;
 	m_pSaveIcon = nullptr;
 	m_pHeartTemplate = nullptr;

@@ -448,6 +448,7 @@ public:
 
 private:
 	void _LookUp();
+	void _LookUpDialog();
 	void _FillPlayer(oSK7HudPlayerInfo& player, unsigned index);
 	void _InitialStates();
 	void _SetMenusAllowed(bool allowed) const;
