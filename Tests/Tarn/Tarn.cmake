@@ -119,3 +119,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
 )
+# The HUD's quest panel, hints and world panels, and its displayed components.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7HudQuests.cpp
+)

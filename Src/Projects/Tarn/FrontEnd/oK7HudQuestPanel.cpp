@@ -253,6 +253,8 @@ oSK7HudObjective* oCK7BasicHud::_CreateObjectiveSlot()
 	if (q.m_pObjectiveDesc == nullptr)
 		return nullptr;
 	oCUIWindow* window = q.m_pObjectiveDesc->BuildInstance(*q.m_pPanel, m_oRootRect, false);
+	// An instance takes the place of the designed window, which is freed.
+	q.m_pObjectiveTemplate = nullptr;
 	if (window == nullptr)
 		return nullptr;
 	oSK7HudObjective* slot = oNew<oSK7HudObjective>();
