@@ -331,7 +331,7 @@ def hidden_panels(p):
                                                                     text("COLLECTIBLES_LABEL", (0.3, 0), (0.7, 1), 0.025),
                                                                     pic("COLLECTIBLES_ICON", (0, 0), (0.25, 1), WHITE)), visible=False))
     life = box("LIFE_BAR_TEMPLATE", (0, 0), (0.08, 0.014), (
-        gauge("GAUGE", (0, 0), (1, 1), WHITE, back=WHITE, fill_colour=(0.3, 0.85, 0.3, 1), back_colour=(0.1, 0.1, 0.1, 0.8)),), visible=False)
+        gauge("GAUGE", (0, 0), (1, 1), WHITE, back=WHITE, fill_colour=(0.3, 0.85, 0.3, 1), back_colour=(0.7, 0.12, 0.1, 0.9)),), visible=False)
     out.append(box("LIFE_BARS_FRAME", (0, 0), (1, 1), (life,)))
     out.append(box("POPUP_QUEST_MESSAGE", (0.3, 0.15), (0.4, 0.06), (split("BG", (0, 0), (1, 1), colour=PANEL_TINT),
                                                                      text("LABEL", (0.05, 0), (0.9, 1), 0.025)), visible=False))

@@ -126,3 +126,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7HudWorldPanels.cpp
 )
+# The HUD over the first play level: its quest panel, hints and a life bar (a road of its own).
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HudQuestRoad.cpp
+)
