@@ -605,6 +605,30 @@ TEST_F(K7DialogLineVoice, ThePortraitFollowsTheHerosCostume)
 	}
 }
 
+TEST_F(K7DialogLineVoice, TheSameSpeakerGoingOnFromAnotherLineLeavesThePortrait)
+{
+	oCLine& first = Add("CINE_INTRO_WAKE_BRA", 0.f);
+	oCLine& second = Add("CINE_GATE_HAIL_BRA", 0.5f);
+	m_oCine.SetDuration(3.f);
+	m_oCine.LoadBlocsData();
+	m_oCine.GrabPlayer().Restart(false, 0.f, true);
+	m_oCine.GrabPlayer()._ForceUpdate(0.1f);
+	ASSERT_TRUE(first.IsEntered());
+	oCUIWindow* portrait = Hud("SUBTITLE_PERSO_BRA");
+	ASSERT_NE(portrait, nullptr);
+	EXPECT_TRUE(portrait->IsVisible());
+	// Taken down behind the HUD's back: the next line of BRA leaves it so.
+	portrait->_SetVisible(false, true);
+	m_oCine.GrabPlayer()._ForceUpdate(0.5f);
+	ASSERT_TRUE(second.IsEntered());
+	EXPECT_FALSE(portrait->IsVisible()) << "the portrait is left as it is";
+	EXPECT_EQ(m_oScene.GrabHud().m_oDialog.GetOwner(oSK7HudDialogCall::Subtitle), &second);
+	m_oCine.GrabPlayer()._ForceUpdate(0.5f);
+	EXPECT_FALSE(first.IsEntered());
+	EXPECT_TRUE(Hud("SUBTITLE_FRAME")->IsVisible()) << "the first line's late hide changes nothing";
+	m_oCine.GrabPlayer().Stop();
+}
+
 TEST_F(K7DialogLineVoice, ASkipOverALineNeitherShowsNorPlaysIt)
 {
 	oCLine& line = Add("CINE_INTRO_REPLY_GOR", 1.f);
