@@ -6,13 +6,13 @@
                     Signs   read the road's three signs (a counter: 0/3)
     Barrel        the old crate's entity, in front of the spawn: 4 hit
                   points, the life bar 1.2 m over it and the hint of the
-                  first objective 1.6 m over it; its look is the static
-                  crate "BarrelLook" at the same place
+                  first objective 1.6 m over it; its look is the crate's
+                  mesh "BarrelLook" at the same place, without collision
     RoadSign      the second objective's target, behind the spawn's view
                   (south of the courtyard): its hint waits at the screen's
                   edge with its arrow until the hero turns to it
     Talker        a stranger idling by the courtyard's west side, facing
-                  the spawn: the character a quick bubble names
+                  its middle: the character a quick bubble names
 
 Titles are the sentences of Texts/RoadQuests.csv, in English and French.
 Each object is found again by the marker comment before its block.
@@ -34,8 +34,8 @@ BARREL_HINT_HEIGHT = 1.6
 SIGN_AT = (5.5, 0.0, -12.0)
 SIGN_HINT_HEIGHT = 1.0
 SIGNS = 3
-TALKER_AT = (2.6, 0.0, 6.5)
-TALKER_ROTATION = (0.0, 1.0, 0.0, 0.0)  # half a turn: facing the spawn
+TALKER_AT = (-5.0, 0.0, 1.0)
+TALKER_ROTATION = (0.0, 0.707106769, 0.0, 0.707106769)  # a quarter turn: facing the courtyard's middle
 
 CLASSES = dict(road_arena_gate.CLASSES)
 CLASSES.update({
@@ -107,8 +107,11 @@ def place_hud_content(lines, table, class_index, place_object, object_head, floa
     spawner("The old crate in front of the spawn: hit points, life bar and hint.", "Barrel", BARREL_AT, barrel)
     geometry = class_of(lines, table, "oCGoCptGeometry")
     collision = class_of(lines, table, "oCGoCptStaticShapeList")
+    # The crate's mesh without its collision: nothing walks round it, and
+    # the navigation and the pursuer's way stay as they were.
     look = course_block("BarrelLook", BARREL_AT, 0.0, "Crate", 1 << (8 + 4), geometry, collision)
-    place_object(lines, table, "The old crate's look.", "oCStaticColMeshGO", lambda index: look, True)
+    look = look[:look.index("Collision=C%d" % collision)]
+    place_object(lines, table, "The old crate's look.", "oCStaticMeshGO", lambda index: look, True)
 
     sign = [put("The road sign's hint: the road quest's second objective, behind the spawn's view.", "hint",
                 hint_block(w, SIGN_HINT_HEIGHT, slot=1))]

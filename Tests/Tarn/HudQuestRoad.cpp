@@ -25,6 +25,7 @@
 #include "Tarn/FrontEnd/oK7EntityCpntDisplayedLifeBar.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 #include "Ui/oUIGauge.h"
+#include "Ui/oUIPicture.h"
 
 namespace
 {

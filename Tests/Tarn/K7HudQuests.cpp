@@ -202,6 +202,18 @@ TEST_F(K7HudQuests, ShowQuestPanelTakesARunningSecondaryQuestFirstAndTheTimerFra
 	EXPECT_TRUE(Panel().m_pPanel->IsVisible());
 }
 
+TEST_F(K7HudQuests, AQuestWithoutObjectivesShowsNothing)
+{
+	oCEntitySpawnerGo& empty = AddQuest("Empty", true, {});
+	AddLevel();
+	ASSERT_NE(Controller(empty), nullptr);
+	// As the context would tell of it, had it started.
+	Quests().m_oOnQuestStart.Call(*Controller(empty));
+	Hud().ShowQuestPanel();
+	EXPECT_EQ(Hud().GetShownQuest(), nullptr);
+	EXPECT_FALSE(Panel().m_pPanel->IsVisible());
+}
+
 TEST_F(K7HudQuests, AnAvailableQuestIsAnnouncedOnceTheRootShows)
 {
 	oCEntitySpawnerGo& side = AddQuest("Side", false, {"S"});

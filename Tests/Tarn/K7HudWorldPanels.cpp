@@ -485,4 +485,9 @@ TEST_F(K7HudWorldPanels, SubtitlesOffKeepTheFrameAndTheBubbleNamesItsSpeaker)
 		EXPECT_EQ(oTestStr(name->GetTitle()), c.m_szName);
 		EXPECT_EQ(skip->IsVisible(), c.m_bSkippable);
 	}
+	// A speaker key of any length finds no portrait of its own: the unknown one.
+	std::string const key(300, 'X');
+	Hud().ShowDialogSubtitle(owner, oCTStrLiteral<char>("Who goes there?"), oCTStr<char>(key.c_str()), true);
+	EXPECT_TRUE(Window("SUBTITLE_PERSO_UNK")->IsVisible());
+	EXPECT_EQ(oTestStr(Hud().m_oDialog.m_sPortrait), "SUBTITLE_PERSO_UNK");
 }

@@ -35,14 +35,6 @@ namespace
 		return name.IsEmpty() ? oCTString<char>() : oCTString<char>(oCTFormat<char>(oCTStrLiteral<char>("{} : "), name));
 	}
 
-	// Its minimal text width plus its margins.
-	int32_t oFitDialogLabel(oCUILabel& label)
-	{
-		oCUIMargin const& margin = label.GetClientMargin();
-		int32_t const w = oK7HudLabelMinSize(label).m_iX + margin.m_iLeft + margin.m_iRight;
-		label.SetSize(w, label.GetHeight(), true);
-		return w;
-	}
 } // namespace
 
 void oCK7BasicHud::_LookUpDialog()
@@ -81,7 +73,7 @@ void oCK7BasicHud::_LookUpDialog()
 	{
 		int32_t const space = m_pSkipFrame->GetWidth() - label->GetWidth();
 		int32_t const offset = (m_pSkipGauge ? m_pSkipGauge->GetPosition().m_iX : 0) - label->GetWidth();
-		int32_t const w = oFitDialogLabel(*label);
+		int32_t const w = oK7HudFitLabelWidth(*label);
 		m_pSkipFrame->SetSize(space + w, m_pSkipFrame->GetHeight(), true);
 		oK7HudSetSize(oK7HudUnder(m_pSkipFrame, "SKIP_BG"), space + w, m_pSkipFrame->GetHeight());
 		if (m_pSkipGauge)
@@ -225,8 +217,8 @@ void oCK7BasicHud::ShowDialogAmbience(oISerializable const* owner, oCTStr<char> 
 	frame._SetVisible(true, false);
 	d.m_pAmbienceName->SetTitle(oSpeakerPrefix(m_pGame, speaker));
 	d.m_pAmbienceText->SetTitle(text);
-	int32_t const name = oFitDialogLabel(*d.m_pAmbienceName);
-	int32_t const words = oFitDialogLabel(*d.m_pAmbienceText);
+	int32_t const name = oK7HudFitLabelWidth(*d.m_pAmbienceName);
+	int32_t const words = oK7HudFitLabelWidth(*d.m_pAmbienceText);
 	d.m_pAmbienceText->SetPosition(name + d.m_iAmbienceLeftMargin, d.m_pAmbienceText->GetPosition().m_iY);
 	frame.SetSize(name + words + 2 * d.m_iAmbienceLeftMargin, frame.GetHeight(), true);
 	oK7HudSetSize(d.m_pAmbienceBg, frame.GetWidth(), frame.GetHeight());

@@ -175,7 +175,8 @@ void oCK7BasicHud::_RestartQuestPanelTimer()
 void oCK7BasicHud::_UpdateQuestDisplay(oCK7EntityCpntQuestController const* quest)
 {
 	oSK7HudQuest& q = m_oQuest;
-	if (!m_bCreated || quest == nullptr || q.m_pPanel == nullptr)
+	// A quest without objectives has nothing to show.
+	if (!m_bCreated || quest == nullptr || q.m_pPanel == nullptr || quest->m_apObjectives.IsEmpty())
 		return;
 	if (q.m_pShown != quest)
 	{
@@ -394,8 +395,7 @@ void oCK7BasicHud::RefreshQuestMessageQueue()
 	if (oCUILabel* label = m_pQuestMessageLabel)
 	{
 		label->SetTitle(m_aQuestMessages[0].m_sText);
-		oCUIMargin const& margin = label->GetClientMargin();
-		label->SetSize(oK7HudLabelMinSize(*label).m_iX + margin.m_iLeft + margin.m_iRight, label->GetHeight(), true);
+		oK7HudFitLabelWidth(*label);
 		m_pQuestMessage->SetSize(2 * label->GetPosition().m_iX + label->GetWidth(), m_pQuestMessage->GetHeight(), true);
 	}
 	oK7HudSetSize(m_pQuestMessageBg, m_pQuestMessage->GetWidth(), m_pQuestMessage->GetHeight());

@@ -38,16 +38,6 @@ namespace
 	constexpr int c_iHeroComboModeInput = 26, c_iHeroDrinkPotionInput = 47, c_iHeroUsePipkinInput = 46, c_iHeroMoveUpInput = 13;
 	oCColor const c_oHurtColour(1.f, 0.f, 0.f, 1.f);
 	oCColor const c_oHurtRecovery(0.f, 1.f, 1.f, 0.f); // [Units: per s]
-
-	// Its minimal text width plus its margins.
-	int32_t oFitLabelWidth(oCUILabel& label)
-	{
-		oCUIMargin const& margin = label.GetClientMargin();
-		int32_t const w = oK7HudLabelMinSize(label).m_iX + margin.m_iLeft + margin.m_iRight;
-		label.SetSize(w, label.GetHeight(), true);
-		return w;
-	}
-	float oStepTowards(float value, float target, float step) { return value < target ? std::min(target, value + step) : std::max(target, value - step); }
 } // namespace
 
 void oCK7BasicHud::_LookUpWorldPanels()
@@ -306,7 +296,7 @@ void oCK7BasicHud::ShowInteractionPanel(oCTStr<char> const& text)
 		return;
 	int32_t const centre = m_pInteraction->GetPosition().m_iX + m_pInteraction->GetWidth() / 2;
 	m_pInteractionText->SetTitle(text);
-	int32_t const w = oFitLabelWidth(*m_pInteractionText);
+	int32_t const w = oK7HudFitLabelWidth(*m_pInteractionText);
 	m_pInteraction->SetSize(m_pInteractionText->GetPosition().m_iX + w + m_iInteractionRightMargin, m_pInteraction->GetHeight(), true);
 	oK7HudSetSize(m_pInteractionBg, m_pInteraction->GetWidth(), m_pInteraction->GetHeight());
 	m_pInteraction->SetPosition(centre - m_pInteraction->GetWidth() / 2, m_pInteraction->GetPosition().m_iY);
@@ -577,12 +567,7 @@ void oCK7BasicHud::_UpdateWorldPanels(float dt)
 	// The boss portrait back to white.
 	if (m_pBossPortrait)
 	{
-		oCColor c = m_pBossPortrait->GetColor();
-		c.m_fR = oStepTowards(c.m_fR, 1.f, m_oBossRecoverySpeed.m_fR * dt);
-		c.m_fG = oStepTowards(c.m_fG, 1.f, m_oBossRecoverySpeed.m_fG * dt);
-		c.m_fB = oStepTowards(c.m_fB, 1.f, m_oBossRecoverySpeed.m_fB * dt);
-		c.m_fA = oStepTowards(c.m_fA, 1.f, m_oBossRecoverySpeed.m_fA * dt);
-		m_pBossPortrait->SetColor(c);
+		m_pBossPortrait->SetColor(oK7HudTowardsWhite(m_pBossPortrait->GetColor(), m_oBossRecoverySpeed, dt));
 	}
 	if (m_fCollectiblesTimer != 0.f)
 	{
