@@ -42,7 +42,7 @@ struct oSK7HudQuest
 	oCUILabel* m_pTitle = nullptr;
 	oCUISplitPicture* m_pBg = nullptr;
 	oC2dElementDesc* m_pObjectiveDesc = nullptr; // the template's description
-	oCUIWindow* m_pObjectiveTemplate = nullptr;  // hidden; freed when the first line is built
+	oCUIWindow* m_pObjectiveTemplate = nullptr;  // hidden; forgotten when the first line is built
 	oCTVector<oSK7HudObjective*> m_apObjectives; // owned; m_uUsed of them shown
 	int32_t m_iTemplateHeight = 0;
 	int32_t m_iBaseHeight = 0; // the panel's height without any line

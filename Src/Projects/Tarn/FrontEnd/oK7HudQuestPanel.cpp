@@ -254,7 +254,8 @@ oSK7HudObjective* oCK7BasicHud::_CreateObjectiveSlot()
 	if (q.m_pObjectiveDesc == nullptr)
 		return nullptr;
 	oCUIWindow* window = q.m_pObjectiveDesc->BuildInstance(*q.m_pPanel, m_oRootRect, false);
-	// An instance takes the place of the designed window, which is freed.
+	// A description still linked to the designed window frees it when it
+	// builds an instance: the designed window is not used again.
 	q.m_pObjectiveTemplate = nullptr;
 	if (window == nullptr)
 		return nullptr;
