@@ -157,3 +157,14 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaLeverRoad.cpp
 )
+# The HUD's quest panel, hints and world panels, and its displayed components.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7HudQuests.cpp
+)
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7HudWorldPanels.cpp
+)
+# The HUD over the first play level: its quest panel, hints and a life bar (a road of its own).
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HudQuestRoad.cpp
+)
