@@ -119,3 +119,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
 )
+# The alert variant of the enemy controller and the leader's behaviour.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AlertEnemyController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7CaptainBehavior.cpp
+)
