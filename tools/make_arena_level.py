@@ -25,6 +25,8 @@ The rest is its own:
                   chapter (tools/arena_quarry_exit.py)
     HeroBody      the sample hero's body: its node, its aggro target and
                   its blow (tools/arena_fight.py)
+    ArenaCorner, ArenaNavMesh  two walls meeting east of the spawner and
+                  the navigation mesh the enemies walk (tools/arena_chase.py)
     ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
                   secondary "Beat the clock"; the Grunt spawner's end counts
                   a wave (tools/arena_quests.py)
@@ -51,6 +53,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
+import arena_chase  # noqa: E402
 import arena_fight  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_quarry_exit  # noqa: E402
@@ -288,6 +291,7 @@ def build(road_lines):
                                  road_arena_gate)
     arena_fight.place_hero_body(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                                 enemy_templates.CLASSES, HERO_START)
+    arena_chase.place_chase(lines, table, road)
     return "\n".join(lines)
 
 
@@ -296,6 +300,7 @@ def main():
     files = {LEVEL: text}
     files.update({RESOURCES / "Meshes" / name: content for name, content in meshes().items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_pickups.MESHES.items()})
+    files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_chase.meshes().items()})
     files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
     if "--check" in sys.argv[1:]:
         sys.exit(0 if all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)

@@ -5,8 +5,9 @@
 // level. Two move orders walk the sample hero into the gate and up the road
 // beyond it, into the detector there: the master level becomes
 // "Levels/Arena/Arena.level.ot" behind the loading screen. There the
-// spawner's batch of three Grunts stands in the ring around its locator,
-// each in its Base state with its idle clip playing (its time moving), and
+// spawner's batch of three Grunts comes in the ring around its locator,
+// each in its Base state with its idle clip playing (its time moving),
+// wandering off inside the combat arena, and
 // the frame 60 frames after they came matches Data/ArenaSpawn.png (every
 // channel within 3, at most 0.5 % of the pixels off), no GL error.
 // Arriving made the arena's own checkpoint "CheckPoint_Arena" current and
@@ -59,8 +60,11 @@ namespace
 	// one for its controller's start and one for its idle period; 1.8 m
 	// east, west and north of the locator while the draws come in that order.
 	constexpr int c_aiArenaDraws[] = {900, 0, 1, 0, 900, 500, 1, 0, 900, 250, 1, 0};
-	// The Grunts stand apart.
+	// The Grunts come apart; in 60 frames each has wandered off, inside the
+	// combat arena's square (the ring's, about the centre).
 	constexpr float c_fArenaApart = 1.f;
+	constexpr float c_fArenaWalked = 1.f;
+	constexpr float c_fArenaHalf = 13.9f;
 
 	struct oSGrunt
 	{
@@ -250,12 +254,15 @@ namespace
 			oSGrunt const& first = s_oArena.m_aFirst[i];
 			oSGrunt const& last = s_oArena.m_aLast[i];
 			SCOPED_TRACE("Grunt " + std::to_string(i));
-			float const off = std::hypot(last.m_v3At.m_fX - c_v3ArenaSpawner.m_fX, last.m_v3At.m_fZ - c_v3ArenaSpawner.m_fZ);
-			EXPECT_LE(off, c_fArenaRadius + 1e-3f) << "around the spawner's locator";
+			float const off = std::hypot(first.m_v3At.m_fX - c_v3ArenaSpawner.m_fX, first.m_v3At.m_fZ - c_v3ArenaSpawner.m_fZ);
+			EXPECT_LE(off, c_fArenaRadius + 1e-3f) << "spawned around the spawner's locator";
 			for (size_t j = 0; j < i; ++j)
-				EXPECT_GT(std::hypot(last.m_v3At.m_fX - s_oArena.m_aLast[j].m_v3At.m_fX, last.m_v3At.m_fZ - s_oArena.m_aLast[j].m_v3At.m_fZ),
+				EXPECT_GT(std::hypot(first.m_v3At.m_fX - s_oArena.m_aFirst[j].m_v3At.m_fX, first.m_v3At.m_fZ - s_oArena.m_aFirst[j].m_v3At.m_fZ),
 					c_fArenaApart)
 					<< "apart from Grunt " << j;
+			EXPECT_GT(std::hypot(last.m_v3At.m_fX - first.m_v3At.m_fX, last.m_v3At.m_fZ - first.m_v3At.m_fZ), c_fArenaWalked) << "it wanders";
+			EXPECT_LE(std::fabs(last.m_v3At.m_fX), c_fArenaHalf) << "inside the combat arena";
+			EXPECT_LE(std::fabs(last.m_v3At.m_fZ), c_fArenaHalf) << "inside the combat arena";
 			EXPECT_GT(std::hypot(last.m_v3At.m_fX, last.m_v3At.m_fZ), 1.f) << "not at the origin";
 			EXPECT_FALSE(last.m_bInert) << "the template has hit points and physics";
 			EXPECT_TRUE(last.m_bBase) << "in its Base state";
