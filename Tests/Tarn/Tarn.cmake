@@ -119,8 +119,10 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
 )
-# The alert variant of the enemy controller and the leader's behaviour.
+# The alert variant of the enemy controller, the leader's behaviour, the
+# arena chase road.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AlertEnemyController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7CaptainBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaChaseRoad.cpp
 )
