@@ -6,8 +6,8 @@
                     ReachRing  reach the ring's centre: a zone 3 m around
                                the quest's entity counts it (RingReached)
                     Waves      defeat the three waves: counter 3, one per
-                               wave's end (the Grunt spawner's end, WaveDone,
-                               stands in until the waves come)
+                               wave's end (the Grunts' wave's end component,
+                               WaveDone)
                     OpenGate   open the gate (its lever comes later)
                   reaching the ring starts the secondary quest (StartClock)
                   and the waves objective
@@ -110,8 +110,8 @@ def action_block(w, c, name, quest, then=""):
 
 def place_quests(lines, table, class_index, place_object, float_text, spawner_block, object_head, writer, writer_classes, zone_around):
     """Writes the arena's two quests; returns the index of the component that
-    counts a wave's end on the Grunt spawner's entity (its on-all-destroyed
-    picker names "WaveDone")."""
+    counts a wave's end on the Grunts' wave's entity (the wave's end
+    component picker names "WaveDone")."""
     classes = dict(writer_classes)
     classes.update(CLASSES)
     c = {key: class_index(lines, table, text) for key, text in classes.items()}
@@ -150,6 +150,4 @@ def place_quests(lines, table, class_index, place_object, float_text, spawner_bl
     place_object(lines, table, "The secondary quest, Beat the clock.", name("spawner"),
                  lambda index: spawner_block(c, object_head, float_text, CLOCK, (CENTRE[0] + 1.0, 0.0, CENTRE[2]), clock), True)
 
-    # Until the waves come, the Grunt spawner's end is a wave's end: the
-    # waves' end components will name this one instead.
     return put("A wave's end counts the main quest's waves objective.", "progression", progression_block(w, c, "WaveDone", MAIN, "Waves"))

@@ -387,13 +387,19 @@ def components(w, enemy):
     return rows
 
 
+def place_around(lines, table, place_object, w, enemy):
+    """Writes the traverser object the enemy's detector looks through and
+    gives w its index, which components() needs."""
+    w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, DETECT_REACH),
+                                  CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(DETECT_REACH), False)
+
+
 def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position):
     """Writes the enemy's template "<Enemy>Settings" and its components;
     returns the template's object index."""
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
     w = Writer(c, float_text)
-    w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, DETECT_REACH),
-                                  CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(DETECT_REACH), False)
+    place_around(lines, table, place_object, w, enemy)
     own = []
     for cpnt, key, on_start, auto_off, body, *then in components(w, enemy):
         name = CLASSES[key][:CLASSES[key].index("[")]

@@ -5,18 +5,35 @@ Each hero is an oCEntitySettingsGo "<Hero>Settings" whose components are:
 - "Look", its costume-0 mesh (Meshes/<Hero>.meshsrc), played by "Player";
 - one animatic a clip of Animations/<Hero>.animset ("AnimIdle" ...), the
   cycles looping, the one-shots holding their last pose;
-- one engine state per controller state that has a clip ("MoveState",
-  "DashState", ...): on, it switches its clip on; off, it switches it off;
+- one engine state per controller state that has a clip ("DashState",
+  "LightAttackState", ...): on, it switches its clip on; off, it switches
+  it off; the one-shots (TIMED_STATES) with a clock of the clip's length
+  whose end switches the state off, which the controller reads as done;
+  the attacks switch "Strike" on with them;
+- the moving states ("MoveState" on "Steer" and "Move", "FollowState" on
+  "FollowGoTo" and "FollowMove", the cinematic move on "CineGoTo" and
+  "CineMove"): the pad steering of the controller's left stick, go-to
+  steerings to the controller's follow target and cinematic destination,
+  and a character move on each (the move coefficient the controller's),
+  idle in "Standing" (the idle clip), moving in "Running" (the run clip);
 - "Controller", the hero controller: its state links on those states, its
-  hit points, physics, costume look and the three costume geometries
+  hit points, physics, collision volume, aggro target, detectors, costume
+  look, the costume locators on its bones and the three costume geometries
   (Meshes/<Hero>.meshsrc, <Hero>1, <Hero>2), Gorvald's flag and his crush
   clip; every other row at the settings' defaults;
-- "HP", its hit points, fed by the controller (a game hittable);
-- "Body", the game's character physics;
+- "HP", its hit points and health status, fed by the controller (a game
+  hittable);
+- "Body", the game's character physics sweeping the capsule;
 - "Volume", a capsule standing on its feet;
-- "Node", its positioning node in root "Body" flagged "Hero".
+- "Node", its positioning node in root "Body" flagged "Hero";
+- "Focus", a detector of the enemies around (the attack target, the auto
+  snaps, the dash target);
+- "Target", "Reach", "Blow" and "Strike": the aggro target and the blow
+  of the arena's hero body (tools/arena_fight.py).
 The dog, "PipkinSettings", has its look, player and clips, its controller
-"Controller" and its node. The animatics' events are listed in
+"Controller" (its hittable's rows, then its states, steerings and enemy
+detector), a state per dog state (DOG_STATES), a go-to steering to its
+destination and a character move on each, its ray physics and its node. The animatics' events are listed in
 tools/make_hero_content.py (EVENTS): each is a game-named-event block of
 the clip's cinematic, raised on the entity at its time.
 The controller's rows are its stored form as the game's saver writes it
@@ -24,6 +41,7 @@ The controller's rows are its stored form as the game's saver writes it
 component it picks.
 """
 
+import arena_fight
 import enemy_templates
 import make_hero_content as content
 import road_pursuer
@@ -115,16 +133,19 @@ ROWS = [
 
 
 CLASSES = dict(enemy_templates.CLASSES)
+CLASSES.update(arena_fight.CLASSES)
 CLASSES.update({
     "hero": "oCK7EntityCpntHeroControllerSettings[268144985](1.155)<[274195053]",
-    "dog": "oCK7EntityCpntPipkinControllerSettings[292752954](1.0)<[207651625]",
+    "dog": "oCK7EntityCpntPipkinControllerSettings[292752954](1.12)<[274195053]",
     "bloc": "oICineBloc[20520188](1.4)<[1941868]",
     "event": "oCVfxEventCineBloc[127731852](1.1)<[20520188]",
+    "health": "oCK7EntityCpntHealthStatusSettings[275329642](1.0)<[266337267]",
+    "pad": "oCK7EntityCpntPadSteeringSettings[288174273](1.0)<[207651625]",
+    "k7move": "oCK7EntityCpntCharacterMoveSettings[274779332](1.4)<[207651625]",
 })
 
 # Each controller state with a clip: its settings field, its component, its clip.
-HERO_STATES = [("m_oLinkToMoveState", "MoveState", "Idle"), ("m_oLinkToAIFollowState", "FollowState", "Walk"),
-               ("m_oLinkToDashState", "DashState", "Dash"), ("m_oLinkToLightAttackState", "LightAttackState", "Attack1"),
+HERO_STATES = [("m_oLinkToDashState", "DashState", "Dash"), ("m_oLinkToLightAttackState", "LightAttackState", "Attack1"),
                ("m_oLinkToLightAttackAutoSnapState", "AutoSnapState", "Attack2"), ("m_oLinkToHitState", "HitState", "Hit"),
                ("m_oLinkToAIHitState", "AIHitState", "Hit"), ("m_oLinkToStunnedState", "StunnedState", "Stun"),
                ("m_oLinkToFallState", "FallState", "Fall"), ("m_oLinkToAIFallState", "AIFallState", "Fall"),
@@ -136,16 +157,67 @@ HERO_STATES = [("m_oLinkToMoveState", "MoveState", "Idle"), ("m_oLinkToAIFollowS
 OWN_STATES = {"Brannic": [("m_oLinkToDrinkPotionState", "DrinkState", "Drink")],
               "Gorvald": [("m_oLinkToLoadDolmarState", "LoadDolmarState", "LoadDolmar"),
                           ("m_oLinkToCrushDolmarState", "CrushDolmarState", "CrushDolmar")]}
+# The states that move the hero, without a clip of their own: what each
+# switches on (the moves play the idle, walk and run clips).
+MOVING_STATES = [("m_oLinkToMoveState", "MoveState", ["Steer", "Move"]),
+                 ("m_oLinkToAIFollowState", "FollowState", ["FollowGoTo", "FollowMove"]),
+                 ("m_oLinkToCinematicMoveToState", "CineMoveState", ["CineGoTo", "CineMove"]),
+                 ("m_oLinkToAICinematicMoveToState", "AICineMoveState", ["CineGoTo", "CineMove"]),
+                 ("m_oLinkToCinematicPlayAnimState", "CinePlayState", []),
+                 ("m_oLinkToAICinematicPlayAnimState", "AICinePlayState", [])]
+# The states that end by themselves with their clip: a clock of the clip's
+# length switches them off, and the controller reads them as done. The
+# attacks strike once as they start.
+TIMED_STATES = ("DashState", "LightAttackState", "AutoSnapState", "HitState", "AIHitState", "LandState", "AILandState",
+                "DrinkState", "CrushDolmarState")
+STRIKING_STATES = ("LightAttackState", "AutoSnapState")
 # The clips that loop (the rest play once and hold their last pose).
 LOOPS = ("Idle", "Walk", "Run", "Swim", "Carry", "Fall", "Slide", "Stun")
 # Hit points, the capsule's radius and height (m).
 BODIES = {"Brannic": (8.0, 0.35, 1.75), "Gorvald": (12.0, 0.45, 1.95), "Pipkin": (0.0, 0.25, 0.6)}
+# Walking and running speeds (m/s): the stick's slow and fast ends, the
+# follow speed of the partner and the dog.
+SPEEDS = {"Brannic": (2.0, 5.0), "Gorvald": (2.0, 4.5), "Pipkin": (2.0, 5.5)}
+# The controller's value signals the components follow: the left stick, the
+# move coefficient, the partner's follow target, the cinematic destination
+# (the cinematic character's); the pad steering's steering; the dog's
+# destination.
+LEFT_STICK, MOVE_COEFF, FOLLOW_TARGET, CINE_DESTINATION = 268144973, 279971416, 274004688, 293893727
+PAD_STEERING, DOG_DESTINATION = 288176019, 292772179
+# The heroes' physics: the "Hero K7-Physic" words (group bit 4, seeing the
+# ground, walls and moving solids), sweeping the capsule (mode 2); the
+# capsule itself an attack receiver (bit 7, seen by attacks, bit 6), so
+# that no sweep meets its own hero.
+HERO_GROUP, HERO_MASK, SWEEP = 1 << 4, (1 << 0) | (1 << 1) | (1 << 13), 2
+CAPSULE_GROUP, CAPSULE_MASK = 1 << 7, 1 << 6
+# The walkable navigation areas (the road's generator's flags 1 and 2) and
+# the forbidden one.
+HERO_AREAS = 6
+# The heroes' detectors: enemies in focus (the attack target, the auto
+# snaps, the dash target, the partner's attack target) within FOCUS m.
+FOCUS = 8.0
+FOCUS_LINKS = ("m_oLinkToAttackTargetGpnDetector", "m_oLinkToAutoSnapGpnDetector0", "m_oLinkToAutoSnapGpnDetector1",
+               "m_oLinkToAutoSnapGpnDetector2", "m_oLinkToDashTargetGpnDetector", "m_oLinkToAIAttackTargetGpnDetector")
+# The costume locators: the bone of the look each is on.
+LOCATORS = {"m_oCarryLocator": "Head", "m_oCarryObjectLocator": "Head", "m_oGrabbedEnemyLocator": "LowerArm_R"}
+
+# The dog's states (in its settings' order), what each switches on and
+# whether a clock of its clip ends it.
+DOG_STATES = [("Follow", ["FollowGo", "FollowGoMove"], None), ("Wander", ["WanderGo", "WanderGoMove"], None),
+              ("CineMove", ["CineGo", "CineGoMove"], None), ("CinePlay", [], None),
+              ("ToAttack", ["AttackGo", "AttackGoMove"], None), ("Attack", ["AnimBite"], "Bite"),
+              ("Track", ["TrackGo", "TrackGoMove"], None), ("TrackEnd", ["AnimSit"], None),
+              ("Collect", ["CollectGo", "CollectGoMove"], None), ("Off", ["AnimSit"], None), ("Bark", ["AnimBark"], "Bark")]
+DOG_STEERINGS = ["FollowGo", "WanderGo", "CineGo", "CollectGo", "TrackGo", "AttackGo"]
+# The dog's plain values (its settings' defaults) and its enemy search (m).
+DOG_VALUES = [4, 7, 0.5, 3.5, 8, 15, 5, 15, 3.14159274, 4, 40, 3, 0.3, 4, 1.8, 1, 15]
+DOG_REACH = 10.0
 
 
 class Writer(enemy_templates.Writer):
-    def controller(self, hero, links):
+    def controller(self, hero, links, rows=ROWS):
         out = []
-        for row in ROWS:
+        for row in rows:
             if isinstance(row, str):
                 out.append(row)
             elif row[0] == "P":
@@ -153,11 +225,23 @@ class Writer(enemy_templates.Writer):
             elif row[0] == "V":
                 out += self.union_value(row[1], "", *row[2:])
             elif row[0] == "L":
-                out += ["%s=C%d" % (row[1], self.c["locator"])] + self.locator()[1:]
+                out += ["%s=C%d" % (row[1], self.c["locator"])] + self.bone(LOCATORS[row[2]])[1:]
             elif row[0] == "GORVALD":
                 out.append("b|(null)=%d" % (hero == "Gorvald"))
             else:
                 out += ["s|(null)=Meshes", "s|(null)=%s%s.meshsrc" % (hero, "" if row[1] == 0 else str(row[1]))]
+        return out
+
+    def dog(self, links):
+        """The dog's controller: the hittable's rows (no filter flag), then
+        its own in stored order."""
+        p = lambda name: self.picker("(null)", links.get(name, ""))
+        v = lambda k: ["f|(null)=" + self.f(DOG_VALUES[k])]
+        out = self.controller("Pipkin", {}, ROWS[:len(enemy_templates.HITTABLE_ROWS)])
+        out += p("Follow") + v(0) + v(1) + p("Wander") + sum((v(k) for k in range(2, 8)), []) + p("WanderGo") + p("CineGo") + \
+            p("CineMove") + p("CinePlay") + p("ToAttack") + p("Attack") + p("Track") + p("TrackEnd") + p("Collect") + \
+            p("CollectGo") + p("AttackGo") + p("TrackGo") + p("Enemies") + p("Badges") + p("Bones") + \
+            sum((v(k) for k in range(8, 14)), []) + p("Off") + v(14) + p("Bark") + p("FollowGo") + v(15) + v(16)
         return out
 
     def clip(self, owner, clip, events=()):
@@ -171,10 +255,47 @@ class Writer(enemy_templates.Writer):
         return lines
 
     def capsule(self, radius, height):
-        return ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % enemy_templates.VOLUME_GROUP,
-                "u|Mask=%d" % enemy_templates.VOLUME_MASK] + self.value("(null)", radius) + \
+        return ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % CAPSULE_GROUP, "u|Mask=%d" % CAPSULE_MASK] + \
+            self.value("(null)", radius) + \
             ["u|(null)=2", "i|(null)=4", "f|(null)=" + self.f(radius), "f|(null)=" + self.f(height - 2 * radius)] + \
             self.raised(height / 2) + ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1", "u|(null)=3"]
+
+    def switch(self, names):
+        """A state switching the named components on with it, off after it."""
+        on = self.names(names)
+        return on + self.names([]) + ["u|Vector.Length=0"] * 3 + on
+
+    def physic(self, group, mask, mode, volume):
+        return ["f|(null)=-20", "f|(null)=-30", "u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % group, "u|Mask=%d" % mask] + \
+            self.picker("(null)", volume) + \
+            ["f|(null)=0.300000012", "f|(null)=0.300000012", "f|(null)=10", "u|(null)=%d" % mode, "f|(null)=1.39626336",
+             "f|(null)=1.5", "f|(null)=100", "f|(null)=0.100000001", "f|(null)=1.04719758"]
+
+    def pad(self, slow, fast):
+        return self.value("(null)", slow) + self.value("(null)", (0.0, 0.0, 0.0), "Controller", LEFT_STICK) + \
+            self.value("(null)", fast) + ["f|(null)=0.300000012", "f|(null)=0.899999976"]
+
+    def k7move(self, steering, speeds, idle, moving, coeff):
+        """A character move steered by the component's steering signal,
+        between the speeds, its idle and moving states playing the clips."""
+        cpnt, signal = steering
+        return ["f|(null)=" + self.f(speeds[0]), "f|(null)=" + self.f(speeds[1]), "f|(null)=8", "f|(null)=12"] + \
+            self.value("(null)", (0.0, 0.0, 0.0), cpnt, signal) + self.value("(null)", (0.0, 0.0, 0.0)) + \
+            ["b|(null)=0", "b|(null)=1", "f|(null)=0.5", "f|(null)=-0.5"] + self.turn() + ["f|(null)=3", "f|(null)=5"] + \
+            self.picker("(null)", "Look") + self.picker("(null)", idle) + self.picker("(null)", moving) + \
+            (self.value("(null)", 1.0, "Controller", MOVE_COEFF) if coeff else self.value("(null)", 1.0)) + \
+            ["f|(null)=0", "f|(null)=0", "b|(null)=0", "b|(null)=0"]
+
+    def goto(self, speed, target):
+        """Go-to steering to the controller's target along the paths of
+        "Profile" (straight without a navigation mesh)."""
+        return self.picker("m_oProfilePicker", "Profile") + self.value("m_oSpeed", speed) + ["f|m_fSlowDownDistance=1"] + \
+            self.value("m_oTargetPosition", (0.0, 0.0, 0.0), "Controller", target) + \
+            ["f|m_fArrivalRadius=0.300000012", "b|m_bDeactivateOnArrival=0", "b|m_bMoveStraightWithoutPath=1"]
+
+    def profile(self, radius):
+        return self.value("m_oRadius", radius) + ["f|m_fPolySearchSize=25"] + self.area_flags("m_oIncludeFlags", HERO_AREAS) + \
+            self.area_flags("m_oExcludeFlags", enemy_templates.FORBIDDEN_AREAS) + ["u|Vector.Length=6"] + ["f|=1"] * 6
 
 
 def look(w, mesh):
@@ -186,36 +307,90 @@ def look(w, mesh):
              ["b|(null)=0", "f|(null)=0.200000003"])]
 
 
-def components(w, hero, event):
+def clock(w, state, length):
+    """A state's clock of the clip's length and the end that switches the
+    state off."""
+    return [(state + "Clock", "timer", False, False, w.timer(length, state + "End")),
+            (state + "End", "state", False, True, w.names([]) + w.names([state]) + ["u|Vector.Length=0"] * 4)]
+
+
+def length(clip, dog=False):
+    return (content.dog_clip if dog else content.hero_clip)(clip)[0]
+
+
+def moves(w, steerings, speeds, coeff):
+    """A character move per (name, (steering component, its signal)), idle
+    in "Standing", moving in "Running"."""
+    return [(name, "k7move", False, False, w.k7move(steering, speeds, "Standing", "Running", coeff)) for name, steering in steerings]
+
+
+def dog_components(w, traverser):
+    rows = look(w, "Pipkin")
+    rows += [("Anim" + clip, "animatic", False, False, w.clip("Pipkin", clip)) for clip in content.DOG_CLIPS]
+    links = {"Enemies": "Enemies"}
+    for state, on, clip in DOG_STATES:
+        links[state] = "Dog" + state
+        rows.append(("Dog" + state, "state", False, False, w.switch(on + (["Dog%sClock" % state] if clip else []))))
+        if clip:
+            rows += clock(w, "Dog" + state, length(clip, True))
+    links.update({go: go for go in DOG_STEERINGS})
+    rows += [("Standing", "state", False, False, w.switch(["AnimIdle"])), ("Running", "state", False, False, w.switch(["AnimRun"]))]
+    rows += [(go, "goto", False, False, w.goto(SPEEDS["Pipkin"][1], DOG_DESTINATION)) for go in DOG_STEERINGS]
+    rows += moves(w, [(go + "Move", (go, road_pursuer.GOTO_STEERING)) for go in DOG_STEERINGS], SPEEDS["Pipkin"], False)
+    rows.append(("Profile", "profile", True, False, w.profile(BODIES["Pipkin"][1])))
+    rows.append(("Controller", "dog", True, False, w.dog(links)))
+    rows.append(("Body", "physic", True, False, w.physic(road_pursuer.PROBE_GROUP, road_pursuer.PROBE_MASK, 0, "")))
+    rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG)))
+    rows.append(("Enemies", "detector", True, False, w.detector_of(road_pursuer.ENEMY_FLAG, traverser("around", DOG_REACH))))
+    return rows
+
+
+def components(w, hero, event, traverser):
     """The template's components: name, class key, on at start, auto
     deactivating, the fields after the common head. event(clip, time, name)
-    places an event block and gives its object index."""
+    places an event block and gives its object index; traverser(kind,
+    reach) a detector's traverser ("around" or "closest")."""
+    if hero == "Pipkin":
+        return dog_components(w, traverser)
     most, radius, height = BODIES[hero]
     rows = look(w, hero)
-    if hero == "Pipkin":
-        rows += [("Anim" + clip, "animatic", False, False, w.clip(hero, clip)) for clip in content.DOG_CLIPS]
-        rows.append(("Controller", "dog", True, False, []))
-        rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG)))
-        return rows
     clips = next(h for h in content.HEROES if h.name == hero).clips
     states = HERO_STATES + OWN_STATES[hero]
-    links = {field: cpnt for field, cpnt, _ in states}
+    links = {field: cpnt for field, cpnt, _ in states + MOVING_STATES}
     links.update({"m_oLinkToHitPoint": "HP", "m_oLinkToPhysic": "Body", "m_oLinkToCostumeGraphicObject": "Look",
-                  "m_oLinkToAnimPlayer": "Player"})
+                  "m_oLinkToAnimPlayer": "Player", "m_oLinkToAIFollowSteering": "FollowGoTo",
+                  "m_oLinkToCinematicMoveToSteering": "CineGoTo", "m_oLinkToPathfindingProfile": "Profile",
+                  "m_oLinkToCollisionVolume": "Volume", "m_oLinkToAggroTarget": "Target"})
+    links.update({field: "Focus" for field in FOCUS_LINKS})
     if hero == "Gorvald":
         links["m_oLinkToDolmarCrushAnimClip"] = "AnimCrushDolmar"
     rows += [("Anim" + clip, "animatic", False, False,
               w.clip(hero, clip, [event(clip, t, name) for t, name in content.EVENTS.get(clip, ())])) for clip in clips]
-    rows += [(cpnt, "state", False, False, w.state(clip)) for _, cpnt, clip in states]
+    for _, cpnt, clip in states:
+        extra = (["Strike"] if cpnt in STRIKING_STATES else []) + ([cpnt + "Clock"] if cpnt in TIMED_STATES else [])
+        rows.append((cpnt, "state", False, False, w.switch(["Anim" + clip] + extra)))
+        if cpnt in TIMED_STATES:
+            rows += clock(w, cpnt, length(clip))
+    rows += [(cpnt, "state", False, False, w.switch(on)) for _, cpnt, on in MOVING_STATES]
+    rows += [("Standing", "state", False, False, w.switch(["AnimIdle"])), ("Running", "state", False, False, w.switch(["AnimRun"]))]
+    slow, fast = SPEEDS[hero]
+    rows.append(("Steer", "pad", False, False, w.pad(slow, fast)))
+    rows.append(("FollowGoTo", "goto", False, False, w.goto(fast, FOLLOW_TARGET)))
+    rows.append(("CineGoTo", "goto", False, False, w.goto(slow, CINE_DESTINATION)))
+    rows += moves(w, [("Move", ("Steer", PAD_STEERING)), ("FollowMove", ("FollowGoTo", road_pursuer.GOTO_STEERING)),
+                      ("CineMove", ("CineGoTo", road_pursuer.GOTO_STEERING))], (slow, fast), True)
+    rows.append(("Profile", "profile", True, False, w.profile(radius)))
     rows.append(("Controller", "hero", True, False, w.controller(hero, links)))
-    rows.append(("HP", "hp", True, False, w.picker("(null)", "Controller") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
-                 w.union_value("(null)", "", 0, w.f(most), 0, 0)))
-    rows.append(("Body", "physic", True, False, ["f|(null)=-9.81000042", "f|(null)=-30", "u|Version=1", "u|PresetId=4294967295",
-                                                 "u|Group=0", "u|Mask=0"] + w.picker("(null)") +
-                 ["f|(null)=0.300000012", "f|(null)=0.100000001", "f|(null)=10", "u|(null)=1", "f|(null)=1.39626336",
-                  "f|(null)=1.5", "f|(null)=100", "f|(null)=0.100000001", "f|(null)=1.04719758"]))
+    rows.append(("HP", "health", True, False, w.picker("(null)", "Controller") + w.picker("(null)") * 3 +
+                 ["f|(null)=" + w.f(most)] + w.union_value("(null)", "", 0, w.f(most), 0, 0)))
+    rows.append(("Body", "physic", True, False, w.physic(HERO_GROUP, HERO_MASK, SWEEP, "Volume")))
     rows.append(("Volume", "volume", True, False, w.capsule(radius, height)))
     rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG)))
+    rows.append(("Focus", "detector", True, False, w.detector_of(road_pursuer.ENEMY_FLAG, traverser("around", FOCUS))))
+    # The blow, its reach and its strike, and the aggro target the enemies
+    # take turns on: the arena's hero body's.
+    fight = {row[0]: row for row in arena_fight.rows(w, traverser("closest", arena_fight.REACH))}
+    rows += [fight[name] for name in ("Target", "Reach", "Blow", "Strike")]
     return rows
 
 
@@ -229,7 +404,14 @@ def place_hero(lines, table, class_index, place_object, object_head, float_text,
     def event(clip, time, name):
         return place_object(lines, table, "The %s's %s event %s." % (hero, clip, name), CLASSES["event"][:CLASSES["event"].index("[")],
                             lambda index: ["f|(null)=" + float_text(time), "b|(null)=1", "s|(null)=" + name, "u|(null)=0"], False)
-    for cpnt, key, on_start, auto_off, body in components(w, hero, event):
+
+    def traverser(kind, reach):
+        key = "around" if kind == "around" else "closest"
+        body = w.around_within(reach) if kind == "around" else \
+            w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) + w.locator() + w.value("(null)", reach)
+        return place_object(lines, table, "The %s's detector: %s within %g m." % (hero, kind, reach),
+                            CLASSES[key][:CLASSES[key].index("[")], lambda index: body, False)
+    for cpnt, key, on_start, auto_off, body in components(w, hero, event, traverser):
         name = CLASSES[key][:CLASSES[key].index("[")]
         own.append(place_object(lines, table, "The %s's %s component." % (hero, cpnt), name,
                                 lambda index, b=w.head(cpnt, on_start, auto_off) + body: b, False))

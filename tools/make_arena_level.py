@@ -17,8 +17,11 @@ The rest is its own:
                   .colsrc)
     ArenaZone     the combat arena: at most 3 live enemies, the ring's
                   square
-    GruntSpawner  an entity whose enemy spawner, at the start, spawns a
-                  batch of 3 Grunts within 2 m of it, facing the hero
+    GruntSpawner  an entity whose enemy wave, at the start, spawns 7 Grunts
+                  from three spawn points in bursts of 3, 3 and 1, two
+                  seconds apart (tools/arena_waves.py)
+    PatrolPath    three Grunts in formation round a loop of four points, and
+    ShieldBrute   a Brute carrying a shield (tools/arena_patrol.py)
     the arena's own checkpoint, its collectible settings list and its
                   pickups (tools/arena_pickups.py)
     QuarryExitTrigger  in the ring's gap: into the quarry, the second
@@ -28,13 +31,13 @@ The rest is its own:
     ArenaCorner, ArenaNavMesh  two walls meeting east of the spawner and
                   the navigation mesh the enemies walk (tools/arena_chase.py)
     ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
-                  secondary "Beat the clock"; the Grunt spawner's end counts
+                  secondary "Beat the clock"; the Grunts' wave's end counts
                   a wave (tools/arena_quests.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
 arena lists as a dependency, so that the streamer loads it first; the
-spawner names it "enemies:GruntSettings".
+wave names it "enemies:GruntSettings".
 
 No enemy, spawner or alert point stands at the world origin: an alert
 position of exactly (0, 0, 0) reads as unset.
@@ -56,8 +59,10 @@ sys.dont_write_bytecode = True
 import arena_chase  # noqa: E402
 import arena_fight  # noqa: E402
 import arena_pickups  # noqa: E402
+import arena_patrol  # noqa: E402
 import arena_quarry_exit  # noqa: E402
 import arena_quests  # noqa: E402
+import arena_waves  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_road_level as road  # noqa: E402
 import road_arena_gate  # noqa: E402
@@ -73,8 +78,6 @@ HERO_START = (-3.0, 0.0, -5.0)
 # The Grunts' spawner, turned to face the hero (half a turn about +Y).
 SPAWNER_AT = (0.0, 0.0, 4.0)
 SPAWNER_ROTATION = (0.0, 1.0, 0.0, 0.0)
-SPAWN_COUNT = 3
-SPAWN_RADIUS = 2.0
 ARENA_CAP = 3
 # The enemies level the arena depends on, and the Grunt's template there.
 ENEMIES_PATH = "Enemies\\\\Enemies.level.ot"
@@ -87,6 +90,9 @@ RING_BLOCK = 3.2
 RING_HEIGHT = 3.0
 ARENA_CLASS = "oCK7CombatArenaGo[277313761](1.0)<[5488622]"
 SPAWNER_CLASS = "oCK7EntityCpntEnemySpawnerSettings[273923000](1.14)<[207651625]"
+# An entity spawner's fields after its entity settings: spawned at the start.
+SPAWNER_TAIL = ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0", "u|(null)=1", "b|(null)=0", "f|(null)=1",
+                "f|(null)=1", "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
 
 MESHES = {
     "ArenaFloor.meshsrc": ["# The arena's ground: %g m square of flagstones, top face at y = 0." % FLOOR_SIZE,
@@ -248,13 +254,6 @@ def arena_block():
                                                                                                half - SPAWNER_AT[2])
 
 
-def spawner_cpnt(w):
-    return w.head("Spawn", True) + ["i|(null)=2", "s|(null)=" + GRUNT_TEMPLATE] + w.locator() + \
-        ["f|(null)=" + road.float_text(SPAWN_RADIUS), "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=level:ArenaZone", "b|(null)=0",
-         "u|(null)=94"] + w.picker("(null)", "WaveDone") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", SPAWN_COUNT, 0) + \
-        ["b|(null)=0"] + w.union_value("(null)", "", 0, "0", 0, 0) + w.union_value("(null)", "", 0, "0", 0, 0) + ["b|(null)=1"]
-
-
 def build(road_lines):
     lines = retitle(derive(road_lines))
     table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
@@ -267,24 +266,14 @@ def build(road_lines):
     road.class_index(lines, table, ARENA_CLASS)
     road.place_object(lines, table, "The combat arena: three live enemies at most inside the ring.", "oCK7CombatArenaGo",
                       lambda index: arena_block(), True)
-    c = {key: road.class_index(lines, table, text) for key, text in enemy_templates.CLASSES.items()}
-    c["spawn"] = road.class_index(lines, table, SPAWNER_CLASS)
-    w = enemy_templates.Writer(c, road.float_text)
     quest_classes = dict(road_arena_gate.CLASSES)
     quest_classes.update(enemy_templates.CLASSES)
     quest_classes.update(arena_pickups.CLASSES)
     wave_done = arena_quests.place_quests(lines, table, road.class_index, road.place_object, road.float_text, road_arena_gate.spawner_block,
                                           road.object_head, enemy_templates.Writer, quest_classes, arena_pickups.zone_around)
-    spawn = road.place_object(lines, table, "The Grunts' spawner's component: 3 within 2 m, at the start.", "oCK7EntityCpntEnemySpawnerSettings",
-                              lambda index: spawner_cpnt(w), False)
-    body = placed("GruntSpawner", SPAWNER_AT, SPAWNER_ROTATION) + ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)=",
-                                                                   "m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=0",
-                                                                   "u|Vector.Length=2", "Vector[0]=&%d" % spawn,
-                                                                   "Vector[1]=&%d" % wave_done, "}"] + \
-        ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0", "u|(null)=1", "b|(null)=0", "f|(null)=1", "f|(null)=1",
-         "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
-    road.place_object(lines, table, "The Grunts' spawner, 4 m north of the centre, facing the hero.", "oCEntitySpawnerGo",
-                      lambda index: body, True)
+    arena_waves.place_wave(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                           enemy_templates.CLASSES, SPAWNER_TAIL, GRUNT_TEMPLATE, wave_done)
+    arena_patrol.place_patrol(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, SPAWNER_TAIL)
     arena_pickups.place_pickups(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                                 enemy_templates.CLASSES, road_arena_gate)
     arena_quarry_exit.place_exit(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, road.detector_block,
@@ -300,6 +289,7 @@ def main():
     files = {LEVEL: text}
     files.update({RESOURCES / "Meshes" / name: content for name, content in meshes().items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_pickups.MESHES.items()})
+    files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_patrol.MESHES.items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_chase.meshes().items()})
     files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
     if "--check" in sys.argv[1:]:
@@ -308,8 +298,8 @@ def main():
         path.parent.mkdir(parents=True, exist_ok=True)
         if not path.exists() or path.read_text() != content:
             path.write_text(content)
-    print("make_arena_level: %s: %d lines, the ring of %d blocks, %d Grunts from one spawner" %
-          (LEVEL.name, text.count("\n") + 1, RING_BLOCKS, SPAWN_COUNT))
+    print("make_arena_level: %s: %d lines, the ring of %d blocks, a wave of %d Grunts" %
+          (LEVEL.name, text.count("\n") + 1, RING_BLOCKS, arena_waves.WAVE_COUNT))
 
 
 if __name__ == "__main__":

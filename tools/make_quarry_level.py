@@ -27,7 +27,10 @@ The yard's other content comes from modules of their own: each module named
 in YARD_MODULES is imported and its place_yard(lines, table, helpers) called
 after the stone, with helpers the dictionary of this script's writers
 (class_index, place_object, object_head, float_text, floats, spawner_block,
-writer, look). A module that is not there yet is skipped.
+writer, look). A module that is not there yet is skipped. A module's
+yard_meshes(ground), when it has one, may cut the ground's slabs (a list of
+((width, depth), (centre x, centre z)), top faces at y = 0) and returns the
+mesh files of its own (name: lines).
 
 The values are rounded so that a run gives the same bytes on any machine;
 running it twice changes nothing:
@@ -98,6 +101,9 @@ def meshes():
     way = -APPROACH_FROM
     for size, at in (((APPROACH_WIDTH, way), (0.0, APPROACH_FROM / 2)), ((YARD_SIZE, YARD_SIZE), (0.0, YARD_SIZE / 2))):
         ground.append((size, at))
+    files = {}
+    for yard in yard_modules():
+        files.update(yard.yard_meshes(ground) if hasattr(yard, "yard_meshes") else {})
     ground_mesh = ["# The quarry's ground: the approach (%g m wide) and the yard (%g m square), top face at y = 0." % (APPROACH_WIDTH, YARD_SIZE)]
     ground_col = ["# The quarry ground's collision: slabs 0.5 m thick whose tops are the floor's face."]
     for (w, d), (x, z) in ground:
@@ -107,7 +113,7 @@ def meshes():
               "# written by tools/make_quarry_level.py."]
     for k in range(0, len(boxes), 2):
         cliffs += boxes[k:k + 2] + ["material Materials/Stone.mat.ot"]
-    return {
+    return files | {
         "QuarryGround.meshsrc": ground_mesh,
         "QuarryGround.colsrc": ground_col,
         "QuarryCliffs.meshsrc": cliffs,
@@ -177,15 +183,21 @@ def build(road_lines):
     road.place_object(lines, table, "The standing stone, in the middle of the yard.", name("spawner"),
                       lambda index: h["spawner_block"]("QuarryStone", STONE_AT, [shown, controller]), True)
 
+    for yard in yard_modules():
+        yard.place_yard(lines, table, h)
+    return "\n".join(lines)
+
+
+def yard_modules():
+    """The modules of YARD_MODULES that are there."""
+    found = []
     for module in YARD_MODULES:
         try:
-            yard = importlib.import_module(module)
+            found.append(importlib.import_module(module))
         except ModuleNotFoundError as error:
             if error.name != module:
                 raise
-            continue
-        yard.place_yard(lines, table, h)
-    return "\n".join(lines)
+    return found
 
 
 def main():

@@ -2,17 +2,32 @@
 
     QuarryMagnetGate    a metal block the Magnetic stone pushes between its
                         place and 4 m east (binary, back after 6 s)
-    QuarryShuttle       a platform going back and forth 6 m west and back
+    QuarryGateLine      a curve of three control points (an L along the
+                        yard's west side) and
+    QuarryLineGate      the metal block that follows it, one segment per
+                        push, resting on each point
+    QuarryPit           a pit 4 m wide cut into the yard's floor, 4 m deep
+    QuarryShuttle       a metal slab going back and forth over the pit,
+                        carrying a hero on board (dynamic mode)
     QuarryTurntable     a platform turning a quarter at a time about +Y
-    QuarryCrane         the crane boss, high over the yard's north end, and
+    QuarryCrane         the crane boss, high over the yard's north end, with
+                        its hunt marker (a glowing disc under it while it
+                        hunts), and
     QuarryTower         its tower of 30 hit points, which takes its hits on
-                        the ground (the boss bar shows them)
+                        the ground (the boss bar shows them); its death
+                        raises "BOSS_DESTROYED" scene-wide, which ends the
+                        crane
 
 Each carries a box collision volume in the ground group (heroes stand on
-the blocks) and a crate, sphere or column look. Values as the level
-stores them; called through place_yard(lines, table, helpers)."""
+the blocks) and a crate, slab, sphere or column look. Values as the level
+stores them; called through place_yard(lines, table, helpers) and, for the
+pit's meshes, yard_meshes(ground)."""
 
+import math
+
+import arena_pickups
 import enemy_templates
+import make_road_level as road
 import road_arena_gate
 
 CLASSES = {
@@ -23,13 +38,25 @@ CLASSES = {
     "magnet": "oCK7EntityCpntMetallicMovableControllerSettings[286128767](1.9)<[274195053]",
     "platform": "oCK7EntityCpntPlatformControllerSettings[282987347](1.8)<[207651625]",
     "crane": "oCK7EntityCpntCraneControllerSettings[298281920](1.8)<[274195053]",
+    "sender": enemy_templates.CLASSES["sender"],
+    "curve": "oCCurve3dGo[286041038](1.0)<[5488622]",
 }
 MAGNET_AT = (-8.0, 0.0, 8.0)
-SHUTTLE_AT, SHUTTLE_TARGET = (9.0, 0.0, 6.0), (3.0, 0.0, 6.0)
+# The line gate's curve: north along the west side, then east.
+LINE_NAME, LINE_POINTS = "QuarryGateLine", ((-13.0, 0.0, 10.0), (-13.0, 0.0, 16.0), (-8.0, 0.0, 16.0))
+LINE_SAMPLES = 10
+# The pit (x from, to; z from, to; depth) and the shuttle over it, a slab
+# 2 m square whose top is 0.3 m up, from the east rim to the west one.
+PIT = (4.0, 8.0, 3.0, 9.0, 4.0)
+SHUTTLE_AT, SHUTTLE_TARGET = (10.0, 0.0, 6.0), (2.0, 0.0, 6.0)
+SLAB_HALF = (1.0, 0.15, 1.0)
+# The heroes on board: the slab's square, from just over its top.
+ON_BOARD = (1.1, 0.2, 1.5)
 TURNTABLE_AT = (9.0, 0.0, 20.0)
 CRANE_AT = (0.0, 10.0, 26.0)
 TOWER_AT, TOWER_NAME = (-12.0, 0.0, 28.0), "QuarryTower"
 GROUND_GROUP = 1
+BOSS_DESTROYED = "BOSS_DESTROYED"
 
 
 def go_ptr(target):
@@ -47,18 +74,50 @@ def hittable(w):
     return w.rows(enemy_templates.HITTABLE_ROWS, {}, [])
 
 
-def magnet(w, c):
-    return w.head("Magnet", True) + hittable(w) + ["f|(null)=4", "f|(null)=0", "f|(null)=0"] + w.value("(null)", 1.5) + \
-        w.value("(null)", 4.0) + w.value("(null)", 1.0) + w.picker("(null)") + ["i|(null)=0"] + w.value("(null)", 0.3) + \
-        go_ptr("") + ["f|(null)=0"] + w.value("(null)", 6.0) + ["u|(null)=0"] + w.picker("(null)") + w.picker("(null)") + \
-        ["b|(null)=1", "f|(null)=0.0166666675", "f|(null)=3", "f|(null)=-1", "f|(null)=3"]
+def magnet(w, kind, target, curve, return_time):
+    """A magnet-movable object of the kind (0 binary, 3 line follow), its
+    second position (binary), its curve and its return time."""
+    return w.head("Magnet", True) + hittable(w) + ["f|(null)=" + w.f(x) for x in target] + w.value("(null)", 1.5) + \
+        w.value("(null)", 4.0) + w.value("(null)", 1.0) + w.picker("(null)") + ["i|(null)=%d" % kind] + w.value("(null)", 0.3) + \
+        go_ptr(curve) + ["f|(null)=0"] + w.value("(null)", return_time) + ["u|(null)=0"] + w.picker("(null)") + \
+        w.picker("(null)") + ["b|(null)=1", "f|(null)=0.0166666675", "f|(null)=3", "f|(null)=-1", "f|(null)=3"]
 
 
-def platform(w, kind, target):
+def catmull_rom(points, samples):
+    """The curve's samples as the engine takes them through the control
+    points: uniform Catmull-Rom, the ends leaning 0.005 m past the end
+    points, samples per segment from t = 0 to 1."""
+    def lean(a, b):
+        d = [a[k] - b[k] for k in range(3)]
+        n = math.sqrt(sum(x * x for x in d))
+        return tuple(a[k] + d[k] / n * 0.005 for k in range(3))
+    ext = [lean(points[0], points[1])] + list(points) + [lean(points[-1], points[-2])]
+    out = []
+    for s in range(len(points) - 1):
+        p0, p1, p2, p3 = ext[s:s + 4]
+        c = [(p1[k], p2[k] * 0.5 - p0[k] * 0.5, p0[k] - p1[k] * 2.5 + p2[k] * 2 - p3[k] * 0.5,
+              -p0[k] * 0.5 + p1[k] * 1.5 - p2[k] * 1.5 + p3[k] * 0.5) for k in range(3)]
+        for i in range(samples):
+            t = i / (samples - 1)
+            out.append(tuple(((c[k][3] * t + c[k][2]) * t + c[k][1]) * t + c[k][0] for k in range(3)))
+    return out
+
+
+def curve_block(h, name, points, samples):
+    """A curve object at its first point: the control line, the samples per
+    segment and the sampled curve, in world coordinates."""
+    line = lambda pts: ["u|Vector.Length=%d" % len(pts)] + sum((h["floats"](*p) for p in pts), [])
+    return h["object_head"](name, True) + h["floats"](*(points[0] + (0.0, 0.0, 0.0, 1.0))) + line(points) + \
+        ["u|m_uSamplesPerSegment=%d" % samples] + line(catmull_rom(points, samples))
+
+
+def platform(w, kind, target, on_board=(4.0, -1.0, 3.0)):
+    """A platform of the kind (0 back and forth, 1 rotating) in dynamic
+    mode, its heroes found in the box on_board (half size, bottom, top)."""
     return w.head("Platform", True) + w.value("(null)", 1.5) + w.value("(null)", 2.0) + w.value("(null)", True) + \
         w.value("(null)", True) + w.value("(null)", 1.57079637) + w.value("(null)", 0.785398185) + w.value("(null)", False) + \
         ["i|(null)=%d" % kind] + go_ptr("") + w.picker("(null)") + w.picker("(null)") + ["f|(null)=" + w.f(x) for x in target] + \
-        ["i|(null)=1", "b|(null)=0", "b|(null)=1", "f|(null)=0.0166666675", "f|(null)=4", "f|(null)=-1", "f|(null)=3", "b|(null)=0"]
+        ["i|(null)=1", "b|(null)=0", "b|(null)=1", "f|(null)=0.0166666675"] + ["f|(null)=" + w.f(x) for x in on_board] + ["b|(null)=0"]
 
 
 def crane(w):
@@ -67,7 +126,7 @@ def crane(w):
                                                                                         "u|(null)=1", "u|(null)=1"] + \
         ["f|(null)=" + w.f(x) for x in floats] + w.picker("(null)") + ["u|(null)=10"] + go_ptr(TOWER_NAME) + w.picker("(null)") + \
         w.picker("(null)") + ["f|(null)=4", "f|(null)=1.20000005", "f|(null)=0.899999976"] + w.value("(null)", False) + \
-        w.picker("(null)") + w.picker("(null)")
+        w.picker("(null)", "Marker") + w.picker("(null)")
 
 
 def place_yard(lines, table, h):
@@ -90,14 +149,68 @@ def place_yard(lines, table, h):
               lambda index: h["spawner_block"](spawner, at, own), True)
 
     entity("the magnet gate: a metal block the Magnetic stone pushes 4 m east", "QuarryMagnetGate", MAGNET_AT, "Crate",
-           (0.5, 0.5, 0.5), "magnet", magnet(w, c))
-    entity("the shuttle platform, 6 m west and back", "QuarryShuttle", SHUTTLE_AT, "Crate", (0.5, 0.5, 0.5), "platform",
-           platform(w, 0, SHUTTLE_TARGET))
+           (0.5, 0.5, 0.5), "magnet", magnet(w, 0, (4.0, 0.0, 0.0), "", 6.0))
+    place(lines, table, "The line gate's curve: three points along the yard's west side.", name("curve"),
+          lambda index: curve_block(h, LINE_NAME, LINE_POINTS, LINE_SAMPLES), True)
+    entity("the line gate: a metal block following its curve a segment per push", "QuarryLineGate", LINE_POINTS[0], "Crate",
+           (0.5, 0.5, 0.5), "magnet", magnet(w, 3, (0.0, 0.0, 0.0), LINE_NAME, 0.0))
+    pit = road.course_block("QuarryPit", (0.0, 0.0, 0.0), 0.0, "QuarryPit", road.SURFACE_STONE,
+                            road.class_of(lines, table, "oCGoCptGeometry"), road.class_of(lines, table, "oCGoCptStaticShapeList"))
+    place(lines, table, "The pit in the yard's floor.", "oCStaticColMeshGO", lambda index: pit, True)
+    entity("the shuttle, a slab over the pit carrying the heroes on board", "QuarryShuttle", SHUTTLE_AT, "QuarrySlab", SLAB_HALF,
+           "platform", platform(w, 0, SHUTTLE_TARGET, ON_BOARD))
     entity("the turntable, a quarter turn at a time", "QuarryTurntable", TURNTABLE_AT, "Crate", (0.5, 0.5, 0.5), "platform",
            platform(w, 1, (0.0, 0.0, 0.0)))
     body = place(lines, table, "The tower's hittable.", name("hittable"), lambda index: w.head("Body", True) + hittable(w), False)
-    hp = place(lines, table, "The tower's hit points.", name("hp"), lambda index: w.head("HP", True) + w.picker("(null)", "Body") +
-               w.picker("(null)") * 3 + ["f|(null)=30"] + w.union_value("(null)", "", 0, "30", 0, 0), False)
+    hp = place(lines, table, "The tower's hit points: their end sends the boss's end.", name("hp"),
+               lambda index: w.head("HP", True) + w.picker("(null)", "Body") + w.picker("(null)", "Destroyed") + w.picker("(null)") * 2 +
+               ["f|(null)=30"] + w.union_value("(null)", "", 0, "30", 0, 0), False)
+    end = place(lines, table, "The tower's end: the boss's end, scene-wide.", name("sender"),
+                lambda index: w.head("Destroyed", False, True) + ["s|m_sEventName=" + BOSS_DESTROYED, "u|m_eScope=1"], False)
     entity("the crane's tower, whose hit points the crane's ground hits take", TOWER_NAME, TOWER_AT, "Column", (0.6, 2.0, 0.6),
-           None, None, (body, hp))
-    entity("the crane boss, over the yard's north end", "QuarryCrane", CRANE_AT, "Sphere", (0.8, 0.8, 0.8), "crane", crane(w))
+           None, None, (body, hp, end))
+    marker = place(lines, table, "The crane's hunt marker.", look_class,
+                   lambda index: w.head("Marker", False) + arena_pickups.look(w, "CraneMarker"), False)
+    entity("the crane boss, over the yard's north end", "QuarryCrane", CRANE_AT, "Sphere", (0.8, 0.8, 0.8), "crane", crane(w),
+           (marker,))
+
+
+def cut(slabs, hole):
+    """The slabs with the rectangle hole (x from, to; z from, to) cut out of
+    the one holding it: up to four slabs round it."""
+    x0, x1, z0, z1 = hole
+    out = []
+    for (w, d), (x, z) in slabs:
+        left, right, near, far = x - w / 2, x + w / 2, z - d / 2, z + d / 2
+        if not (left <= x0 and x1 <= right and near <= z0 and z1 <= far):
+            out.append(((w, d), (x, z)))
+            continue
+        for a, b, c, e in ((left, x0, near, far), (x1, right, near, far), (x0, x1, near, z0), (x0, x1, z1, far)):
+            if b > a and e > c:
+                out.append(((b - a, e - c), ((a + b) / 2, (c + e) / 2)))
+    return out
+
+
+def yard_meshes(ground):
+    """The pit cut out of the ground; the meshes of the pit (its floor and
+    walls), the shuttle's slab and the crane's marker."""
+    x0, x1, z0, z1, depth = PIT
+    ground[:] = cut(ground, (x0, x1, z0, z1))
+    w, d, t = x1 - x0, z1 - z0, 0.5
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    boxes = [((w, t, d), (cx, -depth - t / 2, cz)),
+             ((t, depth, d), (x0 - t / 2, -depth / 2, cz)), ((t, depth, d), (x1 + t / 2, -depth / 2, cz)),
+             ((w + 2 * t, depth, t), (cx, -depth / 2, z0 - t / 2)), ((w + 2 * t, depth, t), (cx, -depth / 2, z1 + t / 2))]
+    shapes = sum((["shape box %g %g %g" % size, "at %g %g %g" % at] for size, at in boxes), [])
+    pit = ["# The yard's pit: %g m by %g m, %g m deep; written by tools/quarry_movers.py." % (w, d, depth)]
+    for k in range(0, len(shapes), 2):
+        pit += shapes[k:k + 2] + ["material Materials/Stone.mat.ot"]
+    sx, sy, sz = SLAB_HALF
+    return {
+        "QuarryPit.meshsrc": pit,
+        "QuarryPit.colsrc": ["# The pit's collision: the boxes of QuarryPit.meshsrc."] + shapes,
+        "QuarrySlab.meshsrc": ["# The shuttle: a metal slab %g m square, %g m thick, its base at y = 0." % (2 * sx, 2 * sy),
+                               "shape box %g %g %g" % (2 * sx, 2 * sy, 2 * sz), "at 0 %g 0" % sy, "material Materials/Metal.mat.ot"],
+        "CraneMarker.meshsrc": ["# The crane's hunt marker: a glowing disc 1.2 m in radius, 0.04 m thick.",
+                                "shape column 1.2 0.04 32", "at 0 0 0", "material Materials/Glow.mat.ot"],
+    }

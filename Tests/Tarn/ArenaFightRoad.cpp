@@ -2,20 +2,22 @@
 // (GameHarness.h) runs the game headless on a copy of the cooked
 // TarnResources/ at 640 x 360, frames of 1/20 s. "New game" brings the
 // first play level; the sample hero walks through the gate and up the road
-// into the arena, where the spawner's three Grunts stand around its
-// locator. The hero walks in among them: they notice his body (its node and
-// aggro target) and turn Alert, then Aggro, and the arbiter hands their
-// attack turns out one at a time. Once each has attacked, the player
-// strikes (the heroes' attack key, L) every 1.2 s: each blow takes the nearest standing Grunt to Hitted
-// and then Stun, the third kills it (Die played, its body settling on the
+// into the arena, where the wave brings its seven Grunts to its three
+// points in bursts of 3, 3 and 1. Once the last has come the hero walks in
+// among them: they notice his body (its node and aggro target) and turn
+// Alert, then Aggro, and the arbiter hands their attack turns out one at a
+// time. Once each has attacked, the player strikes (the heroes' attack key,
+// L) every 1.2 s: each blow takes the nearest standing Grunt to Hitted and
+// then Stun, the third kills it (Die played, its body settling on the
 // floor: physics off, not the fallback). Combat mode starts with the first
-// Grunt that finds the hero and ends after the last.
+// Grunt that finds the hero and ends after the last. The patrol's Grunts
+// and the shielded Brute stay out of the fight.
 //
 // The trace of the Grunts' states and turns, in the order they came,
 // matches Data/ArenaFight.trace; the frame four frames after the first blow
 // (one Grunt in its Hitted pose) matches Data/ArenaFight.png (every channel
-// within 3, at most 0.5 % of the pixels off). The spawn positions and every
-// later draw come from injected draws, so that both hold. Regenerate with
+// within 3, at most 0.5 % of the pixels off). Every draw is injected, so
+// that both hold. Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='ArenaFightRoad.*'
 
 #include <gtest/gtest.h>
@@ -39,7 +41,8 @@
 #include "Tarn/Enemies/oK7AggroAttacker.h"
 #include "Tarn/Enemies/oK7AggroTarget.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
-#include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Enemies/oK7PatrolPath.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
@@ -49,15 +52,20 @@ namespace
 	constexpr unsigned c_uFightWidth = 640;
 	constexpr unsigned c_uFightHeight = 360;
 	constexpr long long c_iFightFrameMicroseconds = 50000;
-	constexpr unsigned c_uFightLastFrame = 2600;
+	constexpr unsigned c_uFightLastFrame = 4000;
 	// The first play level's gate, and up the road beyond the detector there.
 	constexpr float c_fFightGateZ = 6.f;
 	constexpr float c_fFightBeyondZ = 29.5f;
-	// Where the hero walks among the Grunts: their spawner's locator.
-	oCVec3 const c_v3FightAmong(0.f, 0.f, 4.f);
-	// Frames after the Grunts came before the hero walks in; once each has
-	// had its attack, frames to the first blow (the frame read back must be
-	// known 30 frames ahead), and between blows.
+	// The wave's points, west to east, and where the hero stands to fight
+	// the Grunts on each in turn: within their attack range and his reach
+	// (2 m), beyond the Grunts' on the other points (2.5 m) and out of the
+	// Brute's and the patrol's sight (6 m).
+	oCVec3 const c_av3FightPoints[] = {{-3.f, 0.f, 6.f}, {0.f, 0.f, 8.f}, {3.f, 0.f, 6.f}};
+	oCVec3 const c_av3FightStands[] = {{-1.5f, 0.f, 4.6f}, {0.f, 0.f, 6.f}, {1.5f, 0.f, 4.6f}};
+	constexpr unsigned c_uFightStands = 3;
+	// Frames after the last Grunt came before the hero walks in; once each on
+	// his stand has had its attack, frames to the first blow there (the frame
+	// read back must be known 30 frames ahead), and between blows.
 	constexpr unsigned c_uFightWalkDelay = 20;
 	constexpr unsigned c_uFightFirstBlow = 40;
 	constexpr unsigned c_uFightBlowPeriod = 24;
@@ -68,14 +76,11 @@ namespace
 	constexpr unsigned c_uFightSettleFrames = 60;
 	// Frames a body is read after its death (it is despawned at 40 s).
 	constexpr unsigned c_uFightBodyFrames = 600;
-	constexpr unsigned c_uFightGrunts = 3;
-	// The spawner's draws (out of 1000) for each Grunt, as the arena road
-	// has them: 1.8 m east, west and north of the locator; every draw after
-	// them 999 (no second attacker at once, the longest idle period).
-	constexpr int c_aiFightDraws[] = {900, 0, 1, 0, 900, 500, 1, 0, 900, 250, 1, 0};
-	unsigned s_uFightDraw = 0;
+	constexpr unsigned c_uFightGrunts = 7;
+	// Every draw (out of 1000) 999: no second attacker at once, the longest
+	// idle period.
+	int oFightDraw() { return 999; }
 	constexpr unsigned c_uFightSeed = 166;
-	int oFightDraw() { return s_uFightDraw < std::size(c_aiFightDraws) ? c_aiFightDraws[s_uFightDraw++] : 999; }
 
 	char const* const c_aszFightStates[oSK7EnemyState::Count] = {"Base", "Surprised", "Alert", "TargetFound", "Formation", "Aggro",
 		"MoveToAttack", "Attack", "Stun", "Hitted", "Iced", "Parrying", "OnFire", "Flying", "Throwed", "Absence", "Dead", "Carried", "Fleeing",
@@ -87,6 +92,7 @@ namespace
 		oCK7EntityCpntCrazyEnemyController* m_pBrain = nullptr;
 		oCK7EntityCpntAggroAttacker* m_pAggro = nullptr;
 		oSK7EnemyState::EType m_eState = oSK7EnemyState::Count;
+		unsigned m_uPoint = 0; // the wave's point it came on
 		bool m_bAttacked = false;
 		unsigned m_uDeadFrame = 0;
 		bool m_bSettled = false, m_bFallback = false, m_bDieOn = false;
@@ -106,9 +112,13 @@ namespace
 		unsigned m_uHittedAtLook = 0;
 		// Combat mode: its start, how many held it at most, its end.
 		unsigned m_uCombatStart = 0, m_uCombatEnd = 0, m_uMostInCombat = 0;
-		// The most Grunts moving to attack or attacking in one frame.
+		// The most Grunts attacking in one frame.
 		unsigned m_uMostAttacking = 0;
 		bool m_bAttackKeyIsL = false;
+		// The patrol's Grunts and the Brute seen, and each frame one of them
+		// spent in the fight.
+		unsigned m_uOthers = 0;
+		std::string m_sOthersStirred;
 	};
 	oSFightSeen s_oFight;
 
@@ -142,7 +152,7 @@ public:
 	{
 		++m_uFrame;
 		m_oKeys.Frame(m_uFrame);
-		if (m_uFrame > c_uFightLastFrame || (s_oFight.m_uCombatEnd && m_uFrame > s_oFight.m_uCombatEnd + c_uFightSettleFrames))
+		if (m_uFrame > c_uFightLastFrame || (m_uStep == 5 && s_oFight.m_uCombatEnd && m_uFrame > s_oFight.m_uCombatEnd + c_uFightSettleFrames))
 		{
 			AskPopThisStateRec();
 			return;
@@ -185,21 +195,25 @@ public:
 			return;
 		}
 		oCEntity* entity = spawnerGo ? spawnerGo->GetEntity() : nullptr;
-		auto* spawner = entity ? oFightFind<oCK7EntityCpntEnemySpawner>(*entity, "Spawn") : nullptr;
-		if (!spawner || !hero)
+		auto* wave = entity ? oFightFind<oCK7EntityCpntEnemyWave>(*entity, "Wave") : nullptr;
+		if (!wave || !hero)
 			return;
 		s_oFight.m_bArena = true;
+		_LookAtOthers(scene);
 		if (!s_oFight.m_uGruntFrame)
 		{
-			if (spawner->GetLiveCount() < c_uFightGrunts)
+			if (!wave->IsAllSpawned() || wave->GetAlive().GetLength() < c_uFightGrunts)
 				return;
 			s_oFight.m_uGruntFrame = m_uFrame;
-			for (oCEntity* grunt : spawner->GetSpawned())
+			for (oCEntity* grunt : wave->GetAlive())
 			{
 				oSFightGrunt g;
 				g.m_pEntity = grunt;
 				g.m_pBrain = oFightFind<oCK7EntityCpntCrazyEnemyController>(*grunt, "Brain");
 				g.m_pAggro = oFightFind<oCK7EntityCpntAggroAttacker>(*grunt, "Aggro");
+				for (unsigned k = 1; k < c_uFightStands; ++k)
+					if (grunt->GetPosition().GetSquareDistance(c_av3FightPoints[k]) < grunt->GetPosition().GetSquareDistance(c_av3FightPoints[g.m_uPoint]))
+						g.m_uPoint = k;
 				s_oFight.m_aGrunts.push_back(g);
 			}
 			auto* bodyGo =
@@ -208,41 +222,83 @@ public:
 				s_oFight.m_pTarget = oFightFind<oCK7EntityCpntAggroTarget>(*bodyGo->GetEntity(), "Target");
 		}
 		if (m_uFrame == s_oFight.m_uGruntFrame + c_uFightWalkDelay)
-			hero->AiMove(c_v3FightAmong, oCQuaternion::Identity), m_uStep = 3;
+			hero->AiMove(c_av3FightStands[0], oCQuaternion::Identity), m_uStep = 3;
 		if (m_uStep == 3 && !hero->Sc_AiIsMoving())
 		{
 			m_uStep = 4;
-			s_oFight.m_uStoodFrame = m_uFrame;
+			if (!s_oFight.m_uStoodFrame)
+				s_oFight.m_uStoodFrame = m_uFrame;
 		}
 		_Look(scene);
-		// The blows once each Grunt has attacked, while one stands.
-		if (m_uStep == 4 && !s_oFight.m_uFirstBlowFrame && _Attacked() == c_uFightGrunts)
+		// At each stand the blows once each Grunt there has attacked, while
+		// one stands; then on to the next stand.
+		if (m_uStep == 4 && !m_uBlowFrame && _Attacked(m_uStand) == _Standing(m_uStand))
 		{
-			s_oFight.m_uFirstBlowFrame = m_uFrame + c_uFightFirstBlow;
-			s_oFight.m_uLookFrame = s_oFight.m_uFirstBlowFrame + c_uFightHitLook;
+			m_uBlowFrame = m_uFrame + c_uFightFirstBlow;
+			if (!s_oFight.m_uFirstBlowFrame)
+			{
+				s_oFight.m_uFirstBlowFrame = m_uBlowFrame;
+				s_oFight.m_uLookFrame = s_oFight.m_uFirstBlowFrame + c_uFightHitLook;
+			}
 		}
-		if (s_oFight.m_uFirstBlowFrame && m_uFrame >= s_oFight.m_uFirstBlowFrame &&
-			(m_uFrame - s_oFight.m_uFirstBlowFrame) % c_uFightBlowPeriod == 0 && _Standing() > 0)
+		if (m_uStep == 4 && m_uBlowFrame && m_uFrame >= m_uBlowFrame && (m_uFrame - m_uBlowFrame) % c_uFightBlowPeriod == 0)
 		{
-			m_oKeys.Press(m_uFrame + 1, SDL_SCANCODE_L, SDLK_l);
-			++s_oFight.m_uBlows;
+			if (_Standing(m_uStand) > 0)
+			{
+				m_oKeys.Press(m_uFrame + 1, SDL_SCANCODE_L, SDLK_l);
+				++s_oFight.m_uBlows;
+			}
+			else if (++m_uStand < c_uFightStands)
+			{
+				m_uBlowFrame = 0;
+				hero->AiMove(c_av3FightStands[m_uStand], oCQuaternion::Identity), m_uStep = 3;
+			}
+			else
+				m_uStep = 5;
 		}
 	}
 
 private:
-	unsigned _Attacked() const
+	// The Grunts of a point still standing that have attacked, and those
+	// standing.
+	static unsigned _Attacked(unsigned point)
 	{
 		unsigned n = 0;
 		for (oSFightGrunt const& g : s_oFight.m_aGrunts)
-			n += g.m_bAttacked;
+			n += g.m_uPoint == point && g.m_uDeadFrame == 0 && g.m_bAttacked;
 		return n;
 	}
-	unsigned _Standing() const
+	static unsigned _Standing(unsigned point)
 	{
 		unsigned n = 0;
 		for (oSFightGrunt const& g : s_oFight.m_aGrunts)
-			n += g.m_uDeadFrame == 0;
+			n += g.m_uPoint == point && g.m_uDeadFrame == 0;
 		return n;
+	}
+	void _LookAtOthers(oCK7GameScene const& scene)
+	{
+		std::vector<oCEntity*> others;
+		if (auto* pathGo = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("PatrolPath"), oCEntitySpawnerGo::c_uClassId)))
+			if (oCEntity* path = pathGo->GetEntity())
+				if (auto* patrol = oFightFind<oCK7EntityCpntPatrolPath>(*path, "Patrol"))
+					for (auto const& walker : patrol->GetPatrolEntities())
+						others.push_back(walker.m_pEntity);
+		if (auto* bruteGo = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("ShieldBrute"), oCEntitySpawnerGo::c_uClassId)))
+			if (bruteGo->GetEntity())
+				others.push_back(bruteGo->GetEntity());
+		unsigned seen = 0;
+		for (oCEntity* other : others)
+			if (auto* brain = other ? oFightFind<oCK7EntityCpntCrazyEnemyController>(*other, "Brain") : nullptr)
+			{
+				++seen;
+				// The patrol's Grunts may turn Alert as he passes; none of them
+				// joins the fight.
+				oSK7EnemyState::EType const state = brain->GetState();
+				if (state == oSK7EnemyState::Aggro || state == oSK7EnemyState::MoveToAttack || state == oSK7EnemyState::Attack ||
+					state == oSK7EnemyState::Hitted || state == oSK7EnemyState::Dead)
+					s_oFight.m_sOthersStirred += "O" + std::to_string(seen - 1) + " " + c_aszFightStates[state] + "\n";
+			}
+		s_oFight.m_uOthers = std::max(s_oFight.m_uOthers, seen);
 	}
 	void _Look(oCK7GameScene const& scene)
 	{
@@ -269,7 +325,9 @@ private:
 			if (state != g.m_eState && state < oSK7EnemyState::Count)
 				s_oFight.m_sTrace += name + " " + c_aszFightStates[state] + "\n";
 			g.m_eState = state;
-			attacking += state == oSK7EnemyState::MoveToAttack || state == oSK7EnemyState::Attack;
+			// A Grunt of another point may move to attack on its turn and stop
+			// short; only the blows themselves are counted.
+			attacking += state == oSK7EnemyState::Attack;
 			g.m_bAttacked = g.m_bAttacked || state == oSK7EnemyState::Attack;
 			hitted += state == oSK7EnemyState::Hitted;
 			if (state == oSK7EnemyState::Dead)
@@ -285,10 +343,13 @@ private:
 		s_oFight.m_uMostAttacking = std::max(s_oFight.m_uMostAttacking, attacking);
 		if (m_uFrame == s_oFight.m_uLookFrame)
 			s_oFight.m_uHittedAtLook = hitted;
+		// Combat mode may lapse on the walk between two points: its end is
+		// the last time it went off.
 		if (scene.PlayerIsInCombat())
 		{
 			if (!s_oFight.m_uCombatStart)
 				s_oFight.m_uCombatStart = m_uFrame;
+			s_oFight.m_uCombatEnd = 0;
 			s_oFight.m_uMostInCombat = std::max(s_oFight.m_uMostInCombat, scene.GetCombatEnemyCount());
 		}
 		else if (s_oFight.m_uCombatStart && !s_oFight.m_uCombatEnd)
@@ -297,6 +358,7 @@ private:
 
 	unsigned m_uFrame = 0;
 	unsigned m_uStep = 0;
+	unsigned m_uStand = 0, m_uBlowFrame = 0;
 	oCGameHarnessKeys m_oKeys;
 };
 oREGISTER_CLASS(oCArenaFightTestRootGs)
@@ -307,7 +369,6 @@ namespace
 	void ArenaFightRun()
 	{
 		s_oFight = oSFightSeen();
-		s_uFightDraw = 0;
 		oTK7RandomSource const previous = oK7SetRandomSource(&oFightDraw);
 		oCGameHarness harness(oCGameHarness::MakeRoot("ArenaFightRoad"), oCArenaFightTestGame::c_uClassId, oCArenaFightTestRootGs::c_uClassId);
 		harness.m_iFrameMicroseconds = c_iFightFrameMicroseconds;
@@ -330,6 +391,8 @@ namespace
 		ASSERT_EQ(s_oFight.m_aGrunts.size(), size_t(c_uFightGrunts));
 		ASSERT_GT(s_oFight.m_uStoodFrame, 0u) << "the hero walked in among the Grunts";
 		ASSERT_TRUE(s_oFight.m_pTarget) << "the hero's body carries an aggro target";
+		EXPECT_EQ(s_oFight.m_uOthers, 4u) << "the patrol's three Grunts and the Brute";
+		EXPECT_EQ(s_oFight.m_sOthersStirred, "") << "out of his reach, they kept out of the fight";
 		SCOPED_TRACE(s_oFight.m_sTrace);
 		for (size_t i = 0; i < c_uFightGrunts; ++i)
 		{
@@ -369,4 +432,4 @@ namespace
 	}
 } // namespace
 
-TEST(ArenaFightRoad, TheHeroFightsTheThreeGruntsInTurnsAndKillsThem) { oGAME_HARNESS_ISOLATED(ArenaFightRun); }
+TEST(ArenaFightRoad, TheHeroFightsTheWavesGruntsInTurnsAndKillsThem) { oGAME_HARNESS_ISOLATED(ArenaFightRun); }

@@ -5,10 +5,12 @@
 // and first objective (the frame matches Data/ArenaQuest.png within 3 per
 // channel, at most 0.5 % of pixels off). The hero put at the ring's centre
 // completes "Reach the ring" and starts "Beat the clock" and the waves
-// objective; each wave's end (the Grunt spawner's end component, WaveDone,
-// activated here as the spawner does) advances its counter; the gate's
-// objective completed in its place (its lever comes later) completes the
-// quest, and a save is requested.
+// objective; once the Grunts' wave has brought its seven they are struck
+// down, and the wave's end (its end component, WaveDone) advances the
+// counter; the two waves still to come are counted through the same
+// component, as their ends will; the gate's objective completed in its
+// place (its lever comes later) completes the quest, and a save is
+// requested.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,9 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "GameEntity/Combat/oEntityCpntHitPoint.h"
+#include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
@@ -39,9 +44,12 @@ namespace
 	constexpr unsigned c_uQuestHeight = 360;
 	constexpr unsigned c_uQuestLastFrame = 900;
 	// Frames after the loading screen went: the panel's frame, the hero at
-	// the centre, the three wave ends, the gate, the end.
-	constexpr unsigned c_uQuestPanelFrames = 20, c_uQuestCentreFrames = 24, c_uQuestWaveFrames = 30, c_uQuestGateFrames = 40,
-					   c_uQuestEndFrames = 50;
+	// the centre, the wave's Grunts struck down (its last burst came 80
+	// frames after the arena), the three wave ends counted, the gate, the
+	// end.
+	constexpr unsigned c_uQuestPanelFrames = 20, c_uQuestCentreFrames = 24, c_uQuestKillFrames = 100, c_uQuestWaveFrames = 103,
+					   c_uQuestGateFrames = 110, c_uQuestEndFrames = 120;
+	constexpr unsigned c_uQuestWaveGrunts = 7;
 	constexpr float c_fQuestGateZ = 6.f;
 	constexpr float c_fQuestBeyondZ = 29.5f;
 
@@ -55,6 +63,10 @@ namespace
 		std::string m_sTitle, m_sObjective;
 		bool m_bRingDone = false, m_bClockRuns = false;
 		std::vector<unsigned> m_auCounters;
+		// The wave when its Grunts were struck down: all spawned, how many
+		// alive; on after their deaths.
+		bool m_bAllSpawned = false, m_bWaveOnAfter = true;
+		unsigned m_uWaveAlive = 0;
 		bool m_bCompleted = false;
 		unsigned m_uSavesBefore = 0, m_uSavesAfter = 0;
 	};
@@ -177,11 +189,27 @@ public:
 			s_oQuest.m_bRingDone = ring && ring->m_bCompleted;
 			auto* clock = oQuestCpnt<oCK7EntityCpntQuestController>(oQuestSpawner(scene, "ArenaClock"), "Quest");
 			s_oQuest.m_bClockRuns |= clock && clock->IsActivated();
-			// A wave's end per frame, as the spawner's end activates it.
-			if (since > c_uQuestWaveFrames - 3)
+			auto* wave = oQuestCpnt<oCK7EntityCpntEnemyWave>(grunts, "Wave");
+			auto* waves = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "Waves");
+			if (since == c_uQuestKillFrames && wave)
 			{
+				// Every Grunt of the wave dies: the wave ends by itself.
+				s_oQuest.m_bAllSpawned = wave->IsAllSpawned();
+				s_oQuest.m_uWaveAlive = wave->GetAlive().GetLength();
+				std::vector<oCEntity*> const alive(wave->GetAlive().begin(), wave->GetAlive().end());
+				for (oCEntity* grunt : alive)
+					if (oCEntityCpntHitPoint* hp = oK7FindHitPoint(*grunt))
+						hp->LoseHitPoints(hp->GetHitPoint());
+			}
+			else if (since == c_uQuestKillFrames + 1)
+			{
+				s_oQuest.m_bWaveOnAfter = !wave || wave->IsActivated();
+				s_oQuest.m_auCounters.push_back(waves ? waves->m_uCounter : 99u);
+			}
+			else if (since > c_uQuestKillFrames + 1)
+			{
+				// The waves still to come end through the same component.
 				oIEntityCpnt::SafeActivateCpnt(oQuestCpnt<oIEntityCpnt>(grunts, "WaveDone"));
-				auto* waves = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "Waves");
 				s_oQuest.m_auCounters.push_back(waves ? waves->m_uCounter : 99u);
 			}
 		}
@@ -235,7 +263,10 @@ namespace
 		EXPECT_EQ(s_oQuest.m_sObjective, "Reach the ring");
 		EXPECT_TRUE(s_oQuest.m_bRingDone) << "the ring's centre reached";
 		EXPECT_TRUE(s_oQuest.m_bClockRuns) << "the secondary quest started with it";
-		EXPECT_EQ(s_oQuest.m_auCounters, (std::vector<unsigned>{1u, 2u, 3u})) << "each wave's end advances the counter";
+		EXPECT_TRUE(s_oQuest.m_bAllSpawned) << "the wave brought all its Grunts";
+		EXPECT_EQ(s_oQuest.m_uWaveAlive, c_uQuestWaveGrunts);
+		EXPECT_FALSE(s_oQuest.m_bWaveOnAfter) << "their deaths ended the wave";
+		EXPECT_EQ(s_oQuest.m_auCounters, (std::vector<unsigned>{1u, 2u, 3u})) << "the wave's end, then each wave's end, advances the counter";
 		EXPECT_TRUE(s_oQuest.m_bCompleted) << "the gate completes the quest";
 		EXPECT_GT(s_oQuest.m_uSavesAfter, s_oQuest.m_uSavesBefore) << "and a save is requested";
 		EXPECT_EQ(run.m_uGlErrors, 0u);

@@ -5,15 +5,16 @@
 // level. Two move orders walk the sample hero into the gate and up the road
 // beyond it, into the detector there: the master level becomes
 // "Levels/Arena/Arena.level.ot" behind the loading screen. There the
-// spawner's batch of three Grunts comes in the ring around its locator,
-// each in its Base state with its idle clip playing (its time moving),
-// wandering off inside the combat arena, and
-// the frame 60 frames after they came matches Data/ArenaSpawn.png (every
-// channel within 3, at most 0.5 % of the pixels off), no GL error.
-// Arriving made the arena's own checkpoint "CheckPoint_Arena" current and
-// wrote the save; the coins on the ledge spin. The
-// spawn positions come from injected draws, so that the frame holds.
-// Regenerate it with
+// Grunts' wave, on at the level's start, spawns its seven Grunts at its
+// three points in bursts of 3, 3 and 1 at 0, 2 and 4 s: over the 300
+// frames after the arena came, the spawns (frame and point) match
+// Data/ArenaWave.trace, each Grunt in its Base state with its idle clip
+// playing (its time moving), and the frame 4.5 s after the arena came
+// matches Data/ArenaWave.png (every channel within 3, at most 0.5 % of the
+// pixels off), no GL error. Arriving made the arena's own checkpoint
+// "CheckPoint_Arena" current and wrote the save; the coins on the ledge
+// spin. The draws are injected, so that the frame holds.
+// Regenerate them with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='ArenaRoad.*'
 
 #include <gtest/gtest.h>
@@ -33,6 +34,10 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Enemies/oK7PatrolEnemyBehavior.h"
+#include "Tarn/Enemies/oK7PatrolPath.h"
+#include "Tarn/Enemies/oK7SnapSpawnedEntity.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
@@ -40,31 +45,37 @@
 #include "Tarn/World/oK7EntityCpntCollectible.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
 	constexpr unsigned c_uArenaWidth = 640;
 	constexpr unsigned c_uArenaHeight = 360;
 	constexpr long long c_iArenaFrameMicroseconds = 50000;
-	// The Grunts' first frames before the one read back, and the road's end.
+	// The Grunts' first frames before the coin's second look, the frame read
+	// back (4.5 s after the arena came), the frames watched, the road's end.
 	constexpr unsigned c_uArenaGruntFrames = 60;
-	constexpr unsigned c_uArenaLastFrame = 900;
+	constexpr unsigned c_uArenaCaptureFrames = 90;
+	constexpr unsigned c_uArenaWatchFrames = 300;
+	constexpr unsigned c_uArenaLastFrame = 1400;
 	// The first play level's gate, and up the road beyond the detector there.
 	constexpr float c_fArenaGateZ = 6.f;
 	constexpr float c_fArenaBeyondZ = 29.5f;
-	// The arena's spawner: where its locator stands, its batch and radius.
-	oCVec3 const c_v3ArenaSpawner(0.f, 0.f, 4.f);
-	constexpr unsigned c_uArenaBatch = 3;
-	constexpr float c_fArenaRadius = 2.f;
-	// The draws each Grunt takes (out of 1000): its distance and angle, then
-	// one for its controller's start and one for its idle period; 1.8 m
-	// east, west and north of the locator while the draws come in that order.
-	constexpr int c_aiArenaDraws[] = {900, 0, 1, 0, 900, 500, 1, 0, 900, 250, 1, 0};
-	// The Grunts come apart; in 60 frames each has wandered off, inside the
-	// combat arena's square (the ring's, about the centre).
-	constexpr float c_fArenaApart = 1.f;
-	constexpr float c_fArenaWalked = 1.f;
-	constexpr float c_fArenaHalf = 13.9f;
+	// The wave's points, its count, and its bursts: 3, 3, 1 every 2 s (40
+	// frames).
+	struct oSArenaPoint
+	{
+		char const* m_szName;
+		oCVec3 m_v3At;
+	};
+	oSArenaPoint const c_aoArenaPoints[] = {{"GruntPoint1", {-3.f, 0.f, 6.f}}, {"GruntPoint2", {0.f, 0.f, 8.f}}, {"GruntPoint3", {3.f, 0.f, 6.f}}};
+	constexpr unsigned c_uArenaWaveCount = 7;
+	constexpr unsigned c_auArenaBursts[] = {3, 3, 1};
+	constexpr unsigned c_uArenaBurstFrames = 40;
+	// The draws each Grunt takes (out of 1000): one for its controller's
+	// start and one for its idle period.
+	constexpr int c_aiArenaDraws[] = {1, 0};
 
 	struct oSGrunt
 	{
@@ -85,6 +96,20 @@ namespace
 		unsigned m_uArenaFrame = 0, m_uGruntFrame = 0;
 		unsigned m_uLive = 0;
 		std::vector<oSGrunt> m_aFirst, m_aLast;
+		// Each spawn: the frame after the arena came and the nearest point.
+		std::vector<oCEntity*> m_apSeen;
+		std::vector<std::pair<unsigned, unsigned>> m_aSpawns;
+		std::string m_sTrace;
+		bool m_bWaveOn = false;
+		// The patrol: its points in the order it stood on them, its Grunts,
+		// the farthest one of them walked from where it came; the shield's
+		// distance from the Brute's spawn locator, its height.
+		std::vector<unsigned> m_auPatrolPoints;
+		unsigned m_uPatrollers = 0;
+		std::vector<oCVec3> m_av3PatrolStart;
+		float m_fPatrolWalked = 0.f;
+		bool m_bShield = false;
+		float m_fShieldOff = -1.f, m_fShieldY = -1.f;
 	};
 	oSArenaSeen s_oArena;
 	unsigned s_uArenaDraw = 0;
@@ -96,10 +121,10 @@ namespace
 		return static_cast<T*>(entity.FindFirstEntityCpnt(oCHashId(name), false));
 	}
 
-	std::vector<oSGrunt> oArenaLook(oCK7EntityCpntEnemySpawner const& spawner)
+	std::vector<oSGrunt> oArenaLook(oCK7EntityCpntEnemyWave const& wave)
 	{
 		std::vector<oSGrunt> out;
-		for (oCEntity* entity : spawner.GetSpawned())
+		for (oCEntity* entity : wave.GetAlive())
 		{
 			oSGrunt g;
 			g.m_v3At = entity->GetPosition();
@@ -143,7 +168,7 @@ public:
 	void PreUpdate(oSTime const& time) override
 	{
 		++m_uFrame;
-		if (m_uFrame > c_uArenaLastFrame || (s_oArena.m_uGruntFrame && m_uFrame > s_oArena.m_uGruntFrame + c_uArenaGruntFrames + 2))
+		if (m_uFrame > c_uArenaLastFrame || (s_oArena.m_uArenaFrame && m_uFrame > s_oArena.m_uArenaFrame + c_uArenaWatchFrames))
 		{
 			AskPopThisStateRec();
 			return;
@@ -178,32 +203,74 @@ public:
 			}
 		}
 		oCEntity* entity = spawnerGo ? spawnerGo->GetEntity() : nullptr;
-		auto* spawner = entity ? oArenaFind<oCK7EntityCpntEnemySpawner>(*entity, "Spawn") : nullptr;
-		if (!spawner)
+		auto* wave = entity ? oArenaFind<oCK7EntityCpntEnemyWave>(*entity, "Wave") : nullptr;
+		if (!wave)
 			return;
 		if (!s_oArena.m_bArena)
 		{
 			s_oArena.m_bArena = true;
 			s_oArena.m_uArenaFrame = m_uFrame;
 		}
-		s_oArena.m_uLive = spawner->GetLiveCount();
+		if (auto* pathGo = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("PatrolPath"), oCEntitySpawnerGo::c_uClassId)))
+			if (oCEntity* pathEntity = pathGo->GetEntity())
+				if (auto* patrol = oArenaFind<oCK7EntityCpntPatrolPath>(*pathEntity, "Patrol"))
+				{
+					if (s_oArena.m_auPatrolPoints.empty() || s_oArena.m_auPatrolPoints.back() != patrol->GetCurrentPoint())
+						s_oArena.m_auPatrolPoints.push_back(patrol->GetCurrentPoint());
+					auto const& walkers = patrol->GetPatrolEntities();
+					s_oArena.m_uPatrollers = walkers.GetLength();
+					if (s_oArena.m_av3PatrolStart.empty())
+						for (auto const& e : walkers)
+							s_oArena.m_av3PatrolStart.push_back(e.m_pEntity->GetPosition());
+					for (unsigned i = 0; i < walkers.GetLength() && i < s_oArena.m_av3PatrolStart.size(); ++i)
+						s_oArena.m_fPatrolWalked = std::max(s_oArena.m_fPatrolWalked, std::hypot(walkers[i].m_pEntity->GetPosition().m_fX -
+																									 s_oArena.m_av3PatrolStart[i].m_fX,
+																						  walkers[i].m_pEntity->GetPosition().m_fZ - s_oArena.m_av3PatrolStart[i].m_fZ));
+				}
+		if (auto* bruteGo = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("ShieldBrute"), oCEntitySpawnerGo::c_uClassId)))
+			if (oCEntity* brute = bruteGo->GetEntity())
+				if (auto* snap = oArenaFind<oCK7EntityCpntSnapSpawnedEntity>(*brute, "Snap"); snap && snap->GetSubEntity())
+				{
+					s_oArena.m_bShield = true;
+					oCMatrix4 locator = oCMatrix4::Identity;
+					if (auto* spawner = oArenaFind<oCK7EntityCpntEnemySpawner>(*brute, "ShieldSpawn"))
+						spawner->ComputeSpawnLocatorWorldMatrix(locator);
+					s_oArena.m_fShieldOff = snap->GetSubEntity()->GetPosition().GetDistance(locator.GetTranslation());
+					s_oArena.m_fShieldY = snap->GetSubEntity()->GetPosition().m_fY - brute->GetPosition().m_fY;
+				}
+		s_oArena.m_uLive = wave->GetAlive().GetLength();
+		s_oArena.m_bWaveOn = wave->IsActivated();
+		for (oCEntity* enemy : wave->GetAlive())
+		{
+			if (std::find(s_oArena.m_apSeen.begin(), s_oArena.m_apSeen.end(), enemy) != s_oArena.m_apSeen.end())
+				continue;
+			s_oArena.m_apSeen.push_back(enemy);
+			unsigned nearest = 0;
+			for (unsigned k = 1; k < std::size(c_aoArenaPoints); ++k)
+				if (enemy->GetPosition().GetSquareDistance(c_aoArenaPoints[k].m_v3At) < enemy->GetPosition().GetSquareDistance(c_aoArenaPoints[nearest].m_v3At))
+					nearest = k;
+			unsigned const frame = m_uFrame - s_oArena.m_uArenaFrame;
+			s_oArena.m_aSpawns.emplace_back(frame, nearest);
+			s_oArena.m_sTrace += "frame " + std::to_string(frame) + " " + c_aoArenaPoints[nearest].m_szName + "\n";
+		}
 		auto* coinGo = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("ArenaCoin2"), oCEntitySpawnerGo::c_uClassId));
 		oCEntity* coin = coinGo ? coinGo->GetEntity() : nullptr;
-		unsigned const look = !s_oArena.m_uGruntFrame && spawner->GetLiveCount() > 0 ? 0 : m_uFrame == s_oArena.m_uGruntFrame + c_uArenaGruntFrames ? 1
+		unsigned const look = !s_oArena.m_uGruntFrame && !wave->GetAlive().IsEmpty() ? 0 : m_uFrame == s_oArena.m_uGruntFrame + c_uArenaGruntFrames ? 1
 																																					: 2;
 		if (look < 2 && coin && oArenaFind<oCK7EntityCpntCollectible>(*coin, "Collectible"))
 		{
 			s_oArena.m_abCoin[look] = true;
 			s_oArena.m_afCoinHeading[look] = coin->GetOrientation().ComputeAtXZAngle();
 		}
-		if (!s_oArena.m_uGruntFrame && spawner->GetLiveCount() > 0)
+		if (!s_oArena.m_uGruntFrame && !wave->GetAlive().IsEmpty())
 		{
 			s_oArena.m_uGruntFrame = m_uFrame;
-			s_oArena.m_aFirst = oArenaLook(*spawner);
+			s_oArena.m_aFirst = oArenaLook(*wave);
 		}
+		if (m_uFrame == s_oArena.m_uArenaFrame + c_uArenaCaptureFrames)
+			s_oArena.m_aLast = oArenaLook(*wave);
 		if (s_oArena.m_uGruntFrame && m_uFrame == s_oArena.m_uGruntFrame + c_uArenaGruntFrames)
 		{
-			s_oArena.m_aLast = oArenaLook(*spawner);
 			auto* entrance =
 				static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("CheckPoint_Arena"), oCEntitySpawnerGo::c_uClassId));
 			s_oArena.m_bArenaCheckpoint = entrance && scene.GetCurrentCheckpoint() && scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance);
@@ -235,41 +302,66 @@ namespace
 		harness.m_oDraftSize = oCUInt2(160, 90);
 		oCGameHarness* self = &harness;
 		harness.m_oBeforeSwap = [self](unsigned) {
-			if (s_oArena.m_uGruntFrame)
+			if (s_oArena.m_uArenaFrame)
 				// The swap that ends the root's update of that frame (both count from 1).
-				self->m_uCaptureFrame = s_oArena.m_uGruntFrame + c_uArenaGruntFrames;
+				self->m_uCaptureFrame = s_oArena.m_uArenaFrame + c_uArenaCaptureFrames;
 		};
+		// Progress drawn during a load would add frames as often as the
+		// host is slow, moving the engine's clock (and so the game time the
+		// frames after it count from).
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		oK7SetRandomSource(previous);
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oArena.m_bPlay);
 		ASSERT_TRUE(s_oArena.m_bRoad) << "the first play level came in";
 		ASSERT_TRUE(s_oArena.m_bArena) << "walking up the road beyond the gate loads the arena";
-		ASSERT_GT(s_oArena.m_uGruntFrame, 0u) << "the spawner spawned";
-		EXPECT_EQ(s_oArena.m_uLive, c_uArenaBatch);
-		ASSERT_EQ(s_oArena.m_aFirst.size(), size_t(c_uArenaBatch)) << "one batch, within the arena's cap";
-		ASSERT_EQ(s_oArena.m_aLast.size(), size_t(c_uArenaBatch));
-		for (size_t i = 0; i < c_uArenaBatch; ++i)
+		ASSERT_GT(s_oArena.m_uGruntFrame, 0u) << "the wave spawned";
+		EXPECT_LE(s_oArena.m_uGruntFrame - s_oArena.m_uArenaFrame, 2u) << "its first burst at the level's start";
+		EXPECT_EQ(s_oArena.m_uLive, c_uArenaWaveCount) << "all seven alive: nobody fights them";
+		EXPECT_TRUE(s_oArena.m_bWaveOn) << "a wave with enemies alive goes on";
+		ASSERT_EQ(s_oArena.m_aSpawns.size(), size_t(c_uArenaWaveCount));
+		// The bursts: at each, one Grunt at each point in order, 40 frames
+		// of game time apart (whatever the host's speed: no frame of the
+		// run is longer than its 1/20 s).
+		unsigned k = 0;
+		for (unsigned b = 0; b < std::size(c_auArenaBursts); ++b)
+			for (unsigned i = 0; i < c_auArenaBursts[b]; ++i, ++k)
+			{
+				SCOPED_TRACE("burst " + std::to_string(b) + ", Grunt " + std::to_string(i));
+				EXPECT_EQ(s_oArena.m_aSpawns[k].first, s_oArena.m_aSpawns[0].first + b * c_uArenaBurstFrames);
+				EXPECT_EQ(s_oArena.m_aSpawns[k].second, i) << "at the point of its turn";
+			}
+		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaWave.trace";
+		if (oTestRegeneratingGoldens())
+			std::ofstream(golden) << s_oArena.m_sTrace;
+		std::ifstream in(golden);
+		std::stringstream stored;
+		stored << in.rdbuf();
+		EXPECT_EQ(s_oArena.m_sTrace, stored.str()) << "the spawns as Data/ArenaWave.trace holds them";
+		ASSERT_EQ(s_oArena.m_aLast.size(), size_t(c_uArenaWaveCount)) << "at 4.5 s, after the third burst";
+		for (size_t i = 0; i < s_oArena.m_aLast.size(); ++i)
 		{
-			oSGrunt const& first = s_oArena.m_aFirst[i];
 			oSGrunt const& last = s_oArena.m_aLast[i];
 			SCOPED_TRACE("Grunt " + std::to_string(i));
-			float const off = std::hypot(first.m_v3At.m_fX - c_v3ArenaSpawner.m_fX, first.m_v3At.m_fZ - c_v3ArenaSpawner.m_fZ);
-			EXPECT_LE(off, c_fArenaRadius + 1e-3f) << "spawned around the spawner's locator";
-			for (size_t j = 0; j < i; ++j)
-				EXPECT_GT(std::hypot(first.m_v3At.m_fX - s_oArena.m_aFirst[j].m_v3At.m_fX, first.m_v3At.m_fZ - s_oArena.m_aFirst[j].m_v3At.m_fZ),
-					c_fArenaApart)
-					<< "apart from Grunt " << j;
-			EXPECT_GT(std::hypot(last.m_v3At.m_fX - first.m_v3At.m_fX, last.m_v3At.m_fZ - first.m_v3At.m_fZ), c_fArenaWalked) << "it wanders";
-			EXPECT_LE(std::fabs(last.m_v3At.m_fX), c_fArenaHalf) << "inside the combat arena";
-			EXPECT_LE(std::fabs(last.m_v3At.m_fZ), c_fArenaHalf) << "inside the combat arena";
-			EXPECT_GT(std::hypot(last.m_v3At.m_fX, last.m_v3At.m_fZ), 1.f) << "not at the origin";
+			float const off = std::hypot(last.m_v3At.m_fX - c_aoArenaPoints[i % 3].m_v3At.m_fX, last.m_v3At.m_fZ - c_aoArenaPoints[i % 3].m_v3At.m_fZ);
+			EXPECT_LT(off, 1e-3f) << "on its point";
 			EXPECT_FALSE(last.m_bInert) << "the template has hit points and physics";
 			EXPECT_TRUE(last.m_bBase) << "in its Base state";
 			EXPECT_TRUE(last.m_bBaseOn) << "the Base state's component on";
 			EXPECT_TRUE(last.m_bIdleOn) << "its idle clip on";
-			EXPECT_GT(last.m_fIdleTime, first.m_fIdleTime) << "the idle clip plays";
+			if (i < s_oArena.m_aFirst.size())
+				EXPECT_GT(last.m_fIdleTime, s_oArena.m_aFirst[i].m_fIdleTime) << "the idle clip plays";
 		}
+		// The patrol beside the wave walks its loop; the Brute carries his shield.
+		EXPECT_EQ(s_oArena.m_uPatrollers, 3u) << "a Grunt in each slot";
+		EXPECT_GT(s_oArena.m_fPatrolWalked, 3.f) << "they walk";
+		ASSERT_GE(s_oArena.m_auPatrolPoints.size(), 2u) << "the path went on to its next point";
+		for (size_t i = 0; i < s_oArena.m_auPatrolPoints.size(); ++i)
+			EXPECT_EQ(s_oArena.m_auPatrolPoints[i], i % 4) << "in loop order";
+		ASSERT_TRUE(s_oArena.m_bShield) << "the Brute's shield came";
+		EXPECT_LT(s_oArena.m_fShieldOff, 1e-3f) << "on its locator";
+		EXPECT_GT(s_oArena.m_fShieldY, 0.9f) << "at the Brute's arm";
 		EXPECT_TRUE(s_oArena.m_bArenaCheckpoint) << "arriving made the arena's CheckPoint_Arena current";
 		EXPECT_GT(s_oArena.m_iSaveBytes, 0) << "and the arrival wrote the save";
 		ASSERT_TRUE(s_oArena.m_abCoin[0] && s_oArena.m_abCoin[1]) << "a coin on the ledge";
@@ -279,8 +371,8 @@ namespace
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, c_uArenaWidth);
 		ASSERT_EQ(run.m_uHeight, c_uArenaHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaSpawn.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaWave.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
 	}
 } // namespace
 
-TEST(ArenaRoad, WalkingBeyondTheGateLoadsTheArenaWithThreeIdleGrunts) { oGAME_HARNESS_ISOLATED(ArenaRoadRun); }
+TEST(ArenaRoad, WalkingBeyondTheGateLoadsTheArenaAndItsWaveOfGrunts) { oGAME_HARNESS_ISOLATED(ArenaRoadRun); }

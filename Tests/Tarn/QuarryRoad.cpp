@@ -150,6 +150,10 @@ namespace
 				// The swap that ends the root's update of that frame (both count from 1).
 				self->m_uCaptureFrame = s_oQuarry.m_uQuarryFrame + c_uQuarryFrames;
 		};
+		// Progress drawn during a load would add frames as often as the
+		// host is slow, moving the engine's clock (and so the game time the
+		// frames after it count from).
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oQuarry.m_bPlay);

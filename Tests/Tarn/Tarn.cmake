@@ -86,7 +86,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QuarryRoad.cpp
 )
-# The arena fight: the hero among the three Grunts, in turns, to their deaths.
+# The arena fight: the hero among the wave's Grunts, in turns, to their deaths.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaFightRoad.cpp
 )
@@ -118,6 +118,17 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPotionStoneDog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroesLevel.cpp
+)
+# The quarry's crane fight, played through the game harness.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/QuarryCraneRoad.cpp
+)
+# The enemy wave with its out-of-view move, the formation, the patrol path
+# and the snap-spawned sub-entity.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyWave.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7PatrolPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7SnapSpawnedEntity.cpp
 )
 # The alert variant of the enemy controller, the leader's behaviour, the
 # arena chase road.

@@ -1,6 +1,6 @@
 // The enemies' templates live in a level of their own,
 // Levels/Enemies/Enemies.level.ot (short id "enemies"), that the arena lists
-// as a dependency: the streamer loads it first, the arena's spawner names
+// as a dependency: the streamer loads it first, the arena's wave names
 // "enemies:GruntSettings", and each template carries what a fighting enemy
 // needs. Without the enemies level the arena is refused, with the error
 // naming the missing level, and nothing of it reaches the scene.
@@ -29,6 +29,7 @@
 #include "Tarn/Enemies/oK7EnemyBehavior.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
 
 namespace
 {
@@ -100,12 +101,13 @@ TEST_F(K7EnemiesLevel, TheArenaLoadsTheEnemiesLevelFirstAndSpawnsFromItsTemplate
 	m_oScene.GameStart();
 	Frame();
 	ASSERT_NE(spawnerGo->GetEntity(), nullptr);
-	auto* spawner = Named<oCK7EntityCpntEnemySpawner>(*spawnerGo->GetEntity(), "Spawn");
-	ASSERT_NE(spawner, nullptr);
-	oCEntitySettingsGo const* model = spawner->Settings().m_oEntityModel.Get();
+	auto* wave = Named<oCK7EntityCpntEnemyWave>(*spawnerGo->GetEntity(), "Wave");
+	ASSERT_NE(wave, nullptr);
+	ASSERT_EQ(wave->Settings().m_apEnemyTypes.GetLength(), 1u);
+	oCEntitySettingsGo const* model = wave->Settings().m_apEnemyTypes[0]->m_oEntityModel.Get();
 	ASSERT_NE(model, nullptr) << "enemies:GruntSettings resolves";
 	EXPECT_EQ(model->GetLevel(), &enemies->GetLevel());
-	EXPECT_EQ(spawner->GetSpawned().GetLength(), 3u);
+	EXPECT_EQ(wave->GetAlive().GetLength(), 3u) << "the first burst, one at each point";
 	EXPECT_EQ(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")), nullptr) << "the arena keeps no template";
 }
 

@@ -21,7 +21,14 @@
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
+#include "Detour/Flags/oDetourFlags.h"
+#include "Heroes/HeroNavMesh.h"
+#include "Heroes/HeroTestObjects.h"
+#include "Tarn/App/oK7CommonGame.h"
+#include "Input/oInputModule.h"
 #include "K7GameSceneFixture.h"
+#include "Tarn/App/oK7SettingsProfile.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
 #include "Math/Geometry/oBox.h"
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Scene/oGraphic3dObject.h"
@@ -39,15 +46,24 @@ namespace
 			K7GameSceneFixture::SetUp();
 			if (HasFatalFailure())
 				return;
+			// The levels' navigation flag sets carry the game's tail, which
+			// the game reads through the hook of its services stage.
+			m_pPreviousFlagsHook = g_oDetourFlagsMgr.GetSerializeHook();
+			_oK7InitDetourFlagSerializer(true);
 			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrHeroesLevel, m_pLevel, true));
 			ASSERT_NE(m_pLevel, nullptr);
 			m_oScene.GameStart();
+			// A floor: the heroes stand on it, or fall.
+			m_oFloor.Add(m_oScene, oCVec3(0.f, -0.5f, 0.f), oCVec3(40.f, 0.5f, 40.f));
 		}
 		void TearDown() override
 		{
+			m_oFloor.Clear(m_oScene);
 			if (m_oScene.IsStarted())
 				m_oScene.GameStop();
 			m_oScene.GrabStreamer().RemoveAllMasterLevels();
+			m_oNavMesh.Unregister();
+			g_oDetourFlagsMgr.SetSerializeHook(m_pPreviousFlagsHook);
 			K7GameSceneFixture::TearDown();
 		}
 		template <class T>
@@ -71,6 +87,9 @@ namespace
 		}
 
 		oCStreamedGameLevel* m_pLevel = nullptr;
+		oCHeroTestBoxes m_oFloor;
+		oCHeroNavMesh m_oNavMesh;
+		oCDetourFlagsMgr::oTSerializeHook m_pPreviousFlagsHook = nullptr;
 	};
 } // namespace
 
@@ -84,8 +103,8 @@ TEST_F(K7HeroesLevel, EachHeroTemplateCarriesItsControllerLookAndBody)
 		float m_fHitPoints, m_fRadius, m_fHeight;
 		char const* m_szWhy;
 	} const rows[] = {
-		{"BrannicSettings", false, 20, 8.f, 0.35f, 1.75f, "Brannic: the shared states and his drink"},
-		{"GorvaldSettings", true, 21, 12.f, 0.45f, 1.95f, "Gorvald: the shared states, the stone's load and crush"},
+		{"BrannicSettings", false, 24, 8.f, 0.35f, 1.75f, "Brannic: the shared states and his drink"},
+		{"GorvaldSettings", true, 25, 12.f, 0.45f, 1.95f, "Gorvald: the shared states, the stone's load and crush"},
 	};
 	for (oSRow const& row : rows)
 	{
@@ -226,4 +245,152 @@ TEST_F(K7HeroesLevel, AMissingClipIsReportedAndTheHeroStandsInItsMoveState)
 	ASSERT_NE(c, nullptr);
 	EXPECT_STREQ(c->GetPlayerStateName(), "_PlayerStateMove");
 	EXPECT_TRUE(Named<oIEntityCpnt>(*entity, "MoveState")->IsActivated());
+}
+
+// The three templates on a floor under a navigation mesh, played from the
+// keyboard: Brannic walks and runs with the stick keys while Gorvald follows
+// by himself, a press strikes a Grunt of the enemies level in reach (the
+// blow's hit points off) until the attack's clock ends it, the switch key
+// hands the play to Gorvald on its release, the dog runs after Gorvald, his
+// order sends it to bite the Grunt, and Brannic, played again, drinks his
+// potion (the dash and the drink end with their clips' clocks).
+TEST_F(K7HeroesLevel, TheHeroesPlayFromTheKeysWithTheDog)
+{
+	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
+	std::vector<oSInputKey::EType> held;
+	auto step = [&](std::initializer_list<oSInputKey::EType> keys, int frames) {
+		for (int i = 0; i < frames; ++i)
+		{
+			for (oSInputKey::EType k : held)
+				m_oInput._SetKeyUp(k);
+			held.assign(keys.begin(), keys.end());
+			for (oSInputKey::EType k : held)
+				m_oInput._SetKeyDown(k);
+			m_oTime.Increment(1.f / 60.f);
+			m_oInput.StepRun(m_oTime);
+			m_oUi.CallWindowUpdates(m_oTime);
+			m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
+		}
+	};
+	auto flat = [](oCVec3 const& a, oCVec3 const& b) { return oCVec3(a.m_fX - b.m_fX, 0.f, a.m_fZ - b.m_fZ).GetNorm(); };
+	m_oInput.SetKeyActionSingleActiveFlag(4, true); // play's group, as the play state sets it
+	oCEntity* brannic = SpawnTemplate("BrannicSettings");
+	oCEntity* gorvald = SpawnTemplate("GorvaldSettings");
+	oCEntity* dog = SpawnTemplate("PipkinSettings");
+	ASSERT_TRUE(brannic && gorvald && dog);
+	oCQuaternion const north = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
+	// In the middle of the navigation mesh's main ground (z from -4 to 20).
+	oCVec3 const start(0.f, 0.f, 12.f), partnerStart(-2.f, 0.f, 12.f);
+	brannic->Teleport(start, north);
+	gorvald->Teleport(partnerStart, north);
+	dog->Teleport(oCVec3(-3.f, 0.f, 12.f), north);
+	// Registered once they stand on it: each profile finds it where its entity is.
+	ASSERT_TRUE(m_oNavMesh.Build());
+	ASSERT_NE(m_oScene.GetDetourContext(), nullptr);
+	m_oNavMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
+	step({}, 10);
+	auto* b = Named<oCHeroCtl>(*brannic, "Controller");
+	auto* g = Named<oCHeroCtl>(*gorvald, "Controller");
+	ASSERT_TRUE(b && g);
+	EXPECT_EQ(m_oScene.GrabBrannic().m_pController, b);
+	EXPECT_EQ(m_oScene.GrabGorvald().m_pController, g);
+	EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove");
+	EXPECT_STREQ(g->GetPartnerStateName(), "_AIStateFollow");
+	EXPECT_TRUE(Named<oIEntityCpnt>(*gorvald, "FollowMove")->IsActivated()) << "the follow state moves the partner";
+	EXPECT_NEAR(brannic->GetPosition().m_fY, 0.f, 0.05f) << "standing on the floor";
+	{
+		SCOPED_TRACE("the stick keys walk Brannic; Gorvald and the dog follow");
+		step({key(oSK7KeyboardControl::HeroMoveUp)}, 180);
+		oCVec3 const p = brannic->GetPosition();
+		EXPECT_GT(flat(p, start), 6.f) << "three seconds at a run";
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "Running")->IsActivated());
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimRun")->IsActivated()) << "the run clip plays while he moves";
+		EXPECT_NEAR(p.m_fY, 0.f, 0.05f);
+		step({}, 120);
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimIdle")->IsActivated()) << "standing again";
+		EXPECT_LT(flat(gorvald->GetPosition(), brannic->GetPosition()), 4.f) << "the partner caught up";
+		EXPECT_GT(flat(gorvald->GetPosition(), partnerStart), 3.f);
+		EXPECT_LT(flat(dog->GetPosition(), gorvald->GetPosition()), 3.f) << "the dog followed Gorvald";
+	}
+	oCEntity* enemy = nullptr;
+	{
+		SCOPED_TRACE("a press strikes the Grunt in reach, until the attack's clock ends it");
+		oCStreamedGameLevel* enemies = nullptr;
+		ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(
+			oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Enemies/Enemies.level.ot")), enemies, true));
+		auto* grunt = dynamic_cast<oCEntitySettingsGo*>(enemies->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")));
+		ASSERT_NE(grunt, nullptr);
+		enemy = Spawn(grunt->GrabEntitySettings());
+		ASSERT_NE(enemy, nullptr);
+		enemy->Teleport(brannic->GetPosition() + brannic->GetOrientation().ComputeAt() * 1.2f, north);
+		step({}, 2);
+		step({key(oSK7KeyboardControl::HeroAttack)}, 1);
+		step({}, 3);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateLightAttack");
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimAttack1")->IsActivated());
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "LightAttackStateClock")->IsActivated());
+		step({}, 60);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "the attack's clock ended it";
+		EXPECT_FALSE(Named<oIEntityCpnt>(*brannic, "AnimAttack1")->IsActivated());
+		EXPECT_FLOAT_EQ(Find<oCEntityCpntHitPoint>(*enemy)->GetHitPoint(), 20.f) << "one blow of 10 off the Grunt's 30";
+		enemy->Teleport(oCVec3(-15.f, 0.f, -10.f), north);
+	}
+	{
+		SCOPED_TRACE("the dash key dashes until the dash's clock ends it");
+		step({key(oSK7KeyboardControl::HeroDash)}, 1);
+		step({}, 2);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateDashBrannic");
+		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimDash")->IsActivated());
+		step({}, 45);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "after the dash's half second";
+	}
+	{
+		SCOPED_TRACE("the switch key hands the play to Gorvald on its release");
+		step({key(oSK7KeyboardControl::HeroSwitchMainCharacter)}, 3);
+		step({}, 10);
+		EXPECT_STREQ(g->GetPlayerStateName(), "_PlayerStateMove");
+		EXPECT_STREQ(b->GetPartnerStateName(), "_AIStateFollow");
+		oCVec3 const from = gorvald->GetPosition();
+		step({key(oSK7KeyboardControl::HeroMoveRight)}, 120);
+		EXPECT_GT(flat(gorvald->GetPosition(), from), 4.f) << "the keys walk Gorvald now";
+		step({}, 150);
+		EXPECT_LT(flat(dog->GetPosition(), gorvald->GetPosition()), 3.f) << "the dog kept up";
+		EXPECT_LT(flat(brannic->GetPosition(), gorvald->GetPosition()), 4.f) << "Brannic follows";
+	}
+	{
+		SCOPED_TRACE("Gorvald's order sends the dog after the Grunt, paid from his gauge; it bites");
+		typedef oCK7EntityCpntPipkinController oTDog;
+		auto* pipkin = Named<oTDog>(*dog, "Controller");
+		ASSERT_NE(pipkin, nullptr);
+		enemy->Teleport(gorvald->GetPosition() + oCVec3(0.f, 0.f, 4.f), north);
+		g->SetPipkinGauge(1.f);
+		step({}, 2);
+		step({key(oSK7KeyboardControl::HeroUsePipkin)}, 1);
+		step({}, 1);
+		EXPECT_EQ(pipkin->GetTargetEnemy(), Find<oCK7EntityCpntCrazyEnemyController>(*enemy));
+		EXPECT_NEAR(g->GetPipkinGauge(), 2.f / 3.f, 0.01f) << "a third of the gauge (and a frame's refill)";
+		bool bit = false;
+		for (int i = 0; i < 180 && !bit; ++i)
+		{
+			step({}, 1);
+			bit = pipkin->IsCurrentState(&oTDog::_AIStateAttack) && Named<oIEntityCpnt>(*dog, "AnimBite")->IsActivated();
+		}
+		EXPECT_TRUE(bit) << "the dog ran to the Grunt and bites it";
+		EXPECT_LT(flat(dog->GetPosition(), enemy->GetPosition()), 2.f);
+	}
+	{
+		SCOPED_TRACE("back to Brannic: the potion key drinks a portion, the effect from the drink's end");
+		step({key(oSK7KeyboardControl::HeroSwitchMainCharacter)}, 3);
+		step({}, 10);
+		ASSERT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove");
+		b->SetPotionPortionCount(1);
+		step({key(oSK7KeyboardControl::HeroDrinkPotion)}, 1);
+		step({}, 2);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateDrinkPotion");
+		EXPECT_EQ(b->GetPotionPortionCount(), 0u);
+		EXPECT_FALSE(b->IsPotionActive()) << "not before the drink's end";
+		step({}, 75);
+		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "the drink's clock of 1.2 s ended it";
+		EXPECT_TRUE(b->IsPotionActive());
+	}
 }

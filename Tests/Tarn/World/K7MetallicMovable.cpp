@@ -293,6 +293,25 @@ TEST_F(K7MetallicMovable, ALineFollowObjectTravelsOneSegmentPerPushAndClampsAtIt
 	EXPECT_EQ(movable->GetLinePointIndex(), 1);
 }
 
+TEST_F(K7MetallicMovable, InDynamicModeTheHeroOnBoardRidesAlong)
+{
+	SpawnHeroes();
+	m_oHero1.m_pEntity->Teleport(oCVec3(50.f, 0.f, 0.f), oCQuaternion::Identity);
+	m_oHero2.m_pEntity->Teleport(oCVec3(0.2f, 1.f, 0.f), oCQuaternion::Identity);
+	auto* s = NewSettings(oSMovableKind::BinaryMonoDirectional);
+	s->m_v3LocalTarget = oCVec3(10.f, 0.f, 0.f);
+	s->m_bMovingBoardDynamicCollisionMode = true;
+	s->m_fHeroNearXZ = 1.f;
+	oSMovable* movable = Place({s});
+	ASSERT_NE(movable, nullptr);
+	Push(*movable, StoneAt(oCVec3(1.f, 0.f, 0.f)));
+	Frame(0.1f);
+	EXPECT_TRUE(movable->IsHeroNear());
+	EXPECT_GT(Where().m_fX, 0.1f);
+	EXPECT_NEAR(m_oHero2.m_pEntity->GetPosition().m_fX - Where().m_fX, 0.2f, 1e-4f) << "on board: carried by the object's move";
+	EXPECT_NEAR(m_oHero1.m_pEntity->GetPosition().m_fX, 50.f, 1e-5f) << "outside the box: left where he is";
+}
+
 TEST_F(K7MetallicMovable, AStartPointPastTheLineIsClampedAndAMissingCurveDeactivates)
 {
 	oCCurve3dGo* curve = oTestAddNamedGo<oCCurve3dGo>(m_oLevel, "Line");

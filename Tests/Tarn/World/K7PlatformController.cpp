@@ -250,6 +250,7 @@ TEST_F(K7PlatformController, DynamicModeTellsAHeroOnBoardAndRidesInSubSteps)
 	Frame(c_fPlatformDt);
 	EXPECT_TRUE(platform->IsHeroNear());
 	EXPECT_NEAR(Where().m_fX, x + 0.05f, 1e-4f) << "the sub-steps add up to the frame";
+	EXPECT_NEAR(m_oHero2.m_pEntity->GetPosition().m_fX, 1.05f, 1e-4f) << "the hero on board rides along";
 	m_oHero2.m_pEntity->Teleport(oCVec3(1.f, 5.f, 0.f), oCQuaternion::Identity);
 	Frame(c_fPlatformDt);
 	EXPECT_FALSE(platform->IsHeroNear()) << "above the box";

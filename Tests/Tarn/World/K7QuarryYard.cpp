@@ -1,13 +1,17 @@
 // The quarry yard's moving things as the cooked level holds them: the
-// metal gate moves under the stone's Magnetic hit, the shuttle leaves after
-// its pause, the turntable turns, and the crane finds its tower, shows the
-// boss bar and starts its cycle.
+// metal gate moves under the stone's Magnetic hit, the line gate follows its
+// curve a segment per push, the shuttle carries a hero over the pit, the
+// turntable turns, and the crane finds its tower, shows the boss bar, hunts
+// with its marker under it and ends when the tower's hit points run out.
 
 #include <gtest/gtest.h>
 
 #include "../K7GameSceneFixture.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
+#include "Game/Cameras/oCurve3dGo.h"
+#include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
+#include "Physics/oPhysicWorld.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/App/oK7CommonGame.h"
@@ -50,6 +54,27 @@ namespace
 			return spawner && spawner->GetEntity() ? Find<T>(*spawner->GetEntity()) : nullptr;
 		}
 
+		// A Magnetic hit on the object from the stone, placed first at the offset.
+		void Push(oCK7EntityCpntMetallicMovableController& object, oCVec3 const& offset)
+		{
+			auto* stone = On<oCK7EntityCpntDolmarController>("QuarryStone");
+			ASSERT_NE(stone, nullptr);
+			stone->GetEntity()->SetPosition(object.GetEntity()->GetPosition() + offset);
+			oCK7Damage damage;
+			damage.m_eElement = oSK7Element::Magnetic;
+			oCEntityHitData hit;
+			hit.m_pDamage = &damage;
+			hit.m_pAttacker = stone;
+			object.Hit(hit);
+		}
+		// Heroes far outside the yard, on nobody's board.
+		void SpawnHeroesAway()
+		{
+			SpawnHeroes();
+			m_oHero1.m_pEntity->Teleport(oCVec3(60.f, 0.f, 60.f), oCQuaternion::Identity);
+			m_oHero2.m_pEntity->Teleport(oCVec3(70.f, 0.f, 60.f), oCQuaternion::Identity);
+		}
+
 		oCStreamedGameLevel* m_pQuarry = nullptr;
 		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 	};
@@ -90,4 +115,113 @@ TEST_F(K7QuarryYard, ItsMoversRunAndTheCraneHasItsTower)
 	EXPECT_TRUE(gate->IsMoving());
 	Frame(0.05f);
 	EXPECT_GT(gate->GetEntity()->GetPosition().m_fX, gateFrom.m_fX) << "towards its end, east";
+}
+
+TEST_F(K7QuarryYard, TheLineGateFollowsItsCurveOneSegmentPerPush)
+{
+	auto* curve = static_cast<oCCurve3dGo*>(
+		m_oScene.FindGameObjectByNameAndType(oCTStrLiteral<char>("QuarryGateLine"), oCCurve3dGo::c_uClassId));
+	ASSERT_NE(curve, nullptr) << "the level's curve object";
+	ASSERT_EQ(curve->GetControlLine().GetPointsCount(), 3u);
+	EXPECT_EQ(curve->GetCurveLine().GetPointsCount(), 20u) << "ten samples on each of its two segments";
+	EXPECT_NEAR(curve->GetControlLine().GetTotalLength(), 11.f, 1e-4f) << "6 m north, then 5 m east";
+	EXPECT_NEAR(curve->LerpPositionOnCurve(1.f).m_fX, -8.f, 1e-3f) << "the stored samples end on the last point";
+	auto* gate = On<oCK7EntityCpntMetallicMovableController>("QuarryLineGate");
+	ASSERT_NE(gate, nullptr);
+	EXPECT_TRUE(gate->IsActivated()) << "its curve resolved";
+	auto where = [&] { return gate->GetEntity()->GetPosition(); };
+	EXPECT_NEAR(where().m_fZ, 10.f, 1e-3f) << "on its first point";
+
+	// Rows: where the stone is slammed, the point the gate rests on after.
+	struct Row
+	{
+		oCVec3 m_v3Stone;
+		int m_iPoint;
+		float m_fX, m_fZ;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oCVec3(0.f, 0.f, -2.f), 0, -13.f, 10.f, "towards the start from the first point: it stays"},
+		{oCVec3(0.f, 0.f, 2.f), 1, -13.f, 16.f, "north along the first segment, resting on the corner"},
+		{oCVec3(2.f, 0.f, 0.f), 2, -8.f, 16.f, "east from the corner along the second"},
+		{oCVec3(-2.f, 0.f, 0.f), 1, -13.f, 16.f, "back west to the corner"},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		Push(*gate, row.m_v3Stone);
+		for (int i = 0; i < 200 && gate->IsMoving(); ++i)
+			Frame(0.05f);
+		EXPECT_FALSE(gate->IsMoving());
+		EXPECT_EQ(gate->GetLinePointIndex(), row.m_iPoint);
+		EXPECT_NEAR(where().m_fX, row.m_fX, 1e-3f);
+		EXPECT_NEAR(where().m_fZ, row.m_fZ, 1e-3f);
+	}
+}
+
+TEST_F(K7QuarryYard, TheShuttleCarriesAHeroOnBoardOverThePit)
+{
+	oIPhysicWorld* world = m_oScene.GetPhysicWorld();
+	ASSERT_NE(world, nullptr);
+	oCPhysicFilter const ground(0xFFFF, 0x203);
+	oCVec3 hit;
+	ASSERT_TRUE(world->RayCast(ground, oCVec3(6.f, 1.f, 6.f), oCVec3(6.f, -10.f, 6.f), &hit, nullptr, nullptr, false));
+	EXPECT_NEAR(hit.m_fY, -4.f, 1e-3f) << "the pit's floor, 4 m down";
+	ASSERT_TRUE(world->RayCast(ground, oCVec3(2.f, 1.f, 6.f), oCVec3(2.f, -10.f, 6.f), &hit, nullptr, nullptr, false));
+	EXPECT_NEAR(hit.m_fY, 0.f, 1e-3f) << "the west rim";
+
+	auto* shuttle = On<oCK7EntityCpntPlatformController>("QuarryShuttle");
+	ASSERT_NE(shuttle, nullptr);
+	EXPECT_TRUE(shuttle->Settings().m_bMovingBoardDynamicCollisionMode);
+	SpawnHeroesAway();
+	oCVec3 const from = shuttle->GetEntity()->GetPosition();
+	EXPECT_NEAR(from.m_fX, 10.f, 1e-4f) << "on the east rim";
+	oCEntity& rider = *m_oHero2.m_pEntity;
+	rider.Teleport(from + oCVec3(0.3f, 0.3f, -0.2f), oCQuaternion::Identity);
+	bool near = false;
+	auto across = [&] { return shuttle->IsStopped() && shuttle->GetEntity()->GetPosition().m_fX < 2.01f; };
+	for (int i = 0; i < 200 && !across(); ++i)
+	{
+		Frame(0.05f);
+		near = near || shuttle->IsHeroNear();
+		float const x = rider.GetPosition().m_fX;
+		if (x > 4.f && x < 8.f)
+			EXPECT_NEAR(rider.GetPosition().m_fX - shuttle->GetEntity()->GetPosition().m_fX, 0.3f, 1e-3f) << "over the pit, on board";
+	}
+	EXPECT_TRUE(near) << "a hero on board: the sub-stepped ride";
+	EXPECT_NEAR(shuttle->GetEntity()->GetPosition().m_fX, 2.f, 1e-3f) << "on the west rim";
+	EXPECT_NEAR(rider.GetPosition().m_fX, 2.3f, 1e-3f) << "carried across";
+	EXPECT_NEAR(rider.GetPosition().m_fY, 0.3f, 1e-4f);
+	EXPECT_NEAR(m_oHero1.m_pEntity->GetPosition().m_fX, 60.f, 1e-4f) << "the hero off board stays";
+}
+
+TEST_F(K7QuarryYard, TheCraneHuntsWithItsMarkerAndEndsWithItsTower)
+{
+	auto* crane = On<oCK7EntityCpntCraneController>("QuarryCrane");
+	ASSERT_NE(crane, nullptr);
+	auto* marker = dynamic_cast<oCEntityCpnt3dGraphicObject*>(crane->GetTargetMarker());
+	ASSERT_NE(marker, nullptr) << "the crane's Marker look";
+	EXPECT_FALSE(marker->IsActivated()) << "hidden until the hunt";
+	EXPECT_FALSE(marker->IsVisible());
+	SpawnHeroesAway();
+	for (int i = 0; i < 400 && crane->GetState() != oCK7EntityCpntCraneController::SearchTarget; ++i)
+		Frame(0.05f);
+	ASSERT_EQ(crane->GetState(), oCK7EntityCpntCraneController::SearchTarget);
+	Frame(0.05f);
+	ASSERT_NE(crane->GetTarget(), nullptr);
+	EXPECT_TRUE(marker->IsActivated());
+	ASSERT_NE(marker->GetAttachNode(), nullptr);
+	float const below = crane->GetTarget()->GetPosition().m_fY + 0.1f - crane->GetEntity()->GetPosition().m_fY;
+	EXPECT_NEAR(marker->GetAttachNode()->GetTranslation().m_fY, below, 1e-4f) << "on the hunted hero's ground";
+	EXPECT_NEAR(marker->GetAttachNode()->GetTranslation().m_fX, 0.f, 1e-5f) << "straight under the crane";
+	EXPECT_NEAR(marker->GetAttachNode()->GetTranslation().m_fZ, 0.f, 1e-5f);
+
+	auto* tower = On<oCEntityCpntHitPoint>("QuarryTower");
+	ASSERT_NE(tower, nullptr);
+	tower->LoseHitPoints(29.f);
+	Frame(0.05f);
+	EXPECT_NE(crane->GetState(), oCK7EntityCpntCraneController::Death) << "one point left";
+	tower->LoseHitPoints(1.f);
+	Frame(0.05f);
+	EXPECT_EQ(crane->GetState(), oCK7EntityCpntCraneController::Death) << "the tower's end sent \"BOSS_DESTROYED\"";
+	EXPECT_FALSE(marker->IsActivated());
 }

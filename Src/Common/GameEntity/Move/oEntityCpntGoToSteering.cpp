@@ -105,6 +105,7 @@ void oCEntityCpntGoToSteering::InternActivate()
 		m_pProfile->m_oNavMeshChangedSignal.Add(this, &oCEntityCpntGoToSteering::_OnNavMeshChange);
 	}
 	m_v3Steering = oCVec3(0.f, 0.f, 0.f);
+	m_bSearched = false;
 	m_oSteeringSignal.Call(oCEntityValueUnion(m_v3Steering));
 	m_oArrivalSignal.Call(oCEntityValueUnion(false));
 	ConnectToPreUpdate(c_iUpdatePriority);
@@ -131,6 +132,7 @@ void oCEntityCpntGoToSteering::_OnNavMeshChange(oCDetourNavMeshByTiles const* me
 
 void oCEntityCpntGoToSteering::PreUpdate(oSTime const&)
 {
+	m_bSearched = true;
 	if (!m_pProfile)
 		return;
 	if (!m_oRequest.IsAvailable())

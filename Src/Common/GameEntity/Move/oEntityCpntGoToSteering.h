@@ -70,6 +70,9 @@ public:
 	oCVec3 GetTarget() const { return m_oTargetListener.GetValue().GetVec3(); }
 	oCDetourRequest const& GetRequest() const { return m_oRequest; }
 	oCEntityCpntPathfindingProfile* GetProfile() const { return m_pProfile; }
+	// Whether a pre-update has run since the activation: before it, no path
+	// was searched yet, so the lack of one says nothing.
+	bool HasSearched() const { return m_bSearched; }
 
 protected:
 	void InternActivate() override;
@@ -87,6 +90,7 @@ private:
 	oCEntityCpntPathfindingProfile* m_pProfile = nullptr;
 	oCDetourRequest m_oRequest;
 	oCVec3 m_v3Steering = oCVec3(0.f, 0.f, 0.f);
+	bool m_bSearched = false;
 };
 
 // Every coordinate finite.

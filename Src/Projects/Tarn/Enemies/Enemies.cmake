@@ -16,3 +16,14 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemySpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7Random.cpp
 )
+# The other producers of enemies: the wave (with its out-of-view move), the
+# formation and the patrol path that leads it, and the snap-spawned
+# sub-entity an enemy carries.
+target_sources(Tarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyOutOfView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyWave.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7Formation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7PatrolEnemyBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7PatrolPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7SnapSpawnedEntity.cpp
+)

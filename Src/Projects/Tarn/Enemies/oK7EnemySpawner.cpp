@@ -17,13 +17,29 @@
 namespace
 {
 	constexpr float c_fTwoPi = 6.28318530718f;
-
-	oCEntityCpntHitPoint* SpawnerHitPoint(oCEntity& entity)
-	{
-		return static_cast<oCEntityCpntHitPoint*>(
-			entity.FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntHitPoint>::MetaClass(), oCHashId(), false));
-	}
 } // namespace
+
+bool oK7RegisterOwnSpawner(oCEntity& entity, oCSpawner& spawner)
+{
+	oCEntitySceneContext* context = entity.GetEntityContext();
+	if (!context)
+		return false;
+	spawner.SetSpawnContext(context);
+	context->RegisterSpawner(spawner);
+	return true;
+}
+
+void oK7UnregisterOwnSpawner(oCSpawner& spawner)
+{
+	if (oCEntitySceneContext* context = static_cast<oCEntitySceneContext*>(spawner.GetSpawnContext()))
+		context->UnregisterSpawner(spawner);
+	spawner.SetSpawnContext(nullptr);
+}
+
+oCEntityCpntHitPoint* oK7FindHitPoint(oCEntity& entity)
+{
+	return static_cast<oCEntityCpntHitPoint*>(entity.FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntHitPoint>::MetaClass(), oCHashId(), false));
+}
 
 void oCK7EntityCpntEnemySpawnerSettings::StaticConstructor(oCMetaClass& meta)
 {
@@ -175,12 +191,7 @@ void oCK7EntityCpntEnemySpawner::Link()
 	oIEntityCpnt::Link();
 	oCK7EntityCpntEnemySpawnerSettings const& s = Settings();
 	oCEntity& entity = GrabEntity();
-	if (oCEntitySceneContext* context = entity.GetEntityContext())
-	{
-		m_oSpawner.SetSpawnContext(context);
-		context->RegisterSpawner(m_oSpawner);
-		m_bRegistered = true;
-	}
+	oK7RegisterOwnSpawner(entity, m_oSpawner);
 	s.m_oSpawnLocator.SetupLocator(entity, m_oSpawnLocator);
 	if (s.m_bForwardActivation && s.m_bOwnSpawner)
 	{
@@ -210,13 +221,7 @@ void oCK7EntityCpntEnemySpawner::Unlink()
 		_Forget(*entity);
 	m_apSpawned.Clear();
 	m_oSpawner.DespawnAll();
-	if (m_bRegistered)
-	{
-		if (oCEntitySceneContext* context = static_cast<oCEntitySceneContext*>(m_oSpawner.GetSpawnContext()))
-			context->UnregisterSpawner(m_oSpawner);
-		m_oSpawner.SetSpawnContext(nullptr);
-		m_bRegistered = false;
-	}
+	oK7UnregisterOwnSpawner(m_oSpawner);
 	if (m_bForwarding)
 	{
 		GrabEntity().m_oCpntsStartedSignal.Remove(this, &oCK7EntityCpntEnemySpawner::_OnEntityStarted);
@@ -310,7 +315,7 @@ void oCK7EntityCpntEnemySpawner::_SpawnBatch()
 				continue;
 			owner.AddSpawnableObject(*entity, data);
 			m_apSpawned.AddCopy(entity);
-			if (oCEntityCpntHitPoint* hp = SpawnerHitPoint(*entity))
+			if (oCEntityCpntHitPoint* hp = oK7FindHitPoint(*entity))
 				hp->m_oDeathSignal.Add(this, &oCK7EntityCpntEnemySpawner::_OnDeath);
 			entity->m_oDestroyedSignal.Add(this, &oCK7EntityCpntEnemySpawner::_OnDestroyed);
 			float const up = m_oImpulseUp.GetValue().GetFloat();
@@ -330,7 +335,7 @@ void oCK7EntityCpntEnemySpawner::_SpawnBatch()
 void oCK7EntityCpntEnemySpawner::_Forget(oCEntity& entity)
 {
 	entity.m_oDestroyedSignal.Remove(this, &oCK7EntityCpntEnemySpawner::_OnDestroyed);
-	if (oCEntityCpntHitPoint* hp = SpawnerHitPoint(entity))
+	if (oCEntityCpntHitPoint* hp = oK7FindHitPoint(entity))
 		hp->m_oDeathSignal.Remove(this, &oCK7EntityCpntEnemySpawner::_OnDeath);
 }
 

@@ -34,6 +34,14 @@
 
 class oCEntityCpntHitPoint;
 
+// The producers' shared steps (enemy spawner, wave, patrol path): a
+// component's own spawner joins its entity's scene context from Link to
+// Unlink (false without a context), and an enemy's hit points are the first
+// hit-point component of any name.
+bool oK7RegisterOwnSpawner(oCEntity& entity, oCSpawner& spawner);
+void oK7UnregisterOwnSpawner(oCSpawner& spawner);
+oCEntityCpntHitPoint* oK7FindHitPoint(oCEntity& entity);
+
 class oCK7EntityCpntEnemySpawnerSettings : public oIEntityCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntEnemySpawnerSettings, oIEntityCpntSettings, 273923000)
@@ -121,7 +129,6 @@ private:
 	oIEntityCpnt* m_pOnEachDestroyedCpnt = nullptr;
 	oIEntityCpnt* m_pOnAllDestroyedCpnt = nullptr;
 	bool m_bLinked = false;
-	bool m_bRegistered = false;
 	bool m_bForwarding = false;
 	oCTVector<oCEntity*> m_apSpawned; // in spawn order
 	oCEntityCpntValueListener m_oImpulseUp;

@@ -360,10 +360,21 @@ void oCK7EntityCpntCraneController::_UpdateTargetMarker()
 {
 	if (!m_pTargetMarker || !m_pTargetMarker->IsActivated())
 		return;
-	// Without a target it goes; else it rides with the crane (its mesh sits
-	// under it in level data).
 	if (!m_pTarget)
+	{
 		oIEntityCpnt::SafeDeactivate(m_pTargetMarker);
+		return;
+	}
+	// Under the crane, just above the hunted hero's feet: its node hangs
+	// from the crane's, so the point goes into the crane's frame.
+	auto* marker = static_cast<oCEntityCpnt3dGraphicObject*>(m_pTargetMarker);
+	oCBasic3dGraphNode* node = marker->GetAttachNode();
+	if (!node)
+		return;
+	oCEntity const& entity = GrabEntity();
+	oCVec3 const at = entity.GetPosition();
+	oCVec3 const below(at.m_fX, m_pTarget->GetPosition().m_fY + c_fMarkerLift, at.m_fZ);
+	node->SetTranslation(entity.GetOrientation().InvTransformVector(below - at));
 }
 
 bool oCK7EntityCpntCraneController::_GetGroundHeight(float& height) const

@@ -113,6 +113,8 @@ public:
 	static constexpr int c_iHoldsDolmarSignal = 298732378;
 	static constexpr char const* c_szTryGrabDolmar = "TRY_GRAB_DOLMAR";
 	static constexpr char const* c_szBossDestroyed = "BOSS_DESTROYED";
+	// The hunt marker sits this far above the target's feet [Units: m].
+	static constexpr float c_fMarkerLift = 0.1f;
 
 	enum EState : unsigned
 	{
@@ -142,6 +144,7 @@ public:
 	bool HoldsDolmar() const { return m_pDolmar != nullptr; }
 	oCEntity* GetTarget() const { return m_pTarget; }
 	oCK7EntityCpntHittable* GetTower() const { return m_pTower; }
+	oIEntityCpnt* GetTargetMarker() const { return m_pTargetMarker; }
 	unsigned GetTryCount() const { return m_uTryCount; }
 	float GetBumpTimer() const { return m_fBumpTimer; }
 	// The running values: idle time, grab, fall and crush durations, the two

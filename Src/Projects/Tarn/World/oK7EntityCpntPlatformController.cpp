@@ -262,7 +262,9 @@ void oCK7EntityCpntPlatformController::PreUpdate(oSTime const& time)
 	}
 	m_bHeroNear = true;
 	oCK7MovingBoard::RunSubSteps(time, s.m_fMovingBoardSubStep, [&](oSTime const& sub) {
+		oCVec3 const from = GrabEntity().GetPosition();
 		_PlatformUpdate(sub);
+		oCK7MovingBoard::Carry(heroes, GrabEntity().GetPosition() - from);
 		for (unsigned i = 0; i < heroes.m_uCount; ++i)
 			heroes.m_apControllers[i]->ForceHeroExtractionFromDynamicMovingBoards(sub);
 	});

@@ -32,3 +32,11 @@ void oCK7MovingBoard::Move(oCEntity& entity, oCVec3 const& desired)
 	entity.MoveTo(entity.GetPosition() + (desired - m_v3LastDesiredPosition));
 	m_v3LastDesiredPosition = desired;
 }
+
+void oCK7MovingBoard::Carry(oSK7BoardHeroes const& heroes, oCVec3 const& move)
+{
+	if (move.GetSquareNorm() <= 0.f)
+		return;
+	for (unsigned i = 0; i < heroes.m_uCount; ++i)
+		heroes.m_apEntities[i]->SetPosition(heroes.m_apEntities[i]->GetPosition() + move);
+}

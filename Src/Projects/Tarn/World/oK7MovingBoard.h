@@ -2,7 +2,8 @@
 // oCK7MovingBoard: what the level objects that carry heroes share (the
 // magnet-movable object, the moving platform): moving by differences of
 // desired positions, the hero-detection box and the frame cut into
-// sub-steps for the heroes' extraction in dynamic collision mode.
+// sub-steps in dynamic collision mode, where the heroes on board ride
+// along and are extracted after each sub-step.
 //
 //     board.Move(entity, desired);                 // adds desired - last
 //     oCK7MovingBoard::RunSubSteps(time, 1.f / 60.f, [&](oSTime const& t) { ... });
@@ -67,6 +68,11 @@ public:
 
 	// Both heroes tested against the box around position.
 	static oSK7BoardHeroes FindHeroes(oCK7GameScene* scene, oCVec3 const& position, float nearXZ, float minY, float maxY);
+
+	// The heroes found inside ride along: each is set (as their extraction
+	// sets them, without a move signal) by the board's own move of the
+	// sub-step. Turns are not passed on.
+	static void Carry(oSK7BoardHeroes const& heroes, oCVec3 const& move);
 
 	// Where the board was last asked to be.
 	void Reset(oCVec3 const& position) { m_v3LastDesiredPosition = position; }

@@ -551,7 +551,11 @@ void oCDog::_AIStateMoveToAttack(oStateEvent::EType event, oSTime const& time)
 		return;
 	case oStateEvent::Update: break;
 	}
-	if (!_IsTargetStillValid() || _StuckProtectionIsStuck() || !_HoldsPath(S::AttackSteering))
+	// An order given in the frame's updates before the steering's own has
+	// searched no path yet: no path is judged before that search.
+	oCEntityCpntGoToSteering const* steering = GetSteering(S::AttackSteering);
+	bool const searched = !steering || steering->HasSearched();
+	if (!_IsTargetStillValid() || _StuckProtectionIsStuck() || (searched && !_HoldsPath(S::AttackSteering)))
 	{
 		_BackToFollow(time);
 		return;
