@@ -32,6 +32,8 @@ The rest is its own:
                   its lever, the terrace's crank, the entrance's player
                   detector, the game vars and scene selector
                   (tools/arena_logic.py)
+    ArenaCorner, ArenaNavMesh  two walls meeting east of the spawner and
+                  the navigation mesh the enemies walk (tools/arena_chase.py)
     ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
                   secondary "Beat the clock"; the Grunts' wave's end counts
                   a wave (tools/arena_quests.py)
@@ -58,6 +60,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
+import arena_chase  # noqa: E402
 import arena_fight  # noqa: E402
 import arena_logic  # noqa: E402
 import arena_pickups  # noqa: E402
@@ -287,6 +290,7 @@ def build(road_lines):
                                     enemy_templates.Writer, enemy_templates.CLASSES, road_arena_gate)
     arena_logic.place_logic(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                             enemy_templates.CLASSES, road_arena_gate, arena_quests.MAIN)
+    arena_chase.place_chase(lines, table, road)
     return "\n".join(lines)
 
 
@@ -296,6 +300,7 @@ def main():
     files.update({RESOURCES / "Meshes" / name: content for name, content in meshes().items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_pickups.MESHES.items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_patrol.MESHES.items()})
+    files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_chase.meshes().items()})
     files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
     files.update(arena_tutorials.files()[1])
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_logic.MESHES.items()})

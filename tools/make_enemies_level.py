@@ -7,6 +7,7 @@ with the level's short id, "enemies:GruntSettings".
 
     GruntSettings  the Grunt: 1.7 m, melee (tools/enemy_templates.py)
     BruteSettings  the Brute: 2.1 m, strong melee
+    CaptainSettings  the Captain: a Grunt in another coat, the leader
 
 The templates stand apart, out of the way of the world origin (an alert
 position of exactly (0, 0, 0) reads as unset); nothing of them shows.
@@ -26,7 +27,7 @@ import make_road_level as road  # noqa: E402
 
 LEVEL = arena.RESOURCES / "Levels/Enemies/Enemies.level.ot"
 # Each template's placement.
-TEMPLATES = [("Grunt", (0.0, 0.0, 12.0)), ("Brute", (3.0, 0.0, 12.0))]
+TEMPLATES = [("Grunt", (0.0, 0.0, 12.0)), ("Brute", (3.0, 0.0, 12.0)), ("Captain", (6.0, 0.0, 12.0))]
 
 
 def build(road_lines):

@@ -6,6 +6,8 @@
 // naming the missing level, and nothing of it reaches the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +26,7 @@
 #include "Support/TestResourceRoot.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/Enemies/oK7AggroAttacker.h"
+#include "Tarn/Enemies/oK7EnemyBehavior.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
@@ -110,7 +113,8 @@ TEST_F(K7EnemiesLevel, TheArenaLoadsTheEnemiesLevelFirstAndSpawnsFromItsTemplate
 
 // Each template spawned on its own: its controller live (hit points and
 // physics found), its collision volume a box of the enemy's height standing
-// on its feet, its steering on its path-finding profile, its melee damage.
+// on its feet, its steering on its path-finding profile and walking in
+// Base, its base behaviour, its melee damage.
 TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 {
 	struct oSRow
@@ -118,11 +122,13 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		char const* m_sTemplate;
 		float m_fHeight, m_fRadius, m_fDamage, m_fHitPoints;
 		oEK7AttackerType::EType m_eAttacker;
+		char const* m_sBaseBehavior;
 		char const* m_sWhy;
 	} const rows[] = {
-		{"GruntSettings", 1.7f, 0.35f, 10.f, 30.f, oEK7AttackerType::Melee, "the Grunt: 1.7 m, melee"},
-		{"BruteSettings", 2.1f, 0.5f, 25.f, 60.f, oEK7AttackerType::StrongMelee,
-			"the Brute: taller, wider, a harder hit and more hit points, strong melee"},
+		{"GruntSettings", 1.7f, 0.35f, 10.f, 30.f, oEK7AttackerType::Melee, "Wander", "the Grunt: 1.7 m, melee, wandering"},
+		{"BruteSettings", 2.1f, 0.5f, 25.f, 60.f, oEK7AttackerType::StrongMelee, "Hold",
+			"the Brute: taller, wider, a harder hit and more hit points, strong melee, holding its post"},
+		{"CaptainSettings", 1.7f, 0.35f, 10.f, 40.f, oEK7AttackerType::Leader, "Wander", "the Captain: the Grunt's build, the leader"},
 	};
 	oCStreamedGameLevel* arena = nullptr;
 	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
@@ -154,7 +160,9 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		EXPECT_NEAR(box.m_v3Max.m_fX, row.m_fRadius, 1e-4f);
 		auto* go = Named<oCEntityCpntGoToSteering>(*entity, "GoTo");
 		ASSERT_NE(go, nullptr);
-		EXPECT_FALSE(go->IsActivated()) << "off until a state moves the enemy";
+		EXPECT_TRUE(go->IsActivated()) << "Base walks";
+		EXPECT_TRUE(Named<oIEntityCpnt>(*entity, "Move")->IsActivated()) << "so does its character move";
+		EXPECT_EQ(brain->GetCurrentBehavior(), Named<oIK7EntityCpntEnemyBehavior>(*entity, row.m_sBaseBehavior)) << "Base's behaviour";
 		ASSERT_NE(go->GetProfile(), nullptr);
 		EXPECT_EQ(go->GetProfile(), Named<oCEntityCpntPathfindingProfile>(*entity, "Profile"));
 		EXPECT_FLOAT_EQ(go->GetProfile()->GetRadius(), row.m_fRadius);
@@ -170,6 +178,78 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		EXPECT_EQ(brain->GetAggroAttacker(), static_cast<oIK7EnemyAggroAttacker*>(aggro));
 		EXPECT_NE(Named<oIEntityCpnt>(*entity, "Node"), nullptr) << "a node the heroes' blows find";
 	}
+}
+
+// Their bodies walk what their behaviours decide: sent to an alert point
+// 4 m away, the Grunt walks there on the arena floor, the Brute keeps its
+// post and only turns.
+TEST_F(K7EnemiesLevel, AnAlertedGruntWalksToThePointAndTheBruteKeepsItsPost)
+{
+	struct oSRow
+	{
+		char const* m_sTemplate;
+		oCVec3 m_v3Spawn;
+		float m_fMinFromPoint, m_fMaxFromPoint;
+		char const* m_sWhy;
+	} const rows[] = {
+		{"GruntSettings", oCVec3(6.f, 0.f, -6.f), 0.f, 1.2f, "the Grunt: within its reach of the point"},
+		{"BruteSettings", oCVec3(10.f, 0.f, -6.f), 3.7f, 4.01f, "the Brute: still at its post, 4 m from it"},
+	};
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	m_oScene.GameStart();
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		oCEntity* entity = SpawnTemplate(*enemies, row.m_sTemplate, row.m_v3Spawn);
+		ASSERT_NE(entity, nullptr);
+		Frame();
+		auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
+		oCVec3 const point = row.m_v3Spawn + oCVec3(0.f, 0.f, 4.f);
+		brain->SetStateAsAlert(point, 1.f);
+		for (int i = 0; i < 150; ++i)
+			Frame();
+		ASSERT_TRUE(brain->IsStateAlert()) << "state " << int(brain->GetState());
+		oCVec3 const at = entity->GetPosition();
+		float const d = std::sqrt((at - point).GetSquareNorm());
+		EXPECT_GE(d, row.m_fMinFromPoint);
+		EXPECT_LE(d, row.m_fMaxFromPoint);
+		EXPECT_NEAR(at.m_fY, 0.f, 0.05f) << "on the floor";
+	}
+}
+
+// The arena's navigation mesh takes the Grunt around its corner: sent from
+// west of the walls into their crook, it walks around the walls' southern
+// end (no straight line through them) and gets there.
+TEST_F(K7EnemiesLevel, AGruntWalksAroundTheArenaCornerOnTheNavigationMesh)
+{
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	m_oScene.GameStart();
+	oCEntity* entity = SpawnTemplate(*enemies, "GruntSettings", oCVec3(1.f, 0.f, 5.f));
+	ASSERT_NE(entity, nullptr);
+	Frame();
+	auto* profile = Named<oCEntityCpntPathfindingProfile>(*entity, "Profile");
+	ASSERT_NE(profile, nullptr);
+	EXPECT_NE(profile->GetNavMesh(), nullptr) << "the arena's navigation mesh";
+	auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
+	oCVec3 const crook(9.f, 0.f, 3.f);
+	brain->SetStateAsAlert(crook, 1.f);
+	float southmost = entity->GetPosition().m_fZ, eastmost = entity->GetPosition().m_fX;
+	for (int i = 0; i < 600 && std::hypot(entity->GetPosition().m_fX - crook.m_fX, entity->GetPosition().m_fZ - crook.m_fZ) > 1.2f; ++i)
+	{
+		Frame();
+		southmost = std::min(southmost, entity->GetPosition().m_fZ);
+		eastmost = std::max(eastmost, entity->GetPosition().m_fX);
+	}
+	oCVec3 const at = entity->GetPosition();
+	EXPECT_LE(std::hypot(at.m_fX - crook.m_fX, at.m_fZ - crook.m_fZ), 1.2f) << "it got there";
+	EXPECT_LT(southmost, -0.2f) << "around the walls' southern end";
+	EXPECT_GT(eastmost, 6.2f);
 }
 
 // The arena from a copy of the cooked resources without the enemies level.
