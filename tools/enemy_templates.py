@@ -29,7 +29,7 @@ Each enemy is an oCEntitySettingsGo whose components are:
   done), and "DieEnd" raises "CAN_CHECK_GROUND_DEATH", so the body settles.
 - its behaviours, each switched on by the states it serves (BEHAVIOURS):
   the Grunt wanders in Base (within 2 m of where it came, inside the
-  arena's ring), walks to its alert position in
+  arena's ring; a wave's Grunt stands there instead, the roles below), walks to its alert position in
   Alert and to its slot around the hero in Aggro and MoveToAttack; the
   Brute keeps its post and, in Aggro, turns to the hero and strikes when
   its cooldown allows; the Captain wanders, and in combat leads (its
@@ -141,6 +141,16 @@ BRAIN_MOVE_TARGET, BRAIN_MOVE_COEFF, BRAIN_LOOK = 272380233, 277115186, 27964004
 # came, which in the arena lies inside the ring, so that it stays within
 # sight of what happens around its spawner.
 WANDER_ARENA = ""
+# The roles a template plays. A free enemy placed in a level roams in Base
+# as BEHAVIOURS say and notices the hero within DETECT_REACH. A wave's enemy
+# stands where it came in Base (no roaming behaviour, no walking) and
+# notices the hero anywhere on a fight's ground (WAVE_REACH, across the
+# arena's ring), so that once
+# spawned it walks to him: Alert takes it to where it sees him, Aggro to
+# its slot around him.
+FREE, WAVE = "free", "wave"
+WAVE_REACH = 32.0
+ROAMING = ("wander",)
 # The enemies: hit points, the death-pose bones, height and half width
 # (m), the damage of one melee hit, the push of it (force, duration in s)
 # and the walking speed (m/s).
@@ -321,9 +331,9 @@ class Writer(road_pursuer.Writer):
         return lines
 
 
-def components(w, enemy):
-    """The template's components: name, class key, on at start, auto
-    deactivating, the fields after the common head."""
+def components(w, enemy, role=FREE):
+    """The template's components in its role: name, class key, on at start,
+    auto deactivating, the fields after the common head."""
     e = ENEMIES[enemy]
     most, bones = e.hit_points, e.bones
     links = {state: state for state, _ in STATES}
@@ -337,12 +347,13 @@ def components(w, enemy):
             ("Player", "player", True, True, w.picker("(null)", "Look") + w.picker("(null)") + w.picker("(null)") +
              ["b|(null)=0", "f|(null)=0.200000003"])]
     rows += [("Anim" + clip, "animatic", False, False, w.clip(enemy, clip)) for clip in CLIPS + list(e.extra_clips)]
-    behaviours = BEHAVIOURS.get(enemy, [])
+    behaviours = [b for b in BEHAVIOURS.get(enemy, []) if role == FREE or b[1] not in ROAMING]
+    movers = MOVERS if role == FREE else tuple(state for state in MOVERS if state != "BaseState")
     for state, clip in STATES:
         clip = e.state_clips.get(state, clip)
         clock = CLOCKS.get(state)
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
-            (["GoTo", "Move"] if state in MOVERS else [])
+            (["GoTo", "Move"] if state in movers else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
@@ -387,26 +398,28 @@ def components(w, enemy):
     return rows
 
 
-def place_around(lines, table, place_object, w, enemy):
+def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH):
     """Writes the traverser object the enemy's detector looks through and
     gives w its index, which components() needs."""
-    w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, DETECT_REACH),
-                                  CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(DETECT_REACH), False)
+    w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, reach),
+                                  CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(reach), False)
 
 
-def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position):
-    """Writes the enemy's template "<Enemy>Settings" and its components;
-    returns the template's object index."""
+def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position, role=FREE, template_name=None):
+    """Writes the enemy's template "<template_name>Settings" (the enemy's
+    name by default) in its role and its components; returns the
+    template's object index."""
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
     w = Writer(c, float_text)
-    place_around(lines, table, place_object, w, enemy)
+    who = template_name or enemy
+    place_around(lines, table, place_object, w, who, DETECT_REACH if role == FREE else WAVE_REACH)
     own = []
-    for cpnt, key, on_start, auto_off, body, *then in components(w, enemy):
+    for cpnt, key, on_start, auto_off, body, *then in components(w, enemy, role):
         name = CLASSES[key][:CLASSES[key].index("[")]
         head = w.head_then(cpnt, on_start, auto_off, then[0]) if then else w.head(cpnt, on_start, auto_off)
-        own.append(place_object(lines, table, "The %s's %s component." % (enemy, cpnt), name, lambda index, b=head + body: b, False))
-    template = object_head(enemy + "Settings", True) + ["f|(null)=" + float_text(v) for v in position + (0.0, 0.0, 0.0, 1.0)] + \
+        own.append(place_object(lines, table, "The %s's %s component." % (who, cpnt), name, lambda index, b=head + body: b, False))
+    template = object_head(who + "Settings", True) + ["f|(null)=" + float_text(v) for v in position + (0.0, 0.0, 0.0, 1.0)] + \
         ["m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=0", "u|Vector.Length=%d" % len(own)] + \
         ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(own)] + ["}"]
-    return place_object(lines, table, "The %s's template." % enemy, CLASSES["settings_go"][:CLASSES["settings_go"].index("[")],
+    return place_object(lines, table, "The %s's template." % who, CLASSES["settings_go"][:CLASSES["settings_go"].index("[")],
                         lambda index: template, True)

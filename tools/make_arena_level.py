@@ -41,7 +41,7 @@ The rest is its own:
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
 arena lists as a dependency, so that the streamer loads it first; the
-wave names it "enemies:GruntSettings".
+wave names it "enemies:WaveGruntSettings" (the Grunt in its wave's role).
 
 No enemy, spawner or alert point stands at the world origin: an alert
 position of exactly (0, 0, 0) reads as unset.
@@ -85,10 +85,10 @@ HERO_START = (-3.0, 0.0, -5.0)
 SPAWNER_AT = (0.0, 0.0, 4.0)
 SPAWNER_ROTATION = (0.0, 1.0, 0.0, 0.0)
 ARENA_CAP = 3
-# The enemies level the arena depends on, and the Grunt's template there.
+# The enemies level the arena depends on, and the wave Grunt's template there.
 ENEMIES_PATH = "Enemies\\\\Enemies.level.ot"
 ENEMIES_IDENTIFIER = (1162757461, 1162693971, 2852126722, 3722304990)
-GRUNT_TEMPLATE = "enemies:GruntSettings"
+GRUNT_TEMPLATE = "enemies:WaveGruntSettings"
 FLOOR_SIZE = 36.0
 RING_RADIUS = 15.5
 RING_BLOCKS = 32

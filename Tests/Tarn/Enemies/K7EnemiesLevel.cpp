@@ -1,7 +1,7 @@
 // The enemies' templates live in a level of their own,
 // Levels/Enemies/Enemies.level.ot (short id "enemies"), that the arena lists
 // as a dependency: the streamer loads it first, the arena's wave names
-// "enemies:GruntSettings", and each template carries what a fighting enemy
+// "enemies:WaveGruntSettings", and each template carries what a fighting enemy
 // needs. Without the enemies level the arena is refused, with the error
 // naming the missing level, and nothing of it reaches the scene.
 #include <gtest/gtest.h>
@@ -25,6 +25,8 @@
 #include "Resource/oLibrary.h"
 #include "Support/TestResourceRoot.h"
 #include "Tarn/App/oK7CommonGame.h"
+#include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Tarn/Enemies/Behaviors/oK7MoveToAggroPositionBehavior.h"
 #include "Tarn/Enemies/oK7AggroAttacker.h"
 #include "Tarn/Enemies/oK7EnemyBehavior.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
@@ -105,7 +107,8 @@ TEST_F(K7EnemiesLevel, TheArenaLoadsTheEnemiesLevelFirstAndSpawnsFromItsTemplate
 	ASSERT_NE(wave, nullptr);
 	ASSERT_EQ(wave->Settings().m_apEnemyTypes.GetLength(), 1u);
 	oCEntitySettingsGo const* model = wave->Settings().m_apEnemyTypes[0]->m_oEntityModel.Get();
-	ASSERT_NE(model, nullptr) << "enemies:GruntSettings resolves";
+	ASSERT_NE(model, nullptr) << "enemies:WaveGruntSettings resolves";
+	EXPECT_EQ(model, enemies->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("WaveGruntSettings"))) << "the Grunt in its wave's role";
 	EXPECT_EQ(model->GetLevel(), &enemies->GetLevel());
 	EXPECT_EQ(wave->GetAlive().GetLength(), 3u) << "the first burst, one at each point";
 	EXPECT_EQ(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")), nullptr) << "the arena keeps no template";
@@ -250,6 +253,117 @@ TEST_F(K7EnemiesLevel, AGruntWalksAroundTheArenaCornerOnTheNavigationMesh)
 	EXPECT_LE(std::hypot(at.m_fX - crook.m_fX, at.m_fZ - crook.m_fZ), 1.2f) << "it got there";
 	EXPECT_LT(southmost, -0.2f) << "around the walls' southern end";
 	EXPECT_GT(eastmost, 6.2f);
+}
+
+// A wave's Grunt does not roam: it stands where it came until it notices
+// the hero, from anywhere on the arena's ground, and then walks to him; a
+// free Grunt as far away stays in Base by its point.
+TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWandersByItsPoint)
+{
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	auto* body = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("HeroBody")));
+	ASSERT_NE(body, nullptr);
+	m_oScene.GameStart();
+	Frame();
+	ASSERT_NE(body->GetEntity(), nullptr);
+	oCVec3 const hero = body->GetEntity()->GetPosition();
+	struct oSRow
+	{
+		char const* m_sTemplate;
+		oCVec3 m_v3Spawn;
+		bool m_bNotices;
+		char const* m_sWhy;
+	} const rows[] = {
+		{"WaveGruntSettings", oCVec3(-12.f, 0.f, 6.f), true, "the wave's Grunt, 15 m from the hero: it notices him and comes"},
+		{"GruntSettings", oCVec3(-12.f, 0.f, 6.f), false, "a free Grunt as far: beyond its 6 m, it wanders by its point"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		oCEntity* entity = SpawnTemplate(*enemies, row.m_sTemplate, row.m_v3Spawn);
+		ASSERT_NE(entity, nullptr);
+		Frame();
+		auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
+		ASSERT_NE(brain, nullptr);
+		EXPECT_EQ(Named<oIEntityCpnt>(*entity, "Wander") == nullptr, row.m_bNotices) << "a wave's Grunt has no roaming behaviour";
+		float const from = std::hypot(row.m_v3Spawn.m_fX - hero.m_fX, row.m_v3Spawn.m_fZ - hero.m_fZ);
+		float farthest = 0.f;
+		std::string states;
+		for (int i = 0; i < 500; ++i)
+		{
+			Frame();
+			if (states.empty() || states.back() != char('A' + int(brain->GetState())))
+				states += char('A' + int(brain->GetState()));
+			oCVec3 const at = entity->GetPosition();
+			farthest = std::max(farthest, std::hypot(at.m_fX - row.m_v3Spawn.m_fX, at.m_fZ - row.m_v3Spawn.m_fZ));
+		}
+		oCVec3 const at = entity->GetPosition();
+		float const to = std::hypot(at.m_fX - hero.m_fX, at.m_fZ - hero.m_fZ);
+		if (row.m_bNotices)
+		{
+			EXPECT_FALSE(brain->IsStateBase()) << "state " << int(brain->GetState());
+			EXPECT_LT(to, 4.f) << "it came to him, from " << from << " m (states " << states << ")";
+		}
+		else
+		{
+			EXPECT_TRUE(brain->IsStateBase()) << "state " << int(brain->GetState());
+			EXPECT_LE(farthest, 2.5f) << "within its 2 m area (and its half width) of the point";
+		}
+		entity->Despawn(false);
+		Frame();
+	}
+}
+
+// A slot the ring puts inside the arena corner's wall is no goal a Grunt can
+// reach: its walk ends at the mesh's nearest point instead; a slot on the
+// open floor is taken as it is.
+TEST_F(K7EnemiesLevel, ASlotInsideAWallGivesTheNearestPointOfTheMeshAsTheGoal)
+{
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	m_oScene.GameStart();
+	struct oSRow
+	{
+		oCVec3 m_v3Slot;
+		float m_fMinMove, m_fMaxMove; // how far the goal lies from the slot
+		char const* m_sWhy;
+	} const rows[] = {
+		{oCVec3(6.f, 0.f, 3.f), 0.2f, 1.5f, "in the wall along z (x 5.8 to 6.2): out to its face and the Grunt's radius"},
+		{oCVec3(3.f, 0.f, 2.f), 0.f, 0.05f, "on the open floor: the slot itself"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		oCEntity* entity = SpawnTemplate(*enemies, "GruntSettings", oCVec3(2.f, 0.f, 3.f));
+		ASSERT_NE(entity, nullptr);
+		Frame();
+		auto* profile = Named<oCEntityCpntPathfindingProfile>(*entity, "Profile");
+		ASSERT_TRUE(profile && profile->GetNavMesh());
+		auto* aggro = Named<oCK7EntityCpntAggroAttacker>(*entity, "Aggro");
+		auto* chase = Named<oCK7EntityCpntMoveToAggroPositionEnemyBehavior>(*entity, "ToSlot");
+		ASSERT_TRUE(aggro && chase);
+		aggro->SetAggroPosition(row.m_v3Slot);
+		// Base's wanderer leaves the controller's behaviour slot to it.
+		oIEntityCpnt::SafeDeactivate(Named<oIEntityCpnt>(*entity, "Wander"));
+		oIEntityCpnt::SafeActivate(chase);
+		Frame();
+		ASSERT_EQ(chase->GetAggroAttacker(), aggro);
+		oCVec3 const goal = chase->GetAggroGoal();
+		float const moved = std::hypot(goal.m_fX - row.m_v3Slot.m_fX, goal.m_fZ - row.m_v3Slot.m_fZ);
+		EXPECT_GE(moved, row.m_fMinMove);
+		EXPECT_LE(moved, row.m_fMaxMove);
+		unsigned ref = 0;
+		oCVec3 nearest;
+		ASSERT_TRUE(profile->GetNavMesh()->FindPolyRefFromPosition(goal, oCVec3(0.05f, 0.5f, 0.05f), ref, &nearest));
+		EXPECT_NE(ref, 0u) << "the goal lies on the mesh";
+		entity->Despawn(false);
+		Frame();
+	}
 }
 
 // The arena from a copy of the cooked resources without the enemies level.
