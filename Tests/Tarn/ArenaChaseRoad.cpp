@@ -2,8 +2,8 @@
 // (GameHarness.h) runs the game headless on a copy of the cooked
 // TarnResources/ at 640 x 360, frames of 1/20 s. "New game" brings the
 // first play level; the sample hero walks through the gate and up the road
-// into the arena. There he walks north until the Grunts notice him, then
-// south-east past the southern end of the arena's corner (two walls east of
+// into the arena. There the wave's Grunts notice him as they come (a
+// wave's Grunt sees the whole arena); he walks north, then south-east past the southern end of the arena's corner (two walls east of
 // the spawner) and north into its crook. The Grunts chase him around the
 // walls' end on the arena's navigation mesh to their slots on the 2 m
 // circle around him, wait there, and step in to attack in turn.
@@ -73,6 +73,8 @@ namespace
 	constexpr float c_fChaseNearSlot = 1.f;
 	constexpr unsigned c_uChaseLookDelay = 40;
 	constexpr unsigned c_uChaseRing = 3;
+	// The Grunts of the hero's melee queue per attack turn.
+	constexpr unsigned c_uChaseGroup = 3;
 	// The road ends once this many have attacked after the ring closed.
 	constexpr unsigned c_uChaseAttackers = 2;
 	// A chase target moves this far before it is traced again; on the mesh
@@ -109,7 +111,7 @@ namespace
 		int m_iTurn = -1;
 		std::string m_sTrace;
 		unsigned m_uTargets = 0, m_uOffMesh = 0;
-		unsigned m_uMostAttacking = 0, m_uAttackedAfterRing = 0, m_uInRingAtLook = 0;
+		unsigned m_uMostAttacking = 0, m_uOverTurns = 0, m_uAttackedAfterRing = 0, m_uInRingAtLook = 0;
 	};
 	oSChaseSeen s_oChase;
 
@@ -255,10 +257,13 @@ private:
 
 	void _Look()
 	{
-		// The turn: who heads the hero's melee queue.
+		// The turn: who heads the hero's melee queue; the turns it holds:
+		// one per started group of three Grunts in it.
+		unsigned turns = 0;
 		if (oCK7EntityCpntAggroTarget const* target = s_oChase.m_pTarget)
 		{
 			oCK7EntityCpntAggroTarget::oTQueue const& queue = target->GetQueue(oEK7AttackerType::Melee);
+			turns = (unsigned(queue.GetLength()) + c_uChaseGroup - 1) / c_uChaseGroup;
 			int head = -1;
 			for (size_t i = 0; i < s_oChase.m_aGrunts.size() && queue.GetLength() > 0; ++i)
 				if (s_oChase.m_aGrunts[i].m_pAggro == queue[0])
@@ -325,6 +330,7 @@ private:
 			}
 		}
 		s_oChase.m_uMostAttacking = std::max(s_oChase.m_uMostAttacking, attacking);
+		s_oChase.m_uOverTurns += attacking > std::max(turns, 1u);
 		if (s_oChase.m_uCrookFrame && !s_oChase.m_uRingFrame && slotted >= c_uChaseRing && atSlot == slotted)
 		{
 			s_oChase.m_uRingFrame = m_uFrame;
@@ -383,7 +389,8 @@ namespace
 		EXPECT_GE(chasers, c_uChaseRing);
 		EXPECT_GT(s_oChase.m_uTargets, 0u);
 		EXPECT_EQ(s_oChase.m_uOffMesh, 0u) << "every chase target on the navigation mesh";
-		EXPECT_EQ(s_oChase.m_uMostAttacking, 1u) << "one Grunt steps in at a time";
+		EXPECT_EQ(s_oChase.m_uOverTurns, 0u) << "no more Grunts step in than the turns the hero's queue holds";
+		EXPECT_LT(s_oChase.m_uMostAttacking, chasers) << "they do not all step in at once";
 		EXPECT_GE(s_oChase.m_uAttackedAfterRing, c_uChaseAttackers) << "they attack in turn";
 		EXPECT_GE(s_oChase.m_uInRingAtLook, 2u) << "the ring stands in the frame read back";
 
