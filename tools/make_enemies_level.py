@@ -9,6 +9,7 @@ with the level's short id, "enemies:GruntSettings".
                    wandering by where it stands
     WaveGruntSettings  a wave's Grunt: it stands where it came until it
                    notices the hero anywhere on the fight's ground
+    WaveCaptainSettings  a wave's Captain: as the wave's Grunt, then leads
     BruteSettings  the Brute: 2.1 m, strong melee
     CaptainSettings  the Captain: a Grunt in another coat, the leader
 
@@ -32,7 +33,8 @@ LEVEL = arena.RESOURCES / "Levels/Enemies/Enemies.level.ot"
 # Each template: its name, its enemy, its role and its placement.
 TEMPLATES = [("Grunt", "Grunt", enemy_templates.FREE, (0.0, 0.0, 12.0)), ("Brute", "Brute", enemy_templates.FREE, (3.0, 0.0, 12.0)),
              ("Captain", "Captain", enemy_templates.FREE, (6.0, 0.0, 12.0)),
-             ("WaveGrunt", "Grunt", enemy_templates.WAVE, (9.0, 0.0, 12.0))]
+             ("WaveGrunt", "Grunt", enemy_templates.WAVE, (9.0, 0.0, 12.0)),
+             ("WaveCaptain", "Captain", enemy_templates.WAVE, (12.0, 0.0, 12.0))]
 
 
 def build(road_lines):

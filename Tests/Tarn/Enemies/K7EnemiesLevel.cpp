@@ -255,9 +255,9 @@ TEST_F(K7EnemiesLevel, AGruntWalksAroundTheArenaCornerOnTheNavigationMesh)
 	EXPECT_GT(eastmost, 6.2f);
 }
 
-// A wave's Grunt does not roam: it stands where it came until it notices
-// the hero, from anywhere on the arena's ground, and then walks to him; a
-// free Grunt as far away stays in Base by its point.
+// A wave's Grunt (or Captain) does not roam: it stands where it came until
+// it notices the hero, from anywhere on the arena's ground, and then walks
+// to him; a free Grunt as far away stays in Base by its point.
 TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWandersByItsPoint)
 {
 	oCStreamedGameLevel* arena = nullptr;
@@ -278,6 +278,7 @@ TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWander
 		char const* m_sWhy;
 	} const rows[] = {
 		{"WaveGruntSettings", oCVec3(-12.f, 0.f, 6.f), true, "the wave's Grunt, 15 m from the hero: it notices him and comes"},
+		{"WaveCaptainSettings", oCVec3(-12.f, 0.f, 6.f), true, "the wave's Captain: it comes too, to lead from his ring"},
 		{"GruntSettings", oCVec3(-12.f, 0.f, 6.f), false, "a free Grunt as far: beyond its 6 m, it wanders by its point"},
 	};
 	for (oSRow const& row : rows)
@@ -288,7 +289,7 @@ TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWander
 		Frame();
 		auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
 		ASSERT_NE(brain, nullptr);
-		EXPECT_EQ(Named<oIEntityCpnt>(*entity, "Wander") == nullptr, row.m_bNotices) << "a wave's Grunt has no roaming behaviour";
+		EXPECT_EQ(Named<oIEntityCpnt>(*entity, "Wander") == nullptr, row.m_bNotices) << "a wave's enemy has no roaming behaviour";
 		float const from = std::hypot(row.m_v3Spawn.m_fX - hero.m_fX, row.m_v3Spawn.m_fZ - hero.m_fZ);
 		float farthest = 0.f;
 		std::string states;
@@ -305,12 +306,12 @@ TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWander
 		if (row.m_bNotices)
 		{
 			EXPECT_FALSE(brain->IsStateBase()) << "state " << int(brain->GetState());
-			EXPECT_LT(to, 4.f) << "it came to him, from " << from << " m (states " << states << ")";
+			EXPECT_LT(to, 4.5f) << "it came to him (the Captain within his 4 m ring), from " << from << " m (states " << states << ")";
 		}
 		else
 		{
 			EXPECT_TRUE(brain->IsStateBase()) << "state " << int(brain->GetState());
-			EXPECT_LE(farthest, 2.5f) << "within its 2 m area (and its half width) of the point";
+			EXPECT_LE(farthest, 3.2f) << "within its 4 m square around the point (a corner 2.8 m off) and its half width";
 		}
 		entity->Despawn(false);
 		Frame();
