@@ -3,7 +3,7 @@
     GruntPoint1..3  three spawn points (markers) in the ring's north half,
                     facing the hero
     GruntSpawner    an entity whose enemy wave, on at the level's start,
-                    spawns 7 Grunts ("enemies:GruntSettings"), one at each
+                    spawns 7 Grunts ("enemies:WaveGruntSettings"), one at each
                     point per burst, a burst every 2 s: 3, 3 and 1 at 0, 2
                     and 4 s; once they are all dead its end component
                     (WaveDone, the arena's quest's counter) activates

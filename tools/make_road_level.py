@@ -463,10 +463,11 @@ def multi_block(index, mesh_index, classes):
             "(null)=&%d" % mesh_index] + floats(0, 0, 0) + ["u|Width=0", "u|Height=0", "u|Vector.Length=0", "}"]
 
 
-def mesh_block(index, classes):
-    """The tile mesh (1.14) with its configuration (1.2); grid not laid."""
-    lo = (-NAV_HALF, NAV_BOTTOM, -NAV_HALF)
-    hi = (NAV_HALF, NAV_TOP, NAV_HALF)
+def mesh_block(index, classes, half=NAV_HALF, bottom=NAV_BOTTOM, top=NAV_TOP):
+    """The tile mesh (1.14) with its configuration (1.2); grid not laid.
+    Its bounds: x and z within half of the origin, y from bottom to top."""
+    lo = (-half, bottom, -half)
+    hi = (half, top, half)
     lines = ["SingleObject%d=C%d" % (index, classes["mesh"]), "{"]
     # Built tiles, polygons a tile, reserved, grid valid, debug offset,
     # inner boundaries, grid built.

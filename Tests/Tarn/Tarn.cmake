@@ -168,3 +168,10 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HudQuestRoad.cpp
 )
+# The alert variant of the enemy controller, the leader's behaviour, the
+# arena chase road.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AlertEnemyController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7CaptainBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaChaseRoad.cpp
+)
