@@ -13,7 +13,11 @@ Each enemy is an oCEntitySettingsGo whose components are:
 - "HP", its hit points, fed by the controller (a game hittable);
 - "Body", the game's character physics on one ray under its feet (seeing
   the ground only): the enemy stands on the floor where it was spawned;
-- "Damage", the damage its melee hit deals (activated by an attack);
+- "Damage", the game damage its melee hit deals ("Enemy Attack", for
+  heroes only), "Reach", a detector of the nearest node flagged "Hero"
+  within SWING_REACH, and "Swing", a swipe attack of Damage on what Reach
+  finds, one pass per activation: the attack state's "SwingClock" switches
+  it on at the clip's hit frame (a blow cut short before it hurts nobody);
 - "Profile", its path-finding profile (its radius on the navigation mesh,
   the enemies' areas, never the forbidden ones), and "GoTo", its go-to
   steering along the paths of that profile, both off until a state moves it;
@@ -114,23 +118,31 @@ CLOCKS = {"AttackState": ("AttackClock", "AttackEnd", "off"), "HittedState": ("H
           "DeadState": ("DieClock", "DieEnd", "CAN_CHECK_GROUND_DEATH")}
 # The detector's reach (m), the attack range and approach offset (m).
 DETECT_REACH, ATTACK_RANGE, APPROACH_OFFSET = 6.0, 2.5, 1.0
+# How far the melee blow lands (m): past the attack range, by a hero's
+# node radius and a step.
+SWING_REACH = 3.0
+# The damage's element "Enemy Attack" and its filter: of the eight
+# hittable kinds, for "Hero" (the first), whatever the others.
+ENEMY_ATTACK, HERO_FILTER, FILTERS = 17, 0, 8
 MELEE, STRONG_MELEE = 1, 2
 CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
 # The enemies: hit points, the death-pose bones, height and half width
-# (m), the damage of one melee hit, the push of it (force, duration in s)
-# and the walking speed (m/s).
-# (m/s), its attacker type and its clips' lengths (s) of the timed states.
+# (m), the damage of one melee hit (hit points off a hero: Brannic has 8),
+# the push of it (speed in m/s, duration in s), the walking speed (m/s), its
+# attacker type, its clips' lengths (s) of the timed states and the hit
+# frame of its attack clip (s: where the fist comes down).
 class Enemy:
-    def __init__(self, hit_points, bones, height, half_width, damage, push, speed, aggro, lengths):
+    def __init__(self, hit_points, bones, height, half_width, damage, push, speed, aggro, lengths, hit_frame):
         self.hit_points, self.bones, self.height, self.half_width = hit_points, bones, height, half_width
         self.damage, self.push, self.speed, self.aggro, self.lengths = damage, push, speed, aggro, lengths
+        self.hit_frame = hit_frame
 
 
 ENEMIES = {
-    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 10.0, (5.0, 0.2), 2.5, MELEE,
-                   {"AttackState": 0.8, "HittedState": 0.4, "DeadState": 1.2}),
-    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 25.0, (12.0, 0.4), 1.8, STRONG_MELEE,
-                   {"AttackState": 1.04, "HittedState": 0.4, "DeadState": 1.2}),
+    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, MELEE,
+                   {"AttackState": 0.8, "HittedState": 0.4, "DeadState": 1.2}, 0.5),
+    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 2.0, (12.0, 0.4), 1.8, STRONG_MELEE,
+                   {"AttackState": 1.04, "HittedState": 0.4, "DeadState": 1.2}, 0.65),
 }
 
 CLASSES = dict(road_pursuer.CLASSES)
@@ -146,6 +158,9 @@ CLASSES.update({
     "aggro": "oCK7EntityCpntAggroAttackerSettings[279966453](1.4)<[272380811]",
     "timer": "oCEntityCpntTimerSettings[260117221](1.5)<[207651625]",
     "sender": "oCEntityCpntNamedEventSenderSettings[265537006](1.1)<[207651625]",
+    "closest": "oCGpnDetectorClosestTraverserSettings[278533198](1.0)<[278500505]",
+    "k7damage": "oCK7EntityCpntDamageSettings[274194110](1.6)<[266681790]",
+    "swipe": "oCEntityCpntSwipeAttackSettings[266340559](1.5)<[207651625]",
 })
 # The navigation areas the enemies walk and those they never enter (as the
 # pursuer's), the collision group and mask of enemy bodies.
@@ -244,7 +259,8 @@ def components(w, enemy):
     rows += [("Anim" + clip, "animatic", False, False, w.clip(enemy, clip)) for clip in CLIPS]
     for state, clip in STATES:
         clock = CLOCKS.get(state)
-        rows.append((state, "state", False, False, w.state(clip, [clock[0]] if clock else [], ["Node"] if state == "DeadState" else [])))
+        companions = ([clock[0]] if clock else []) + (["SwingClock"] if state == "AttackState" else [])
+        rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
             rows.append((name, "timer", False, False, w.timer(e.lengths[state], end)))
@@ -258,9 +274,15 @@ def components(w, enemy):
                  w.picker("(null)") +
                  ["f|(null)=0.300000012", "f|(null)=0.100000001", "f|(null)=10", "u|(null)=0", "f|(null)=1.39626336",
                   "f|(null)=1.5", "f|(null)=100", "f|(null)=0.100000001", "f|(null)=1.04719758"]))
-    rows.append(("Damage", "damage", False, True, ["f|(null)=" + w.f(e.damage), "f|(null)=100", "f|(null)=" + w.f(e.push[0]),
-                                                   "f|(null)=" + w.f(e.push[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
-                 w.picker("(null)") + w.picker("(null)")))
+    # The push's scale 1: the push is the knock-back's speed (m/s).
+    rows.append(("Damage", "k7damage", False, True, ["f|(null)=" + w.f(e.damage), "f|(null)=1", "f|(null)=" + w.f(e.push[0]),
+                                                     "f|(null)=" + w.f(e.push[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
+                 w.picker("(null)") + w.picker("(null)") + w.value("(null)", e.damage) + ["i|(null)=%d" % ENEMY_ATTACK] +
+                 w.value("(null)") * 3 + w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) * 2 +
+                 ["u|Vector.Length=%d" % FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == HERO_FILTER else 2) for k in range(FILTERS)]))
+    rows.append(("Reach", "detector", True, False, w.detector_of(road_pursuer.HERO_FLAG, w.reach_index)))
+    rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
+    rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
     rows.append(("Profile", "profile", False, False, w.value("m_oRadius", e.half_width) + ["f|m_fPolySearchSize=25"] +
                  w.area_flags("m_oIncludeFlags", ENEMY_AREAS) + w.area_flags("m_oExcludeFlags", FORBIDDEN_AREAS) +
                  ["u|Vector.Length=6"] + ["f|=1"] * 6))
@@ -285,6 +307,10 @@ def place_around(lines, table, place_object, w, enemy):
     gives w its index, which components() needs."""
     w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, DETECT_REACH),
                                   CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(DETECT_REACH), False)
+    w.reach_index = place_object(lines, table, "The %s's blow's reach: the nearest hero within %g m." % (enemy, SWING_REACH),
+                                 CLASSES["closest"][:CLASSES["closest"].index("[")],
+                                 lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
+                                 w.locator() + w.value("(null)", SWING_REACH), False)
 
 
 def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position):

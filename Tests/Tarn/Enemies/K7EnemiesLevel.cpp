@@ -27,6 +27,8 @@
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Heroes/Combat/oK7Damage.h"
+#include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
 
 namespace
 {
@@ -120,8 +122,8 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		oEK7AttackerType::EType m_eAttacker;
 		char const* m_sWhy;
 	} const rows[] = {
-		{"GruntSettings", 1.7f, 0.35f, 10.f, 30.f, oEK7AttackerType::Melee, "the Grunt: 1.7 m, melee"},
-		{"BruteSettings", 2.1f, 0.5f, 25.f, 60.f, oEK7AttackerType::StrongMelee,
+		{"GruntSettings", 1.7f, 0.35f, 1.f, 30.f, oEK7AttackerType::Melee, "the Grunt: 1.7 m, melee"},
+		{"BruteSettings", 2.1f, 0.5f, 2.f, 60.f, oEK7AttackerType::StrongMelee,
 			"the Brute: taller, wider, a harder hit and more hit points, strong melee"},
 	};
 	oCStreamedGameLevel* arena = nullptr;
@@ -162,6 +164,13 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		ASSERT_NE(damage, nullptr);
 		EXPECT_FLOAT_EQ(damage->Settings().m_fDamage, row.m_fDamage);
 		EXPECT_FALSE(damage->IsActivated());
+		// A game damage: an enemy attack, for heroes only.
+		auto* game = dynamic_cast<oCK7EntityCpntDamage*>(damage);
+		ASSERT_NE(game, nullptr);
+		EXPECT_EQ(game->K7Settings().m_eElement, int(oSK7Element::EnemyAttack));
+		ASSERT_EQ(game->K7Settings().m_aFilter.GetLength(), 8u);
+		EXPECT_TRUE(game->K7Settings().m_aFilter[oSK7EntityCpntHittableFilter::Hero].IsTrue());
+		EXPECT_FALSE(game->K7Settings().m_aFilter[oSK7EntityCpntHittableFilter::Enemy].IsTrue()) << "never another enemy";
 		// Its aggro attacker on its detector, the controller's attacker.
 		auto* aggro = Named<oCK7EntityCpntAggroAttacker>(*entity, "Aggro");
 		ASSERT_NE(aggro, nullptr);
