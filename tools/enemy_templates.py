@@ -16,8 +16,9 @@ Each enemy is an oCEntitySettingsGo whose components are:
 - "Damage", the game damage its melee hit deals ("Enemy Attack", for
   heroes only), "Reach", a detector of the nearest node flagged "Hero"
   within SWING_REACH, and "Swing", a swipe attack of Damage on what Reach
-  finds, one pass per activation: the attack state's "SwingClock" switches
-  it on at the clip's hit frame (a blow cut short before it hurts nobody);
+  finds, one pass per activation: the attack state switches Reach and
+  "SwingClock" on, whose end switches Swing on at the clip's hit frame (a
+  blow cut short before it hurts nobody);
 - "Profile", its path-finding profile (its radius on the navigation mesh,
   the enemies' areas, never the forbidden ones), and "GoTo", its go-to
   steering along the paths of that profile, both off until a state moves it;
@@ -25,6 +26,8 @@ Each enemy is an oCEntitySettingsGo whose components are:
   its feet, the controller's collision volume;
 - "Node", its positioning node (flag "Enemy"), which the hero's blows find;
   the Dead state switches it off, so that blows pass over a body;
+- "SleepState", the controller's sleep far from the heroes (beyond 40 m):
+  it switches "Detect" off while the enemy sleeps;
 - "Detect", a 6 m detector of nodes flagged "Hero" (no line of sight), and
   "Aggro", its aggro attacker on it (Melee for the Grunt, Strong Melee for
   the Brute; in attack range within 2.5 m), the controller's attacker;
@@ -250,6 +253,7 @@ def components(w, enemy):
     links["Physic"] = "Body"
     links["CollisionVolume"] = "Volume"
     links["AggroAttacker"] = "Aggro"
+    links["EntitySleepState"] = "SleepState"
     look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
             "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
         w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
@@ -259,13 +263,17 @@ def components(w, enemy):
     rows += [("Anim" + clip, "animatic", False, False, w.clip(enemy, clip)) for clip in CLIPS]
     for state, clip in STATES:
         clock = CLOCKS.get(state)
-        companions = ([clock[0]] if clock else []) + (["SwingClock"] if state == "AttackState" else [])
+        companions = ([clock[0]] if clock else []) + (["Reach", "SwingClock"] if state == "AttackState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
             rows.append((name, "timer", False, False, w.timer(e.lengths[state], end)))
             rows.append((end, "sender", False, True, w.sender(what)) if what != "off" else
                         (end, "state", False, True, w.names([]) + w.names([state]) + ["u|Vector.Length=0"] * 4))
+    # Asleep far from the heroes: its detector off (its clip stopped with
+    # the state it left), back on at waking.
+    rows.append(("SleepState", "state", False, False, w.names([]) + w.names(["Detect"]) + ["u|Vector.Length=0"] * 2 +
+                 w.names(["Detect"]) + w.names([])))
     rows.append(("Brain", "controller", True, False, w.rows(HITTABLE_ROWS + CONTROLLER_ROWS, links, bones)))
     rows.append(("HP", "hp", True, False, w.picker("(null)", "Brain") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
                  w.union_value("(null)", "", 0, w.f(most), 0, 0)))
@@ -280,7 +288,7 @@ def components(w, enemy):
                  w.picker("(null)") + w.picker("(null)") + w.value("(null)", e.damage) + ["i|(null)=%d" % ENEMY_ATTACK] +
                  w.value("(null)") * 3 + w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) * 2 +
                  ["u|Vector.Length=%d" % FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == HERO_FILTER else 2) for k in range(FILTERS)]))
-    rows.append(("Reach", "detector", True, False, w.detector_of(road_pursuer.HERO_FLAG, w.reach_index)))
+    rows.append(("Reach", "detector", False, False, w.detector_of(road_pursuer.HERO_FLAG, w.reach_index)))
     rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
     rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
     rows.append(("Profile", "profile", False, False, w.value("m_oRadius", e.half_width) + ["f|m_fPolySearchSize=25"] +

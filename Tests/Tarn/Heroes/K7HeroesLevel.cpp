@@ -89,6 +89,16 @@ namespace
 			return look->GetGraphicObject()->GetGeometry().Get() == wanted.Get() ? wanted.Get() : nullptr;
 		}
 
+		// The Grunt's template, from the enemies level loaded beside.
+		oCEntitySettingsGo* GruntTemplate()
+		{
+			oCStreamedGameLevel* enemies = nullptr;
+			if (!m_oScene.GrabStreamer().AddMasterLevel(
+					oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Enemies/Enemies.level.ot")), enemies, true))
+				return nullptr;
+			return dynamic_cast<oCEntitySettingsGo*>(enemies->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")));
+		}
+
 		oCStreamedGameLevel* m_pLevel = nullptr;
 		oCHeroTestBoxes m_oFloor;
 		oCHeroNavMesh m_oNavMesh;
@@ -435,10 +445,7 @@ TEST_F(K7HeroesLevel, AGruntsAttackHurtsBrannicAtItsHitFrameButNotInHisDash)
 	ASSERT_NE(hp, nullptr);
 	ASSERT_FLOAT_EQ(hp->GetHitPoint(), 8.f);
 
-	oCStreamedGameLevel* enemies = nullptr;
-	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(
-		oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Enemies/Enemies.level.ot")), enemies, true));
-	auto* grunt = dynamic_cast<oCEntitySettingsGo*>(enemies->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")));
+	oCEntitySettingsGo* grunt = GruntTemplate();
 	ASSERT_NE(grunt, nullptr);
 	oCEntity* enemy = Spawn(grunt->GrabEntitySettings());
 	ASSERT_NE(enemy, nullptr);
@@ -513,4 +520,104 @@ TEST_F(K7HeroesLevel, AGruntsAttackHurtsBrannicAtItsHitFrameButNotInHisDash)
 	EXPECT_TRUE(blown) << "the blow reached him";
 	EXPECT_TRUE(dashedAtBlow) << "in his dash";
 	EXPECT_FLOAT_EQ(hp->GetHitPoint(), 7.f) << "the dash takes nothing";
+}
+
+// A blow of each hero's strike on a Grunt between them: the player's takes
+// its 10 hit points, the computer-driven partner's only the reduced amount
+// of his settings (5).
+TEST_F(K7HeroesLevel, ThePartnersBlowTakesItsReducedAmount)
+{
+	oCEntity* brannic = SpawnTemplate("BrannicSettings");
+	oCEntity* gorvald = SpawnTemplate("GorvaldSettings");
+	ASSERT_TRUE(brannic && gorvald);
+	oCQuaternion const north = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
+	brannic->Teleport(oCVec3(-1.f, 0.f, 12.f), north);
+	gorvald->Teleport(oCVec3(1.f, 0.f, 12.f), north);
+	Frame();
+	auto* b = Named<oCHeroCtl>(*brannic, "Controller");
+	auto* g = Named<oCHeroCtl>(*gorvald, "Controller");
+	ASSERT_TRUE(b && g);
+	ASSERT_TRUE(b->IsPlayerDriven());
+	ASSERT_FALSE(g->IsPlayerDriven()) << "in solo play Gorvald is the partner";
+	oCEntitySettingsGo* grunt = GruntTemplate();
+	ASSERT_NE(grunt, nullptr);
+	struct oSRow
+	{
+		oCEntity* m_pHero;
+		float m_fLost;
+		char const* m_szWhy;
+	} const rows[] = {
+		{brannic, 10.f, "the player's blow: its full amount"},
+		{gorvald, 5.f, "the partner's blow: the reduced amount"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCEntity* enemy = Spawn(grunt->GrabEntitySettings());
+		ASSERT_NE(enemy, nullptr);
+		enemy->Teleport(row.m_pHero->GetPosition() + oCVec3(0.f, 0.f, 1.2f), north);
+		Frame();
+		auto* hp = Find<oCEntityCpntHitPoint>(*enemy);
+		ASSERT_NE(hp, nullptr);
+		float const before = hp->GetHitPoint();
+		oIEntityCpnt::SafeActivate(Named<oIEntityCpnt>(*row.m_pHero, "Strike"));
+		Frame();
+		EXPECT_FLOAT_EQ(before - hp->GetHitPoint(), row.m_fLost);
+		enemy->Teleport(oCVec3(-30.f, 0.f, -30.f), north);
+		Frame();
+	}
+}
+
+// Two Grunts of the enemies level and Brannic: one 41 m away on x sleeps
+// (its detector off), the other, 10 m away, stays awake in Base; Brannic
+// coming within 40 m wakes the first in Base, and leaving both beyond 40 m
+// puts both to sleep (never in a first frame: both start in Base). The
+// trace: each phase's state changes.
+TEST_F(K7HeroesLevel, GruntsFarFromTheHeroesSleepAndWakeAsHeComesBack)
+{
+	typedef oCK7EntityCpntCrazyEnemyController oCEnemyCtl;
+	typedef oSK7EnemyState S;
+	oCEntity* brannic = SpawnTemplate("BrannicSettings");
+	ASSERT_NE(brannic, nullptr);
+	oCQuaternion const north = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
+	brannic->Teleport(oCVec3(0.f, 0.f, 12.f), north);
+	Frame();
+	ASSERT_TRUE(m_oScene.GrabBrannic().IsRegistered());
+	oCEntitySettingsGo* grunt = GruntTemplate();
+	ASSERT_NE(grunt, nullptr);
+	oCEntity* far = Spawn(grunt->GrabEntitySettings());
+	oCEntity* near = Spawn(grunt->GrabEntitySettings());
+	ASSERT_TRUE(far && near);
+	far->Teleport(oCVec3(41.f, 0.f, 12.f), north);
+	near->Teleport(oCVec3(10.f, 0.f, 12.f), north);
+	oCEnemyCtl* const brains[2] = {Named<oCEnemyCtl>(*far, "Brain"), Named<oCEnemyCtl>(*near, "Brain")};
+	ASSERT_TRUE(brains[0] && brains[1]);
+	auto name = [](S::EType s) { return s == S::EntitySleep ? "EntitySleep" : s == S::Base ? "Base"
+																						   : "other"; };
+	std::string trace;
+	S::EType last[2] = {S::Count, S::Count};
+	auto phase = [&](char const* title, int frames) {
+		trace += std::string(trace.empty() ? "" : " | ") + title + ":";
+		for (int f = 0; f < frames; ++f)
+		{
+			Frame();
+			for (int k = 0; k < 2; ++k)
+				if (brains[k]->GetState() != last[k])
+				{
+					last[k] = brains[k]->GetState();
+					trace += std::string(" ") + (k == 0 ? "A " : "B ") + name(last[k]);
+				}
+		}
+	};
+	phase("apart", 60);
+	EXPECT_TRUE(Named<oIEntityCpnt>(*far, "SleepState")->IsActivated());
+	EXPECT_FALSE(Named<oIEntityCpnt>(*far, "Detect")->IsActivated()) << "asleep, its detector off";
+	EXPECT_TRUE(Named<oIEntityCpnt>(*near, "Detect")->IsActivated());
+	brannic->Teleport(oCVec3(20.f, 0.f, 12.f), north);
+	phase("he comes within 40 m", 60);
+	EXPECT_FALSE(Named<oIEntityCpnt>(*far, "SleepState")->IsActivated());
+	EXPECT_TRUE(Named<oIEntityCpnt>(*far, "Detect")->IsActivated()) << "awake, its detector on again";
+	brannic->Teleport(oCVec3(-35.f, 0.f, 12.f), north);
+	phase("he leaves both beyond 40 m", 60);
+	EXPECT_EQ(trace, "apart: A Base B Base A EntitySleep | he comes within 40 m: A Base | he leaves both beyond 40 m: A EntitySleep B EntitySleep");
 }
