@@ -13,13 +13,20 @@ Each enemy is an oCEntitySettingsGo whose components are:
 - "HP", its hit points, fed by the controller (a game hittable);
 - "Body", the game's character physics on one ray under its feet (seeing
   the ground only): the enemy stands on the floor where it was spawned;
-- "Damage", the damage its melee hit deals (activated by an attack);
+- "Damage", the game damage its melee hit deals ("Enemy Attack", for
+  heroes only), "Reach", a detector of the nearest node flagged "Hero"
+  within SWING_REACH, and "Swing", a swipe attack of Damage on what Reach
+  finds, one pass per activation: the attack state switches Reach and
+  "SwingClock" on, whose end switches Swing on at the clip's hit frame (a
+  blow cut short before it hurts nobody);
 - "Profile", its path-finding profile (its radius on the navigation mesh,
   the enemies' areas, never the forbidden ones);
 - "Volume", its collision volume: a box of its height and width standing on
   its feet, the controller's collision volume;
 - "Node", its positioning node (flag "Enemy"), which the hero's blows find;
   the Dead state switches it off, so that blows pass over a body;
+- "SleepState", the controller's sleep far from the heroes (beyond 40 m):
+  it switches "Detect" off while the enemy sleeps;
 - "Detect", a 6 m detector of nodes flagged "Hero" (no line of sight), and
   "Aggro", its aggro attacker on it (Melee for the Grunt, Strong Melee for
   the Brute; in attack range within 2.5 m), the controller's attacker;
@@ -129,6 +136,12 @@ CLOCKS = {"AttackState": ("AttackClock", "AttackEnd", "off"), "HittedState": ("H
           "DeadState": ("DieClock", "DieEnd", "CAN_CHECK_GROUND_DEATH")}
 # The detector's reach (m), the attack range and approach offset (m).
 DETECT_REACH, ATTACK_RANGE, APPROACH_OFFSET = 6.0, 2.5, 1.0
+# How far the melee blow lands (m): past the attack range, by a hero's
+# node radius and a step.
+SWING_REACH = 3.0
+# The damage's element "Enemy Attack" and its filter: of the eight
+# hittable kinds, for "Hero" (the first), whatever the others.
+ENEMY_ATTACK, HERO_FILTER, FILTERS = 17, 0, 8
 MELEE, STRONG_MELEE, LEADER = 1, 2, 5
 CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
 # The states in which an enemy walks: its go-to steering and character move
@@ -152,27 +165,29 @@ FREE, WAVE = "free", "wave"
 WAVE_REACH = 32.0
 ROAMING = ("wander",)
 # The enemies: hit points, the death-pose bones, height and half width
-# (m), the damage of one melee hit, the push of it (force, duration in s)
-# and the walking speed (m/s).
-# (m/s), its attacker type and its clips' lengths (s) of the timed states.
-# The clips' animation sources are the enemy's own (<Enemy><Clip>.animsrc)
-# unless it borrows another's (skeleton), its extra clips, and the clip
-# of a state it plays otherwise.
+# (m), the damage of one melee hit (hit points off a hero: Brannic has 8),
+# the push of it (speed in m/s, duration in s), the walking speed (m/s), its
+# attacker type, its clips' lengths (s) of the timed states and the hit
+# frame of its attack clip (s: where the fist comes down). The clips'
+# animation sources are the enemy's own (<Enemy><Clip>.animsrc) unless it
+# borrows another's (skeleton), its extra clips, and the clip of a state it
+# plays otherwise.
 class Enemy:
-    def __init__(self, hit_points, bones, height, half_width, damage, push, speed, aggro, lengths, skeleton=None, extra_clips=(),
-                 state_clips=None):
+    def __init__(self, hit_points, bones, height, half_width, damage, push, speed, aggro, lengths, hit_frame, skeleton=None,
+                 extra_clips=(), state_clips=None):
         self.hit_points, self.bones, self.height, self.half_width = hit_points, bones, height, half_width
         self.damage, self.push, self.speed, self.aggro, self.lengths = damage, push, speed, aggro, lengths
+        self.hit_frame = hit_frame
         self.skeleton, self.extra_clips, self.state_clips = skeleton, tuple(extra_clips), dict(state_clips or {})
 
 
 ENEMIES = {
-    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 10.0, (5.0, 0.2), 2.5, MELEE,
-                   {"AttackState": 0.8, "HittedState": 0.4, "DeadState": 1.2}),
-    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 25.0, (12.0, 0.4), 1.8, STRONG_MELEE,
-                   {"AttackState": 1.04, "HittedState": 0.4, "DeadState": 1.2}),
-    "Captain": Enemy(40.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 10.0, (5.0, 0.2), 2.5, LEADER,
-                     {"AttackState": 1.2, "HittedState": 0.4, "DeadState": 1.2}, skeleton="Grunt", extra_clips=("Buff",),
+    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, MELEE,
+                   {"AttackState": 0.8, "HittedState": 0.4, "DeadState": 1.2}, 0.5),
+    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 2.0, (12.0, 0.4), 1.8, STRONG_MELEE,
+                   {"AttackState": 1.04, "HittedState": 0.4, "DeadState": 1.2}, 0.65),
+    "Captain": Enemy(40.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, LEADER,
+                     {"AttackState": 1.2, "HittedState": 0.4, "DeadState": 1.2}, 0.6, skeleton="Grunt", extra_clips=("Buff",),
                      state_clips={"AttackState": "Buff"}),
 }
 # Each enemy's behaviours: name, kind, the states that switch it on.
@@ -213,6 +228,9 @@ CLASSES.update({
     "look_attack": "oCK7EntityCpntLookAtPlayerAndLaunchAttackEnemyBehaviorSettings[280312177](1.0)<[274528044]",
     "captain": "oCK7EntityCpntTargetFoundCaptainBehaviorSettings[285604937](1.2)<[274528044]",
     "k7move": "oCK7EntityCpntCharacterMoveSettings[274779332](1.4)<[207651625]",
+    "closest": "oCGpnDetectorClosestTraverserSettings[278533198](1.0)<[278500505]",
+    "k7damage": "oCK7EntityCpntDamageSettings[274194110](1.6)<[266681790]",
+    "swipe": "oCEntityCpntSwipeAttackSettings[266340559](1.5)<[207651625]",
 })
 # The navigation areas the enemies walk and those they never enter (as the
 # pursuer's), the collision group and mask of enemy bodies.
@@ -340,6 +358,7 @@ def components(w, enemy, role=FREE):
     links["Physic"] = "Body"
     links["CollisionVolume"] = "Volume"
     links["AggroAttacker"] = "Aggro"
+    links["EntitySleepState"] = "SleepState"
     look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
             "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
         w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
@@ -353,7 +372,7 @@ def components(w, enemy, role=FREE):
         clip = e.state_clips.get(state, clip)
         clock = CLOCKS.get(state)
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
-            (["GoTo", "Move"] if state in movers else [])
+            (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
@@ -367,6 +386,10 @@ def components(w, enemy, role=FREE):
                         (end, "state", False, True, w.names([]) + w.names([state]) + ["u|Vector.Length=0"] * 4))
     for name, kind, _ in behaviours:
         rows.append((name, kind, False, False, w.behaviour(kind, enemy)))
+    # Asleep far from the heroes: its detector off (its clip stopped with
+    # the state it left), back on at waking.
+    rows.append(("SleepState", "state", False, False, w.names([]) + w.names(["Detect"]) + ["u|Vector.Length=0"] * 2 +
+                 w.names(["Detect"]) + w.names([])))
     rows.append(("Brain", "controller", True, False, w.rows(HITTABLE_ROWS + CONTROLLER_ROWS, links, bones)))
     rows.append(("HP", "hp", True, False, w.picker("(null)", "Brain") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
                  w.union_value("(null)", "", 0, w.f(most), 0, 0)))
@@ -375,9 +398,15 @@ def components(w, enemy, role=FREE):
                  w.picker("(null)") +
                  ["f|(null)=0.300000012", "f|(null)=0.100000001", "f|(null)=10", "u|(null)=0", "f|(null)=1.39626336",
                   "f|(null)=1.5", "f|(null)=100", "f|(null)=0.100000001", "f|(null)=1.04719758"]))
-    rows.append(("Damage", "damage", False, True, ["f|(null)=" + w.f(e.damage), "f|(null)=100", "f|(null)=" + w.f(e.push[0]),
-                                                   "f|(null)=" + w.f(e.push[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
-                 w.picker("(null)") + w.picker("(null)")))
+    # The push's scale 1: the push is the knock-back's speed (m/s).
+    rows.append(("Damage", "k7damage", False, True, ["f|(null)=" + w.f(e.damage), "f|(null)=1", "f|(null)=" + w.f(e.push[0]),
+                                                     "f|(null)=" + w.f(e.push[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
+                 w.picker("(null)") + w.picker("(null)") + w.value("(null)", e.damage) + ["i|(null)=%d" % ENEMY_ATTACK] +
+                 w.value("(null)") * 3 + w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) * 2 +
+                 ["u|Vector.Length=%d" % FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == HERO_FILTER else 2) for k in range(FILTERS)]))
+    rows.append(("Reach", "detector", False, False, w.detector_of(road_pursuer.HERO_FLAG, w.reach_index)))
+    rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
+    rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
     rows.append(("Profile", "profile", True, False, w.value("m_oRadius", e.half_width) + ["f|m_fPolySearchSize=25"] +
                  w.area_flags("m_oIncludeFlags", ENEMY_AREAS) + w.area_flags("m_oExcludeFlags", FORBIDDEN_AREAS) +
                  ["u|Vector.Length=6"] + ["f|=1"] * 6))
@@ -403,6 +432,10 @@ def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH):
     gives w its index, which components() needs."""
     w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, reach),
                                   CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(reach), False)
+    w.reach_index = place_object(lines, table, "The %s's blow's reach: the nearest hero within %g m." % (enemy, SWING_REACH),
+                                 CLASSES["closest"][:CLASSES["closest"].index("[")],
+                                 lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
+                                 w.locator() + w.value("(null)", SWING_REACH), False)
 
 
 def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position, role=FREE, template_name=None):

@@ -32,6 +32,8 @@
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Heroes/Combat/oK7Damage.h"
+#include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
 
 namespace
 {
@@ -128,10 +130,10 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		char const* m_sBaseBehavior;
 		char const* m_sWhy;
 	} const rows[] = {
-		{"GruntSettings", 1.7f, 0.35f, 10.f, 30.f, oEK7AttackerType::Melee, "Wander", "the Grunt: 1.7 m, melee, wandering"},
-		{"BruteSettings", 2.1f, 0.5f, 25.f, 60.f, oEK7AttackerType::StrongMelee, "Hold",
+		{"GruntSettings", 1.7f, 0.35f, 1.f, 30.f, oEK7AttackerType::Melee, "Wander", "the Grunt: 1.7 m, melee, wandering"},
+		{"BruteSettings", 2.1f, 0.5f, 2.f, 60.f, oEK7AttackerType::StrongMelee, "Hold",
 			"the Brute: taller, wider, a harder hit and more hit points, strong melee, holding its post"},
-		{"CaptainSettings", 1.7f, 0.35f, 10.f, 40.f, oEK7AttackerType::Leader, "Wander", "the Captain: the Grunt's build, the leader"},
+		{"CaptainSettings", 1.7f, 0.35f, 1.f, 40.f, oEK7AttackerType::Leader, "Wander", "the Captain: the Grunt's build, the leader"},
 	};
 	oCStreamedGameLevel* arena = nullptr;
 	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
@@ -173,6 +175,13 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		ASSERT_NE(damage, nullptr);
 		EXPECT_FLOAT_EQ(damage->Settings().m_fDamage, row.m_fDamage);
 		EXPECT_FALSE(damage->IsActivated());
+		// A game damage: an enemy attack, for heroes only.
+		auto* game = dynamic_cast<oCK7EntityCpntDamage*>(damage);
+		ASSERT_NE(game, nullptr);
+		EXPECT_EQ(game->K7Settings().m_eElement, int(oSK7Element::EnemyAttack));
+		ASSERT_EQ(game->K7Settings().m_aFilter.GetLength(), 8u);
+		EXPECT_TRUE(game->K7Settings().m_aFilter[oSK7EntityCpntHittableFilter::Hero].IsTrue());
+		EXPECT_FALSE(game->K7Settings().m_aFilter[oSK7EntityCpntHittableFilter::Enemy].IsTrue()) << "never another enemy";
 		// Its aggro attacker on its detector, the controller's attacker.
 		auto* aggro = Named<oCK7EntityCpntAggroAttacker>(*entity, "Aggro");
 		ASSERT_NE(aggro, nullptr);

@@ -125,13 +125,18 @@ void oCEnemyCtl::Hit(oCEntityHitData const& received)
 			UpdateAlertPos(noise);
 		return;
 	}
-	// 5. A hero's blow.
+	// 5. A hero's blow; the computer-driven partner's takes its settings'
+	// reduced amount, and barely pushes an iced enemy.
 	oCK7EntityCpntHeroController* const hero = HitFind<oCK7EntityCpntHeroController>(attacker);
 	if (hero)
 	{
 		_Publish(oSK7EnemySignal::SecondHero, oCEntityValueUnion(hero->m_bIsGorvald));
-		if (!hero->m_bPlayerMachineActive && IsStateIced())
-			damage.m_fPushForce /= 10.f;
+		if (!hero->m_bPlayerMachineActive)
+		{
+			damage.m_fDamage = hero->HeroSettings().m_fSpare217;
+			if (IsStateIced())
+				damage.m_fPushForce /= 10.f;
+		}
 	}
 	// 6.-8.
 	if (damage.m_eElement == E::Magnetic)
