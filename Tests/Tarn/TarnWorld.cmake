@@ -16,8 +16,9 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaContinueRoad.cpp
 )
-# The hazards: geysers, wind zones.
+# The hazards: geysers, wind zones, icicles, tents, crate stacks, canopy lights.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Geyser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7WindZone.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7Icicle.cpp
 )
