@@ -21,4 +21,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Geyser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7WindZone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Icicle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7CrateStack.cpp
 )

@@ -74,6 +74,15 @@ void oCK7EntityCpntCrateStackSettings::OnGameUnregister(oCEntitySettings& owner)
 void oCK7EntityCpntCrateStack::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oCK7EntityCpntCrateStack)
 
+void oCK7EntityCpntCrateStack::Destroy()
+{
+	for (oCK7Crate const& crate : m_aCrates)
+		crate.m_pEntity->m_oDestroyedSignal.Remove(this, &oCK7EntityCpntCrateStack::_RemoveCrateFromList);
+	m_aCrates.Clear();
+	m_bFalling = false;
+	oCK7EntityCpntHittable::Destroy();
+}
+
 void oCK7EntityCpntCrateStack::Link()
 {
 	oCK7EntityCpntHittable::Link();

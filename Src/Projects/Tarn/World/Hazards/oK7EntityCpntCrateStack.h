@@ -65,6 +65,9 @@ public:
 
 	oCK7EntityCpntCrateStackSettings const& Settings() const { return GetSettingsAs<oCK7EntityCpntCrateStackSettings>(); }
 
+	// The crates outlive the stack (they belong to the scene): it stops
+	// listening to them.
+	void Destroy() override;
 	void Link() override;
 	void Unlink() override;
 	oTEntityValueSignal* GrabValueSignal(int id) override;
