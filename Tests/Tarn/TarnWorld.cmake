@@ -22,4 +22,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7WindZone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Icicle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7CrateStack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7Tent.cpp
 )
