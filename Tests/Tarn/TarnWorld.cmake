@@ -23,4 +23,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Icicle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7CrateStack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Tent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7CanopyLight.cpp
 )
