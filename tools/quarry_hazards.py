@@ -8,11 +8,18 @@
                          them, the stack piles them (a quarter turn each,
                          within 0.1 rad) and a blow breaks the crate at its
                          height, the ones above falling into its place
+    QuarryTent           a Grunt tent on the approach's east side, its door
+                         towards the path: 10 hit points, two Grunts
+                         ("enemies:GruntSettings") 3 s after the start and
+                         again 3 s after each death, at most two alive at
+                         once; they leave through the door (stunned once the
+                         tent is down, but on Hard)
 
 Values as the level stores them; called through place_yard(lines, table,
 helpers)."""
 
 import enemy_templates
+import make_arena_level as arena
 import quarry_movers
 
 CLASSES = {
@@ -23,6 +30,9 @@ CLASSES = {
     "enemy_spawner": "oCK7EntityCpntEnemySpawnerSettings[273923000](1.14)<[207651625]",
     "listener": "oCEntityCpntNamedEventListenerSettings[278935827](1.1)<[207651625]",
     "despawn": "oCEntityCpntDespawnSettings[265043361](1.0)<[207651625]",
+    "tent": "oCK7EntityCpntTentControllerSettings[280847802](1.5)<[274195053]",
+    "hp": enemy_templates.CLASSES["hp"],
+    "timer": enemy_templates.CLASSES["timer"],
 }
 CRATE_TEMPLATE = "QuarryCrateSettings"
 # The template's own place: out of the way, under the approach's floor.
@@ -30,6 +40,9 @@ TEMPLATE_AT = (0.0, -10.0, -30.0)
 CRATE_SIZE = 1.0
 STACK_NAME, STACK_AT, STACK_COUNT = "QuarryCrateStack", (-2.5, 0.0, -6.0), 3
 EVENTS = ("OBJECT_DESTROYED", "OBJECT_DESTROYED_BY_MAGNETIC")
+# The tent, turned a quarter so that its door (local +Z) faces west.
+TENT_NAME, TENT_AT, TENT_ROTATION = "QuarryTent", (2.8, 0.0, -11.0), (0.0, -0.707106769, 0.0, 0.707106769)
+TENT_HALF, TENT_HIT_POINTS, TENT_CAP, TENT_GRUNTS, TENT_DELAY = (1.2, 0.8, 1.2), 10.0, 2, 2, 3.0
 
 
 def listener(w, event):
@@ -52,6 +65,22 @@ def crate_spawner(w):
         ["f|(null)=0", "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=", "b|(null)=0", "u|(null)=94"] + \
         w.picker("(null)") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", STACK_COUNT, 0) + ["b|(null)=0"] + \
         w.union_value("(null)", "", 0, "0", 0, 0) + w.union_value("(null)", "", 0, "0", 0, 0) + ["b|(null)=1"]
+
+
+def tent(w):
+    """The tent's settings: the hittable, no reaction components, stun 4 s,
+    exit 0.5 m, side blows from 2 m, no exit component, the cap."""
+    return w.head("Tent", True) + quarry_movers.hittable(w) + w.picker("(null)") * 7 + ["f|(null)=4", "f|(null)=0.5"] + \
+        w.value("(null)", 2.0) + w.picker("(null)") + w.union_value("(null)", "", 1, "0", TENT_CAP, 0)
+
+
+def tent_door(w):
+    """The tent's Grunts: two at its place, when "DoorClock" ends; each death
+    starts the clock again."""
+    return w.head("Door", False) + ["i|(null)=2", "s|(null)=" + arena.GRUNT_TEMPLATE] + w.locator() + \
+        ["f|(null)=0", "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=", "b|(null)=0", "u|(null)=94"] + \
+        w.picker("(null)", "DoorClock") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", TENT_GRUNTS, 0) + \
+        ["b|(null)=0"] + w.union_value("(null)", "", 0, "0", 0, 0) + w.union_value("(null)", "", 0, "0", 0, 0) + ["b|(null)=1"]
 
 
 def place_yard(lines, table, h):
@@ -88,3 +117,35 @@ def place_yard(lines, table, h):
     stack.append(place(lines, table, "The crate stack's box, round its three crates.", name("volume"), lambda index: volume, False))
     place(lines, table, "The crate stack on the approach's west side.", "oCEntitySpawnerGo",
           lambda index: h["spawner_block"](STACK_NAME, STACK_AT, stack), True)
+
+    hp = "%g" % TENT_HIT_POINTS
+    own = [place(lines, table, "The tent's look.", look_class, lambda index: h["look"]("QuarryTent"), False),
+           place(lines, table, "The tent's box.", name("volume"),
+                 lambda index: w.head("Volume", True) + quarry_movers.box_volume(w, c, TENT_HALF), False),
+           place(lines, table, "The tent's controller: at most two of its Grunts alive.", name("tent"), lambda index: tent(w), False),
+           place(lines, table, "The tent's hit points.", name("hp"),
+                 lambda index: w.head("HP", True) + w.picker("(null)", "Tent") + w.picker("(null)") * 3 + ["f|(null)=" + hp] +
+                 w.union_value("(null)", "", 0, hp, 0, 0), False),
+           place(lines, table, "The tent's Grunts.", name("enemy_spawner"), lambda index: tent_door(w), False),
+           place(lines, table, "The tent's clock: its Grunts %g s after the start or a death." % TENT_DELAY, name("timer"),
+                 lambda index: w.head("DoorClock", True) + w.timer(TENT_DELAY, "Door"), False)]
+    block = h["spawner_block"](TENT_NAME, TENT_AT, own)
+    place(lines, table, "The Grunt tent on the approach's east side, its door facing the path.", "oCEntitySpawnerGo",
+          lambda index: turned(h, block, TENT_NAME, TENT_AT, TENT_ROTATION), True)
+
+
+def turned(h, block, name, at, rotation):
+    """A spawner block with its rotation set (the four numbers after its
+    position)."""
+    head = len(h["object_head"](name, True))
+    out = list(block)
+    out[head + 3:head + 7] = ["f|(null)=" + h["float_text"](v) for v in rotation]
+    return out
+
+
+def yard_meshes(ground):
+    """The tent's look: a box of cloth-coloured stone, its base at y = 0."""
+    x, y, z = TENT_HALF
+    return {"QuarryTent.meshsrc": ["# The quarry's Grunt tent: %g m by %g m, %g m high, its base at y = 0; written by tools/quarry_hazards.py."
+                                   % (2 * x, 2 * z, 2 * y), "shape box %g %g %g" % (2 * x, 2 * y, 2 * z), "at 0 %g 0" % y,
+                                   "material Materials/Crate.mat.ot"]}

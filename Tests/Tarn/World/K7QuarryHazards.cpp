@@ -1,7 +1,7 @@
 // The quarry approach's hazards as the cooked level holds them: the crate
 // stack piles its three crates, a blow breaks the one at its height (the
 // crate goes through its own listeners) and the crate above falls into its
-// place.
+// place; the tent sends its two Grunts out through its door after 3 s.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/World/Hazards/oK7EntityCpntCrateStack.h"
+#include "Tarn/World/Hazards/oK7EntityCpntTentController.h"
 
 namespace
 {
@@ -80,4 +82,23 @@ TEST_F(K7QuarryHazards, TheCrateStackBreaksCrateByCrate)
 	EXPECT_TRUE(middleGone) << "the crate's own listeners break it";
 	EXPECT_FALSE(stack->IsFalling());
 	EXPECT_FLOAT_EQ(top->GetPosition().m_fY, 1.f) << "the top crate fell into the freed place";
+}
+
+TEST_F(K7QuarryHazards, TheTentSendsItsGruntsOutOfTheDoor)
+{
+	auto* tent = On<oCK7EntityCpntTentController>("QuarryTent");
+	ASSERT_NE(tent, nullptr);
+	EXPECT_EQ(tent->GetMaxEnemies(), 2u);
+	for (int i = 0; i < 170; ++i)
+		Frame();
+	EXPECT_TRUE(tent->GetSpawnedEnemies().IsEmpty()) << "2.8 s: none yet";
+	for (int i = 0; i < 20; ++i)
+		Frame();
+	ASSERT_EQ(tent->GetSpawnedEnemies().GetLength(), 2u) << "3 s: two Grunts";
+	for (oCEntity* grunt : tent->GetSpawnedEnemies())
+	{
+		auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+		ASSERT_NE(brain, nullptr);
+		EXPECT_TRUE(brain->IsStateForcedToMove() || grunt->GetPosition().m_fX < 2.8f) << "sent out west, through the door";
+	}
 }
