@@ -3,6 +3,7 @@
 // crate, the events raised on the crates and the turn of each crate.
 
 #include "K7WorldFixture.h"
+#include "../LegacyForms.h"
 
 #include <cmath>
 #include <string>
@@ -345,4 +346,32 @@ TEST(K7CrateStackSettings, StoredFormRoundTrips)
 		oDelete(&loaded);
 	}
 	oDelete(&current);
+}
+
+// The first files stored the stack straight on the component settings,
+// without the hittable between: they load, the hittable at its defaults.
+TEST(K7CrateStackSettings, OldDirectBaseFilesLoad)
+{
+	using namespace oLegacyForms;
+	oSLegacyFile old;
+	old.m_aoClasses = {c_oSerializable, c_oCpntSettings, c_oPicker, {"oCK7EntityCpntCrateStackSettings", 293554338, 0, 207651625}};
+	old.m_aoItems = oCpntSettingsItems("Stack");
+	oAddPicker(old.m_aoItems, "", "Box", "Box");
+	for (char const* f : {"5", "1", "0.8", "1"})
+		old.m_aoItems.push_back({'f', "", f});
+	oAddPicker(old.m_aoItems, "", "Crates", "Crates");
+	for (bool asBinary : {false, true})
+	{
+		SCOPED_TRACE(asBinary ? "binary" : "text");
+		auto& loaded = oTestNewRecord<oCK7EntityCpntCrateStackSettings>();
+		ASSERT_TRUE(oTestLoadObject(loaded, asBinary ? old.Binary() : old.Text(), asBinary));
+		EXPECT_EQ(loaded.GetCpntId(), oCHashId("Stack"));
+		EXPECT_EQ(loaded.m_oCollisionVolumeCpnt.GetHashId(), oCHashId("Box"));
+		EXPECT_FLOAT_EQ(loaded.m_fGravity, 5.f);
+		EXPECT_FLOAT_EQ(loaded.m_v3CrateSize.m_fY, 0.8f);
+		EXPECT_EQ(loaded.m_oCrateSpawnerCpnt.GetHashId(), oCHashId("Crates"));
+		EXPECT_FLOAT_EQ(loaded.m_fRotationJitter, 0.1f) << "a later field at its default";
+		EXPECT_FLOAT_EQ(loaded.m_fComboIncrementMultiplier, 1.f) << "the hittable at its defaults";
+		oDelete(&loaded);
+	}
 }

@@ -42,7 +42,10 @@ oIMetaClass const* oCK7EntityCpntCrateStackSettings::GetCpntMetaClass() const
 
 bool oCK7EntityCpntCrateStackSettings::Serialize(oISerializer& s)
 {
-	if (!oCK7EntityCpntHittableSettings::Serialize(s))
+	// An old record holds no hittable: the hittable keeps its defaults.
+	bool const withoutHittable = !s.IsSaving() && m_bStoredWithoutHittable;
+	m_bStoredWithoutHittable = false;
+	if (withoutHittable ? !oIEntityCpntSettings::Serialize(s) : !oCK7EntityCpntHittableSettings::Serialize(s))
 		return false;
 	unsigned const minor = s.IsSaving() ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
 	if (minor > c_uMinor)
@@ -53,6 +56,19 @@ bool oCK7EntityCpntCrateStackSettings::Serialize(oISerializer& s)
 	if (minor >= 1 && !s.Serialize(m_fRotationJitter, nullptr))
 		return false;
 	return minor < 2 || s.Serialize(m_oEmptyCpnt, nullptr);
+}
+
+bool oCK7EntityCpntCrateStackSettings::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
+{
+	if (info.HandleNewIntermediateClass(oIEntityCpntSettings::ClassName(), oCK7EntityCpntHittableSettings::ClassName(), false, 1, 0))
+	{
+		// Two levels came in (the game's hittable and the engine's): the
+		// component settings' own entry is read from the file's table.
+		++info.m_iSkip;
+		m_bStoredWithoutHittable = true;
+		return true;
+	}
+	return oCK7EntityCpntHittableSettings::OnLoadingChangedClassHierarchy(info);
 }
 
 void oCK7EntityCpntCrateStackSettings::OnGameRegister(oCEntitySettings& owner)

@@ -37,6 +37,9 @@ public:
 	oCK7EntityCpntCrateStackSettings();
 	oIMetaClass const* GetCpntMetaClass() const override;
 	bool Serialize(oISerializer& s) override;
+	// The hittable inserted under a file that names the component settings
+	// as the direct base.
+	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 	void OnGameRegister(oCEntitySettings& owner) override;
 	void OnGameUnregister(oCEntitySettings& owner) override;
 	int GetDisplayPriority() const override { return 1000; }
@@ -47,6 +50,9 @@ public:
 	oCEntityCpntPicker m_oCrateSpawnerCpnt;          // oCK7EntityCpntEnemySpawner
 	float m_fRotationJitter = 0.1f;                  // [Units: rad] either way
 	oCEntityCpntPicker m_oEmptyCpnt;                 // played when the last crate goes
+
+private:
+	bool m_bStoredWithoutHittable = false; // set while an old record is read
 };
 
 class oCK7EntityCpntCrateStack : public oCK7EntityCpntHittable
