@@ -3,6 +3,7 @@
 // crate, the events raised on the crates and the turn of each crate.
 
 #include "K7WorldFixture.h"
+#include "K7HazardTaps.h"
 #include "../LegacyForms.h"
 
 #include <cmath>
@@ -26,22 +27,6 @@ namespace
 	{
 		void On(oCGameNamedEvent const& e) { m_asNames.emplace_back(e.GetName().GetPtr()); }
 		std::vector<std::string> m_asNames;
-	};
-
-	struct oSCrateCount
-	{
-		unsigned m_uCount = 0;
-		void On(oIEntityCpnt&) { ++m_uCount; }
-	};
-
-	// Every value a component sends on one signal.
-	struct oSCrateTap
-	{
-		oSCrateTap(oIEntityCpnt& cpnt, int id) : m_pSignal(cpnt.GrabValueSignal(id)) { m_pSignal->Add(this, &oSCrateTap::On); }
-		~oSCrateTap() { m_pSignal->Remove(this, &oSCrateTap::On); }
-		void On(oCEntityValueUnion const& v) { m_aValues.push_back(v); }
-		oTEntityValueSignal* m_pSignal;
-		std::vector<oCEntityValueUnion> m_aValues;
 	};
 
 	// Yaw of a turn about +Y, in [0, 2 pi).
@@ -89,7 +74,7 @@ namespace
 			oSStack* s = FindOn<oSStack>(go);
 			if (!s)
 				return nullptr;
-			s->GrabEntity().FindFirstEntityCpnt(oCHashId("Empty"), false)->m_oActivatedSignal.Add(&m_oEmpty, &oSCrateCount::On);
+			s->GrabEntity().FindFirstEntityCpnt(oCHashId("Empty"), false)->m_oActivatedSignal.Add(&m_oEmpty, &K7HazardCount::On);
 			m_apCrates.clear();
 			m_aoEvents.clear();
 			m_aoEvents.resize(s->GetCrates().GetLength());
@@ -129,7 +114,7 @@ namespace
 		bool m_bModel = false;
 		std::vector<oCEntity*> m_apCrates; // as stacked, bottom first
 		std::vector<oSCrateEvents> m_aoEvents;
-		oSCrateCount m_oEmpty;
+		K7HazardCount m_oEmpty;
 	};
 } // namespace
 
@@ -218,7 +203,7 @@ TEST_F(K7CrateStack, TheCratesAboveFallIntoTheFreedPlace)
 {
 	oSStack* stack = Three();
 	ASSERT_NE(stack, nullptr);
-	oSCrateTap extents(*stack, oSStack::c_iExtentSignalId);
+	K7HazardTap extents(*stack, oSStack::c_iExtentSignalId);
 	Strike(*stack, 1.5f);
 	ASSERT_EQ(Destroyed(), 1);
 	ASSERT_EQ(extents.m_aValues.size(), 1u);

@@ -3,6 +3,7 @@
 // shatter, regrowth and arming, and its stored forms.
 
 #include "K7HazardFixture.h"
+#include "K7HazardTaps.h"
 
 #include <cmath>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "GameEntity/Combat/oEntityCpntAttacks.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
+#include "GameEntity/Positioning/oEntityCpntGpn.h"
+#include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
@@ -99,12 +102,6 @@ namespace
 	using oSIcicle = oCK7EntityCpntIcicleController;
 	using EIcicle = oCK7EntityCpntIcicleController::EState;
 
-	struct oSIcicleCount
-	{
-		unsigned m_uCount = 0;
-		void On(oIEntityCpnt&) { ++m_uCount; }
-	};
-
 	class K7Icicle : public K7HazardFixture
 	{
 	protected:
@@ -122,10 +119,16 @@ namespace
 		}
 		// floor: a sibling publishing the offset down to that height (else the
 		// settings' constant offset). At height 10.
-		oSIcicle* Place(oCK7EntityCpntIcicleControllerSettings* s, float const* floor = nullptr)
+		oSIcicle* Place(oCK7EntityCpntIcicleControllerSettings* s, float const* floor = nullptr, float eye = 0.f)
 		{
 			auto* attack = oHeroTestNew<oCEntityCpntCollisionAttackSettings>("Attack");
 			std::vector<oIEntityCpntSettings*> cpnts{s, attack};
+			if (eye > 0.f)
+			{
+				// A detector of every node within eye of the icicle.
+				cpnts.push_back(oHeroTestDetector("Eye", eye));
+				s->m_oGpnDetectorCpnt.SetCpntName(oCTStrLiteral<char>("Eye"));
+			}
 			std::vector<oIEntityCpntSettings*> off{attack};
 			for (char const* name : {"Drop", "Ground", "Touch", "Respawn"})
 			{
@@ -148,7 +151,7 @@ namespace
 				char const* name = i == 0 ? "Drop" : i == 1 ? "Ground"
 												 : i == 2   ? "Touch"
 															: "Respawn";
-				entity->FindFirstEntityCpnt(oCHashId(name), false)->m_oActivatedSignal.Add(&m_aoCounts[i], &oSIcicleCount::On);
+				entity->FindFirstEntityCpnt(oCHashId(name), false)->m_oActivatedSignal.Add(&m_aoCounts[i], &K7HazardCount::On);
 			}
 			return icicle;
 		}
@@ -177,7 +180,7 @@ namespace
 		}
 		float Height(oSIcicle& icicle) { return icicle.GrabEntity().GetPosition().m_fY; }
 
-		oSIcicleCount m_aoCounts[4]; // drop, ground, touch, respawn
+		K7HazardCount m_aoCounts[4]; // drop, ground, touch, respawn
 	};
 } // namespace
 
@@ -224,7 +227,7 @@ TEST_F(K7Icicle, FallsToTheGroundItIsGiven)
 		EXPECT_FLOAT_EQ(icicle->GrabEntity().GetPosition().m_fX, 3.f) << "straight down";
 		icicle->GrabEntity().Despawn(true);
 		Frame(0.f);
-		for (oSIcicleCount& c : m_aoCounts)
+		for (K7HazardCount& c : m_aoCounts)
 			c.m_uCount = 0;
 	}
 }
@@ -360,6 +363,47 @@ TEST_F(K7Icicle, ACountdownDropsItAndArmingRestartsIt)
 	EXPECT_EQ(icicle->GetState(), EIcicle::WaitingToDrop) << "reactivation arms it where it stands";
 	Frames(3, c_fDt);
 	EXPECT_EQ(icicle->GetState(), EIcicle::WaitingToDrop) << "the countdown starts again";
+}
+
+// Its detector drops it when it finds anything, alone or in the same frame
+// as the countdown.
+TEST_F(K7Icicle, ItsDetectorDropsIt)
+{
+	struct Row
+	{
+		char const* m_szWhy;
+		bool m_bDetect;
+		float m_fNodeAt; // x of a positioning node; the icicle hangs at x 3
+		bool m_bCountdown;
+		EIcicle m_eAfter;
+	};
+	Row const rows[] = {
+		{"detect drop on, a node within reach", true, 3.5f, false, EIcicle::Dropping},
+		{"detect drop on, the node out of reach", true, 30.f, false, EIcicle::WaitingToDrop},
+		{"detect drop off: the detector is not asked", false, 3.5f, false, EIcicle::WaitingToDrop},
+		{"the detector and the countdown in one frame", true, 3.5f, true, EIcicle::Dropping},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		auto* s = NewIcicle();
+		s->m_oDetectDropValuePicker.GrabDefaultValue().SetValue(row.m_bDetect);
+		s->m_oRandomDropValuePicker.GrabDefaultValue().SetValue(row.m_bCountdown);
+		s->m_oRandomDropTimeValuePicker.GrabDefaultValue().SetValue(c_fDt);
+		oSIcicle* icicle = Place(s, nullptr, 10.f);
+		ASSERT_NE(icicle, nullptr);
+		auto* gpn = oHeroTestNew<oCEntityCpntGpnSettings>("Gpn");
+		gpn->m_oRadius.GrabDefaultValue().SetValue(0.3f);
+		oCEntity* node = SpawnAt(Template({gpn}), oCVec3(row.m_fNodeAt, 8.f, 0.f));
+		Frame(c_fDt);
+		EXPECT_EQ(icicle->GetState(), row.m_eAfter);
+		EXPECT_EQ(m_aoCounts[0].m_uCount > 0, row.m_eAfter == EIcicle::Dropping) << "the drop component with the drop";
+		icicle->GrabEntity().Despawn(true);
+		node->Despawn(true);
+		Frame(0.f);
+		for (K7HazardCount& c : m_aoCounts)
+			c.m_uCount = 0;
+	}
 }
 
 TEST(K7IcicleSettings, StoredFormsOldAndNew)

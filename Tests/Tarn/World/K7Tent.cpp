@@ -4,6 +4,7 @@
 // points.
 
 #include "K7WorldFixture.h"
+#include "K7HazardTaps.h"
 
 #include <string>
 #include <vector>
@@ -18,20 +19,6 @@ namespace
 {
 	using oSTent = oCK7EntityCpntTentController;
 	char const* const c_aszTentReactions[] = {"Alert", "Front", "Back", "PXF", "PXB", "NXF", "NXB"};
-
-	struct oSTentCount
-	{
-		unsigned m_uCount = 0;
-		void On(oIEntityCpnt&) { ++m_uCount; }
-	};
-	struct oSTentTap
-	{
-		oSTentTap(oIEntityCpnt& cpnt, int id) : m_pSignal(cpnt.GrabValueSignal(id)) { m_pSignal->Add(this, &oSTentTap::On); }
-		~oSTentTap() { m_pSignal->Remove(this, &oSTentTap::On); }
-		void On(oCEntityValueUnion const& v) { m_aValues.push_back(v); }
-		oTEntityValueSignal* m_pSignal;
-		std::vector<oCEntityValueUnion> m_aValues;
-	};
 
 	class K7Tent : public K7WorldFixture
 	{
@@ -107,8 +94,8 @@ namespace
 			if (!tent)
 				return nullptr;
 			for (unsigned i = 0; i < 7; ++i)
-				tent->GrabEntity().FindFirstEntityCpnt(oCHashId(c_aszTentReactions[i]), false)->m_oActivatedSignal.Add(&m_aoReactions[i], &oSTentCount::On);
-			tent->GrabEntity().FindFirstEntityCpnt(oCHashId("Exit"), false)->m_oActivatedSignal.Add(&m_oExit, &oSTentCount::On);
+				tent->GrabEntity().FindFirstEntityCpnt(oCHashId(c_aszTentReactions[i]), false)->m_oActivatedSignal.Add(&m_aoReactions[i], &K7HazardCount::On);
+			tent->GrabEntity().FindFirstEntityCpnt(oCHashId("Exit"), false)->m_oActivatedSignal.Add(&m_oExit, &K7HazardCount::On);
 			return tent;
 		}
 		// One enemy out of the door; null when none is alive after it.
@@ -147,14 +134,14 @@ namespace
 		unsigned Reactions() const
 		{
 			unsigned n = 0;
-			for (oSTentCount const& c : m_aoReactions)
+			for (K7HazardCount const& c : m_aoReactions)
 				n += c.m_uCount;
 			return n;
 		}
 
 		bool m_bModel = false;
-		oSTentCount m_aoReactions[7];
-		oSTentCount m_oExit;
+		K7HazardCount m_aoReactions[7];
+		K7HazardCount m_oExit;
 		oCEntity* m_pAttacker = nullptr;
 	};
 } // namespace
@@ -270,7 +257,7 @@ TEST_F(K7Tent, ABlowPlaysTheReactionOfItsSideAndDirection)
 	for (Row const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
-		for (oSTentCount& c : m_aoReactions)
+		for (K7HazardCount& c : m_aoReactions)
 			c.m_uCount = 0;
 		Strike(*tent, oCVec3(10.f, 0.f, 5.f) + row.m_v3Point, row.m_v3Dir, row.m_iElement);
 		EXPECT_EQ(Reactions(), row.m_iReaction < 0 ? 0u : 1u);
@@ -293,8 +280,8 @@ TEST_F(K7Tent, TheAlertPositionFollowsTheBlows)
 	AddLevel();
 	oSTent* tent = Track(go);
 	ASSERT_NE(tent, nullptr);
-	oSTentTap alert(*tent, oSTent::c_iAlertPosSignalId);
-	oSTentTap element(*tent, oCK7EntityCpntHittable::c_aiElementSignalIds[0]);
+	K7HazardTap alert(*tent, oSTent::c_iAlertPosSignalId);
+	K7HazardTap element(*tent, oCK7EntityCpntHittable::c_aiElementSignalIds[0]);
 	Strike(*tent, oCVec3(0.f, 1.f, 1.f), oCVec3(0.f, 0.f, -1.f), oSK7Element::Alert);
 	ASSERT_EQ(alert.m_aValues.size(), 1u);
 	EXPECT_FLOAT_EQ(tent->GetAlertPos().m_fX, 7.f) << "an Alert hit: the damage's own position";

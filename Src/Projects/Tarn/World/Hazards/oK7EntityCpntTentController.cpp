@@ -36,9 +36,9 @@ oCK7EntityCpntTentControllerSettings::oCK7EntityCpntTentControllerSettings()
 	m_oMaxEnemiesValuePicker.SetOwnerAndDefaultValue(*this, 2);
 }
 
-oCEntityCpntPicker* oCK7EntityCpntTentControllerSettings::GrabReactionPicker(unsigned i)
+oCEntityCpntPicker const* oCK7EntityCpntTentControllerSettings::GetReactionPicker(unsigned i) const
 {
-	oCEntityCpntPicker* const pickers[c_uReactionCount] = {&m_oAlertHitCpnt, &m_oFrontHitCpnt, &m_oBackHitCpnt, &m_oPushPosXFrontHitCpnt,
+	oCEntityCpntPicker const* const pickers[c_uReactionCount] = {&m_oAlertHitCpnt, &m_oFrontHitCpnt, &m_oBackHitCpnt, &m_oPushPosXFrontHitCpnt,
 		&m_oPushPosXBackHitCpnt, &m_oPushNegXFrontHitCpnt, &m_oPushNegXBackHitCpnt};
 	return i < c_uReactionCount ? pickers[i] : nullptr;
 }
@@ -97,9 +97,9 @@ void oCK7EntityCpntTentController::Link()
 {
 	oCK7EntityCpntHittable::Link();
 	oCEntity& entity = GrabEntity();
-	oCK7EntityCpntTentControllerSettings& s = const_cast<oCK7EntityCpntTentControllerSettings&>(Settings());
+	oCK7EntityCpntTentControllerSettings const& s = Settings();
 	for (unsigned i = 0; i < oCK7EntityCpntTentControllerSettings::c_uReactionCount; ++i)
-		m_apReactions[i] = s.GrabReactionPicker(i)->GetCpnt(entity);
+		m_apReactions[i] = s.GetReactionPicker(i)->GetCpnt(entity);
 	m_pEnemyExitCpnt = s.m_oEnemyExitCpnt.GetCpnt(entity);
 	m_oSideHitMinOffsetListener.Init(entity, s.m_oSideHitMinOffsetValuePicker);
 	m_oMaxEnemiesListener.Init(entity, s.m_oMaxEnemiesValuePicker);

@@ -56,7 +56,12 @@ public:
 	oCEntityCpntPicker m_oEnemyExitCpnt;
 	oCEntityCpntValuePicker m_oMaxEnemiesValuePicker; // int, 2
 
-	oCEntityCpntPicker* GrabReactionPicker(unsigned i);
+	// The reaction pickers in the order of fields 2 to 8; null past them.
+	oCEntityCpntPicker* GrabReactionPicker(unsigned i)
+	{
+		return const_cast<oCEntityCpntPicker*>(static_cast<oCK7EntityCpntTentControllerSettings const*>(this)->GetReactionPicker(i));
+	}
+	oCEntityCpntPicker const* GetReactionPicker(unsigned i) const;
 };
 
 class oCK7EntityCpntTentController : public oCK7EntityCpntHittable
