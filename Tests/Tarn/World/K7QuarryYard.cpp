@@ -2,7 +2,9 @@
 // metal gate moves under the stone's Magnetic hit, the line gate follows its
 // curve a segment per push, the shuttle carries a hero over the pit, the
 // turntable turns, and the crane finds its tower, shows the boss bar, hunts
-// with its marker under it and ends when the tower's hit points run out.
+// with its marker under it and ends when the tower's hit points run out;
+// on the approach the crate stack breaks crate by crate and the tent sends
+// its Grunts out of its door.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,9 @@
 #include "Tarn/World/oK7EntityCpntDolmarController.h"
 #include "Tarn/World/oK7EntityCpntMetallicMovableController.h"
 #include "Tarn/World/oK7EntityCpntPlatformController.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
+#include "Tarn/World/Hazards/oK7EntityCpntCrateStack.h"
+#include "Tarn/World/Hazards/oK7EntityCpntTentController.h"
 
 namespace
 {
@@ -224,4 +229,54 @@ TEST_F(K7QuarryYard, TheCraneHuntsWithItsMarkerAndEndsWithItsTower)
 	Frame(0.05f);
 	EXPECT_EQ(crane->GetState(), oCK7EntityCpntCraneController::Death) << "the tower's end sent \"BOSS_DESTROYED\"";
 	EXPECT_FALSE(marker->IsActivated());
+}
+
+TEST_F(K7QuarryYard, TheCrateStackBreaksCrateByCrate)
+{
+	auto* stack = On<oCK7EntityCpntCrateStack>("QuarryCrateStack");
+	ASSERT_NE(stack, nullptr);
+	ASSERT_EQ(stack->GetCrates().GetLength(), 3u) << "its spawner's three crates";
+	EXPECT_FLOAT_EQ(stack->GetBaseHeight(), 0.f);
+	EXPECT_FLOAT_EQ(stack->GrabEntity().GetPosition().m_fY, 1.5f) << "centred on three 1 m crates";
+	oCEntity* middle = stack->GetCrates()[1].m_pEntity;
+	oCEntity* top = stack->GetCrates()[2].m_pEntity;
+	EXPECT_FLOAT_EQ(top->GetPosition().m_fY, 2.f);
+	EXPECT_FLOAT_EQ(top->GetPosition().m_fX, -2.5f);
+	bool middleGone = false;
+	struct oSGone
+	{
+		bool* m_pFlag;
+		void On(oCEntity&) { *m_pFlag = true; }
+	} gone{&middleGone};
+	middle->m_oDestroyedSignal.Add(&gone, &oSGone::On);
+	oCK7Damage damage;
+	oCEntityHitData hit;
+	hit.m_pDamage = &damage;
+	hit.m_v3Position = oCVec3(-2.5f, 1.5f, -6.f);
+	stack->Hit(hit);
+	ASSERT_EQ(stack->GetCrates().GetLength(), 2u);
+	for (int i = 0; i < 40; ++i)
+		Frame();
+	EXPECT_TRUE(middleGone) << "the crate's own listeners break it";
+	EXPECT_FALSE(stack->IsFalling());
+	EXPECT_FLOAT_EQ(top->GetPosition().m_fY, 1.f) << "the top crate fell into the freed place";
+}
+
+TEST_F(K7QuarryYard, TheTentSendsItsGruntsOutOfTheDoor)
+{
+	auto* tent = On<oCK7EntityCpntTentController>("QuarryTent");
+	ASSERT_NE(tent, nullptr);
+	EXPECT_EQ(tent->GetMaxEnemies(), 2u);
+	for (int i = 0; i < 170; ++i)
+		Frame();
+	EXPECT_TRUE(tent->GetSpawnedEnemies().IsEmpty()) << "2.8 s: none yet";
+	for (int i = 0; i < 20; ++i)
+		Frame();
+	ASSERT_EQ(tent->GetSpawnedEnemies().GetLength(), 2u) << "3 s: two Grunts";
+	for (oCEntity* grunt : tent->GetSpawnedEnemies())
+	{
+		auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+		ASSERT_NE(brain, nullptr);
+		EXPECT_TRUE(brain->IsStateForcedToMove() || grunt->GetPosition().m_fX < 2.8f) << "sent out west, through the door";
+	}
 }
