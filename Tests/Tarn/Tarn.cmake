@@ -157,3 +157,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaLeverRoad.cpp
 )
+# The combat audio settings object.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7AudioSettingsGo.cpp
+)
