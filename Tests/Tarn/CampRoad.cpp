@@ -72,6 +72,7 @@ namespace
 		int m_iMostGrunts = 0;
 		unsigned m_uContinuedBest = 0;
 		bool m_bContinued = false;
+		bool m_bAudio = false; // the quarry's combat audio settings, the scene's
 	};
 	oSCampSeen s_oCamp;
 	std::string s_sCampUserData;
@@ -139,6 +140,7 @@ public:
 		if (!hero || !camp || scene.GrabLoadingScreen().IsActive())
 			return;
 		s_oCamp.m_bQuarry = true;
+		s_oCamp.m_bAudio |= scene.GetAudioSettings() && scene.GetAudioSettings() == oCampFind<oCK7AudioSettingsGo>(scene, "QuarryAudio");
 		if (s_oCamp.m_bContinue)
 		{
 			if (!m_uContinuedFrame)
@@ -286,6 +288,7 @@ namespace
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oCamp.m_bQuarry) << "the quarry came in";
+		EXPECT_TRUE(s_oCamp.m_bAudio) << "with its combat audio settings";
 		if (second)
 		{
 			ASSERT_TRUE(s_oCamp.m_bContinued);
