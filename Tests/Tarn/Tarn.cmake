@@ -161,3 +161,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7AudioSettingsGo.cpp
 )
+# One player's game through the front end, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FrontEndRoad.cpp
+)

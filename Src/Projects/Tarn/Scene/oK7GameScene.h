@@ -366,9 +366,9 @@ public:
 	// reset, every camp reset, the first checkpoint, the rock stone
 	// unlocked and available, the progression copied into the slot.
 	void InitializePlayerProfile();
-	// With a current checkpoint (activated when it is not) and unless a
-	// running quest forbids saving: synchronise the slot, save it, save
-	// the profile, in that order.
+	// With a current checkpoint (activated when it is not), unless a save
+	// is being restored or a running quest forbids saving: synchronise the
+	// slot, save it, save the profile, in that order.
 	void RequestSave();
 	// How many saves RequestSave asked of the saves context.
 	unsigned GetSaveRequestCount() const { return m_uSaveRequests; }

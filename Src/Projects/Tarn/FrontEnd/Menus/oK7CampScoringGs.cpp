@@ -17,6 +17,7 @@
 #include "Ui/oUILabel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -237,8 +238,9 @@ void oCK7CampScoringGs::_SetNextCategLine()
 		else
 			m_pCampArea->ComputeCategoryCountString(type, first);
 	}
-	m_iTargetScore += points;
-	m_iLineSpeed = int32_t(float(points) / c_fLineCount);
+	// Held within 32 bits: a camp's scores may sum past them.
+	m_iTargetScore = int32_t(std::clamp<int64_t>(int64_t(m_iTargetScore) + points, INT32_MIN, INT32_MAX));
+	m_iLineSpeed = int32_t(std::clamp<double>(double(points) / double(c_fLineCount), INT32_MIN, INT32_MAX));
 	if (k == 1)
 	{
 		oK7GmShow(m_pPlayersName, !second.IsEmpty(), true);
@@ -328,7 +330,7 @@ void oCK7CampScoringGs::_UpdateLines(float step)
 		// Toward the target and never past it, by at least a point: a line
 		// of few points would otherwise count by 0 a frame and never end.
 		int64_t const gap = int64_t(m_iTargetScore) - m_iShownScore;
-		int64_t delta = int64_t(double(m_iLineSpeed) * double(step));
+		int64_t delta = int64_t(std::clamp(double(m_iLineSpeed) * double(step), -4e9, 4e9));
 		if (delta == 0 || (delta < 0) != (gap < 0))
 			delta = gap < 0 ? -1 : 1;
 		m_iShownScore = int32_t(std::abs(delta) >= std::abs(gap) ? m_iTargetScore : m_iShownScore + delta);
