@@ -175,3 +175,11 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7CaptainBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArenaChaseRoad.cpp
 )
+# The combat audio settings object.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7AudioSettingsGo.cpp
+)
+# One player's game through the front end, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FrontEndRoad.cpp
+)

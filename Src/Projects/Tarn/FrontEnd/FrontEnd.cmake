@@ -2,6 +2,7 @@
 # objective components, the loading screen, the
 # saves context, the shop items and the in-game menu's settings, and the keyboard and pad driving of menu screens.
 target_sources(Tarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oK7AudioSettingsGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHud.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHudDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHudSettingsGo.cpp
