@@ -1,5 +1,6 @@
 // The quarry yard's moving things as the cooked level holds them: the
-// metal gate moves under the stone's Magnetic hit, the line gate follows its
+// metal gate moves under the stone's Magnetic hit and under the stone's own
+// Magnetic slam when in its reach, the line gate follows its
 // curve a segment per push, the shuttle carries a hero over the pit, the
 // turntable turns, and the crane finds its tower, shows the boss bar, hunts
 // with its marker under it and ends when the tower's hit points run out.
@@ -117,6 +118,65 @@ TEST_F(K7QuarryYard, ItsMoversRunAndTheCraneHasItsTower)
 	EXPECT_GT(gate->GetEntity()->GetPosition().m_fX, gateFrom.m_fX) << "towards its end, east";
 }
 
+TEST_F(K7QuarryYard, TheStonesMagneticSlamMovesTheMetalInItsReach)
+{
+	auto* stone = On<oCK7EntityCpntDolmarController>("QuarryStone");
+	auto* gate = On<oCK7EntityCpntMetallicMovableController>("QuarryMagnetGate");
+	auto* line = On<oCK7EntityCpntMetallicMovableController>("QuarryLineGate");
+	ASSERT_NE(stone, nullptr);
+	ASSERT_NE(gate, nullptr);
+	ASSERT_NE(line, nullptr);
+	// The upgrades the player would have bought; the stone back in play.
+	for (oSK7DolmarElementalState::EType e : {oSK7DolmarElementalState::Rock, oSK7DolmarElementalState::Magnetic})
+		m_oScene.SetFightingUpgradeUnlocked(oSK7DolmarElementalState::GetUpgrade(e), true, false, true);
+	m_oScene.SetDolmarAvailable(true, true);
+	ASSERT_EQ(stone->GetHandleState(), oSK7DolmarHandleState::Carried);
+	oCVec3 const gateHome = gate->GetEntity()->GetPosition();
+	oCVec3 const lineHome = line->GetEntity()->GetPosition();
+
+	// Rows: the stone's element, the charge (the quarry's stone: 0.3 to
+	// 1.5 s for 2 to 5 m), where it is slammed from the gate, and whether
+	// the gate moves.
+	struct Row
+	{
+		oSK7DolmarElementalState::EType m_eElement;
+		float m_fCharge;
+		float m_fEast;
+		bool m_bMoves;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oSK7DolmarElementalState::Magnetic, 1.5f, 3.f, true, "a full Magnetic slam 3 m off: within its 5 m"},
+		{oSK7DolmarElementalState::Rock, 1.5f, 3.f, false, "a Rock slam pulls no metal"},
+		{oSK7DolmarElementalState::Magnetic, 0.3f, 3.f, false, "the weakest slam reaches 2 m only"},
+		{oSK7DolmarElementalState::Magnetic, 0.3f, 1.5f, true, "within the weakest slam's 2 m"},
+		{oSK7DolmarElementalState::Magnetic, 0.2f, 1.5f, false, "below the least charge: no slam"},
+		{oSK7DolmarElementalState::Magnetic, 1.5f, 5.5f, false, "past the largest radius"},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		for (int i = 0; i < 400 && gate->IsMoving(); ++i)
+			Frame(0.05f);
+		ASSERT_FALSE(gate->IsMoving()) << "back home from the row before";
+		ASSERT_NEAR(gate->GetEntity()->GetPosition().m_fX, gateHome.m_fX, 1e-3f);
+		// Hero 2 picks the stone up again and slams it there.
+		stone->ChooseHandleStateCarriedOrOnGround(true);
+		stone->ChangeElementalState(row.m_eElement);
+		ASSERT_EQ(stone->GetElementalState(), row.m_eElement);
+		stone->GetEntity()->SetPosition(gateHome + oCVec3(row.m_fEast, 0.f, 0.f));
+		stone->ActivateDolmar(row.m_fCharge);
+		for (int i = 0; i < 3; ++i)
+			Frame(0.05f);
+		EXPECT_EQ(gate->IsMoving(), row.m_bMoves);
+		if (row.m_bMoves)
+			EXPECT_GT(gate->GetEntity()->GetPosition().m_fX, gateHome.m_fX + 0.05f) << "towards its end, east, where the stone is";
+		else
+			EXPECT_NEAR(gate->GetEntity()->GetPosition().m_fX, gateHome.m_fX, 1e-4f);
+		EXPECT_FALSE(line->IsMoving()) << "the line gate, far off, is never reached";
+	}
+	EXPECT_NEAR(line->GetEntity()->GetPosition().m_fZ, lineHome.m_fZ, 1e-4f);
+}
+
 TEST_F(K7QuarryYard, TheLineGateFollowsItsCurveOneSegmentPerPush)
 {
 	auto* curve = static_cast<oCCurve3dGo*>(
@@ -220,8 +280,10 @@ TEST_F(K7QuarryYard, TheCraneHuntsWithItsMarkerAndEndsWithItsTower)
 	tower->LoseHitPoints(29.f);
 	Frame(0.05f);
 	EXPECT_NE(crane->GetState(), oCK7EntityCpntCraneController::Death) << "one point left";
+	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 0u) << "the boss bar up while the tower stands";
 	tower->LoseHitPoints(1.f);
 	Frame(0.05f);
 	EXPECT_EQ(crane->GetState(), oCK7EntityCpntCraneController::Death) << "the tower's end sent \"BOSS_DESTROYED\"";
 	EXPECT_FALSE(marker->IsActivated());
+	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 1u) << "and the bar left with the crane";
 }
