@@ -9,7 +9,8 @@
     QuarryPit           a pit 4 m wide cut into the yard's floor, 4 m deep
     QuarryShuttle       a metal slab going back and forth over the pit,
                         carrying a hero on board (dynamic mode)
-    QuarryTurntable     a platform turning a quarter at a time about +Y
+    QuarryTurntable     a metal slab 3 m square turning a quarter at a time
+                        about +Y, turning the heroes on board with it
     QuarryCrane         the crane boss, high over the yard's north end, with
                         its hunt marker (a glowing disc under it while it
                         hunts), and
@@ -81,6 +82,9 @@ SLAB_HALF = (1.0, 0.15, 1.0)
 # The heroes on board: the slab's square, from just over its top.
 ON_BOARD = (1.1, 0.2, 1.5)
 TURNTABLE_AT = (9.0, 0.0, 20.0)
+# The turntable's slab (half sizes, its top 0.3 m up) and its riders' box.
+TURNTABLE_HALF = (1.5, 0.15, 1.5)
+TURNTABLE_ON_BOARD = (1.6, 0.2, 1.5)
 CRANE_AT = (0.0, 10.0, 26.0)
 TOWER_AT, TOWER_NAME = (-12.0, 0.0, 28.0), "QuarryTower"
 GROUND_GROUP = 1
@@ -208,8 +212,8 @@ def place_yard(lines, table, h):
     place(lines, table, "The pit in the yard's floor.", "oCStaticColMeshGO", lambda index: pit, True)
     entity("the shuttle, a slab over the pit carrying the heroes on board", "QuarryShuttle", SHUTTLE_AT, "QuarrySlab", SLAB_HALF,
            "platform", platform(w, 0, SHUTTLE_TARGET, ON_BOARD))
-    entity("the turntable, a quarter turn at a time", "QuarryTurntable", TURNTABLE_AT, "Crate", (0.5, 0.5, 0.5), "platform",
-           platform(w, 1, (0.0, 0.0, 0.0)))
+    entity("the turntable, a quarter turn at a time", "QuarryTurntable", TURNTABLE_AT, "QuarryTurntable", TURNTABLE_HALF, "platform",
+           platform(w, 1, (0.0, 0.0, 0.0), TURNTABLE_ON_BOARD))
     body = place(lines, table, "The tower's hittable.", name("hittable"), lambda index: w.head("Body", True) + hittable(w), False)
     hp = place(lines, table, "The tower's hit points: their end sends the boss's end.", name("hp"),
                lambda index: w.head("HP", True) + w.picker("(null)", "Body") + w.picker("(null)", "Destroyed") + w.picker("(null)") * 2 +
@@ -294,7 +298,7 @@ def cut(slabs, hole):
 
 def yard_meshes(ground):
     """The pit cut out of the ground; the meshes of the pit (its floor and
-    walls), the shuttle's slab and the crane's marker."""
+    walls), the shuttle's and the turntable's slabs and the crane's marker."""
     x0, x1, z0, z1, depth = PIT
     ground[:] = cut(ground, (x0, x1, z0, z1))
     w, d, t = x1 - x0, z1 - z0, 0.5
@@ -307,7 +311,10 @@ def yard_meshes(ground):
     for k in range(0, len(shapes), 2):
         pit += shapes[k:k + 2] + ["material Materials/Stone.mat.ot"]
     sx, sy, sz = SLAB_HALF
+    tx, ty, tz = TURNTABLE_HALF
     return {
+        "QuarryTurntable.meshsrc": ["# The turntable: a metal slab %g m square, %g m thick, its base at y = 0." % (2 * tx, 2 * ty),
+                                    "shape box %g %g %g" % (2 * tx, 2 * ty, 2 * tz), "at 0 %g 0" % ty, "material Materials/Metal.mat.ot"],
         "QuarryPit.meshsrc": pit,
         "QuarryPit.colsrc": ["# The pit's collision: the boxes of QuarryPit.meshsrc."] + shapes,
         "QuarrySlab.meshsrc": ["# The shuttle: a metal slab %g m square, %g m thick, its base at y = 0." % (2 * sx, 2 * sy),

@@ -1,9 +1,10 @@
 // The quarry yard's moving things as the cooked level holds them: the
 // metal gate moves under the stone's Magnetic hit and under the stone's own
-// Magnetic slam when in its reach, the line gate follows its
-// curve a segment per push, the shuttle carries a hero over the pit, the
-// turntable turns, and the crane finds its tower, shows the boss bar, hunts
-// with its marker under it and ends when the tower's hit points run out.
+// Magnetic slam when in its reach, the line gate follows its curve a
+// segment per push, the shuttle carries a hero over the pit, the turntable
+// turns the hero on its slab, and the crane finds its tower, shows the boss
+// bar, hunts with its marker under it and ends when the tower's hit points
+// run out.
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,36 @@ TEST_F(K7QuarryYard, TheShuttleCarriesAHeroOnBoardOverThePit)
 	EXPECT_NEAR(rider.GetPosition().m_fX, 2.3f, 1e-3f) << "carried across";
 	EXPECT_NEAR(rider.GetPosition().m_fY, 0.3f, 1e-4f);
 	EXPECT_NEAR(m_oHero1.m_pEntity->GetPosition().m_fX, 60.f, 1e-4f) << "the hero off board stays";
+}
+
+TEST_F(K7QuarryYard, TheTurntableTurnsTheHeroOnItsSlab)
+{
+	auto* turntable = On<oCK7EntityCpntPlatformController>("QuarryTurntable");
+	ASSERT_NE(turntable, nullptr);
+	EXPECT_TRUE(turntable->Settings().m_bMovingBoardDynamicCollisionMode);
+	SpawnHeroesAway();
+	oCVec3 const centre = turntable->GetEntity()->GetPosition();
+	oCEntity& rider = *m_oHero2.m_pEntity;
+	// On the slab's top, 1.2 m east of its centre, facing north; the hero
+	// beside the slab (2.5 m west) is off board.
+	rider.Teleport(centre + oCVec3(1.2f, 0.3f, 0.f), oCQuaternion::Identity);
+	m_oHero1.m_pEntity->Teleport(centre + oCVec3(-2.5f, 0.f, 0.f), oCQuaternion::Identity);
+	bool turned = false;
+	for (int i = 0; i < 200 && !(turned && turntable->IsStopped()); ++i)
+	{
+		Frame(0.05f);
+		turned = turned || !turntable->IsStopped();
+	}
+	ASSERT_TRUE(turned && turntable->IsStopped()) << "one quarter turn after its pause";
+	EXPECT_NEAR(turntable->GetAngle(), -1.5707964f, 1e-5f);
+	// -π/2 about +Y: east goes north, north goes west.
+	oCVec3 const at = rider.GetPosition() - centre;
+	EXPECT_NEAR(at.m_fX, 0.f, 1e-3f) << "carried round";
+	EXPECT_NEAR(at.m_fY, 0.3f, 1e-4f);
+	EXPECT_NEAR(at.m_fZ, 1.2f, 1e-3f);
+	EXPECT_NEAR(rider.GetOrientation().ComputeAt().m_fX, -1.f, 1e-3f) << "facing west, turned with the slab";
+	EXPECT_NEAR(m_oHero1.m_pEntity->GetPosition().m_fX, centre.m_fX - 2.5f, 1e-4f) << "the hero beside it stays";
+	EXPECT_NEAR(m_oHero1.m_pEntity->GetPosition().m_fZ, centre.m_fZ, 1e-4f);
 }
 
 TEST_F(K7QuarryYard, TheCraneHuntsWithItsMarkerAndEndsWithItsTower)
