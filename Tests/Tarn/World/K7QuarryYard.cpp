@@ -127,6 +127,7 @@ TEST_F(K7QuarryYard, TheStonesMagneticSlamMovesTheMetalInItsReach)
 	ASSERT_NE(stone, nullptr);
 	ASSERT_NE(gate, nullptr);
 	ASSERT_NE(line, nullptr);
+	EXPECT_EQ(m_oScene.m_pDolmarController, stone) << "the scene's one stone, which the stone-state block and the heroes change";
 	// The upgrades the player would have bought; the stone back in play.
 	for (oSK7DolmarElementalState::EType e : {oSK7DolmarElementalState::Rock, oSK7DolmarElementalState::Magnetic})
 		m_oScene.SetFightingUpgradeUnlocked(oSK7DolmarElementalState::GetUpgrade(e), true, false, true);
