@@ -4,6 +4,7 @@
 #include "../K7GameSceneFixture.h"
 #include "../LegacyForms.h"
 
+#include "Basis/oGameReport.h"
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
@@ -207,11 +208,24 @@ TEST_F(K7EntityDetector, DestroyedInsideThenRespawned)
 TEST_F(K7EntityDetector, EmptyAndUnresolvedLists)
 {
 	oCEntitySpawnerGo* a = AddWatched("A", c_vIn);
-	ASSERT_NE(Start(AddDetector({"A", "Nobody"}), {a}), nullptr);
+	oCK7EntityCpntEntityDetector* detector = Start(AddDetector({"A", "Nobody"}), {a});
+	ASSERT_NE(detector, nullptr);
 	Frame();
 	EXPECT_EQ(m_oPulses.Take(), "OneEnter") << "the unresolved entry keeps all-enter off";
 	Frame();
 	EXPECT_EQ(m_oPulses.Take(), "");
+	// The level check names the entry that never resolves, and only it.
+	oCGameReport report;
+	detector->Settings().GameCheck(oSGameCheck::PreStart, report, detector->GrabEntity().GetEntitySettings());
+	std::vector<std::string> said;
+	for (unsigned i = 0; i < report.GetEntries().GetLength(); ++i)
+	{
+		std::string const text = report.GetEntries()[i]->GetText().GetPtr();
+		if (text.find("Entity detector: the spawners") != std::string::npos)
+			said.push_back(text);
+	}
+	ASSERT_EQ(said.size(), 1u);
+	EXPECT_NE(said[0].find("Nobody"), std::string::npos) << said[0];
 }
 
 TEST_F(K7EntityDetector, AnEmptyListIsAllInsideAtTheFirstStep)

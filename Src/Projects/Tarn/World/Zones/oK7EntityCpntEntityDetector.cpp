@@ -1,5 +1,6 @@
 #include "Tarn/World/Zones/oK7EntityCpntEntityDetector.h"
 
+#include "Basis/oGameReport.h"
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
@@ -9,6 +10,7 @@
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
 #include "Tarn/Scene/oK7GameScene.h"
+#include "Tarn/World/Logic/oK7EntityCpntPlayerDetector.h"
 
 void oCK7EntityCpntEntityDetectorSettings::StaticConstructor(oCMetaClass& meta)
 {
@@ -59,6 +61,15 @@ void oCK7EntityCpntEntityDetectorSettings::OnGameUnregister(oCEntitySettings& ow
 	oIEntityCpntSettings::OnGameUnregister(owner);
 }
 
+void oCK7EntityCpntEntityDetectorSettings::GameCheck(oSGameCheck::EType type, oCGameReport& report, oCEntitySettings const& owner) const
+{
+	oIEntityCpntSettings::GameCheck(type, report, owner);
+	m_oOnOneEnterCpnt.GameCheck(type, report, owner);
+	m_oOnOneExitCpnt.GameCheck(type, report, owner);
+	m_oOnAllEnterCpnt.GameCheck(type, report, owner);
+	m_oSpawners.GameCheck(type, report, oCTStrLiteral<char>("Entity detector: the spawners"), owner.GetGoOwner());
+}
+
 void oCK7EntityCpntEntityDetectorSettings::ComputeSpawnerVector(oCTVector<oCEntitySpawnerGo*>& out) const
 {
 	out.Clear();
@@ -93,19 +104,7 @@ oTEntityValueSignal* oCK7EntityCpntEntityDetector::GrabValueSignal(int id)
 	return id == c_iInsideCountSignalId ? &m_oInsideCountSignal : oIEntityCpnt::GrabValueSignal(id);
 }
 
-oCOBox3 oCK7EntityCpntEntityDetector::ComputeWorldBox() const
-{
-	oCEntity const& entity = GrabEntity();
-	oCVec3 const scale = entity.GetScale();
-	oCBox3 const& box = Settings().m_oBox;
-	oCOBox3 out;
-	out.m_m4Transform = oCMatrix4();
-	out.m_m4Transform.SetOrientation(entity.GetOrientation());
-	out.m_m4Transform.SetTranslation(entity.GetPosition());
-	out.m_b3Box.m_v3Min = oCVec3(box.m_v3Min.m_fX * scale.m_fX, box.m_v3Min.m_fY * scale.m_fY, box.m_v3Min.m_fZ * scale.m_fZ);
-	out.m_b3Box.m_v3Max = oCVec3(box.m_v3Max.m_fX * scale.m_fX, box.m_v3Max.m_fY * scale.m_fY, box.m_v3Max.m_fZ * scale.m_fZ);
-	return out;
-}
+oCOBox3 oCK7EntityCpntEntityDetector::ComputeWorldBox() const { return oK7ComputeEntityWorldBox(GrabEntity(), Settings().m_oBox); }
 
 void oCK7EntityCpntEntityDetector::_Watch(unsigned slot, oCEntity& entity)
 {

@@ -32,6 +32,9 @@ public:
 	void OnGameRegister(oCEntitySettings& owner) override;
 	void OnPostGameRegister(oCEntitySettings& owner) override;
 	void OnGameUnregister(oCEntitySettings& owner) override;
+	// Pre-start: the pickers, and each spawner entry empty or not found (an
+	// entry that never resolves keeps the all-enter component off).
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oCEntitySettings const& owner) const override;
 	// One entry per list entry, null where it did not resolve to a spawner.
 	void ComputeSpawnerVector(oCTVector<oCEntitySpawnerGo*>& out) const;
 
