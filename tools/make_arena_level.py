@@ -313,8 +313,8 @@ def main():
         path.parent.mkdir(parents=True, exist_ok=True)
         if not path.exists() or path.read_text() != content:
             path.write_text(content)
-    print("make_arena_level: %s: %d lines, the ring of %d blocks, a wave of %d Grunts" %
-          (LEVEL.name, text.count("\n") + 1, RING_BLOCKS, arena_waves.WAVE_COUNT))
+    print("make_arena_level: %s: %d lines, the ring of %d blocks, %d waves, the first of %d Grunts" %
+          (LEVEL.name, text.count("\n") + 1, RING_BLOCKS, arena_waves.WAVES, arena_waves.WAVE_COUNT))
 
 
 if __name__ == "__main__":

@@ -25,3 +25,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Tent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7CanopyLight.cpp
 )
+# The world's zones: the entity detector and activate-on-despawn, the dead zone.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7EntityDetector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7DeadZone.cpp
+)

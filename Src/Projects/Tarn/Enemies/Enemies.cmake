@@ -29,3 +29,7 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7PatrolPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7SnapSpawnedEntity.cpp
 )
+# The fall-end detector.
+target_sources(Tarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oK7MovementAnalyzer.cpp
+)

@@ -23,6 +23,7 @@
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/Scene/oK7PhysicsUtils.h"
+#include "Tarn/World/Zones/oK7EntityCpntDeadZone.h"
 
 namespace
 {
@@ -225,7 +226,12 @@ void oCEnemyCtl::Hit(oCEntityHitData const& received)
 		oCVec3 const from = attacker ? attacker->GetPosition() : entity.GetPosition();
 		oCVec3 const at = entity.GetPosition();
 		m_v3DeathPushDir = oCVec3(from.m_fX - at.m_fX, 0.f, from.m_fZ - at.m_fZ);
-		SetStateAsDead(oSEntityCpntEnemyDeathType::Normal);
+		// A dry dead zone's kill is a death of its own kind; water drowns.
+		auto const* zone = attacker ? static_cast<oCK7EntityCpntDeadZone const*>(attacker->FindFirstEntityCpnt(
+										  *oCTRegisterClass<oCK7EntityCpntDeadZone>::MetaClass(), oCHashId(), false))
+									: nullptr;
+		bool const deadZone = zone && zone->GetSettings() && !zone->Settings().m_bIsWater;
+		SetStateAsDead(deadZone ? oSEntityCpntEnemyDeathType::DeadZone : oSEntityCpntEnemyDeathType::Normal);
 		if (damage.m_bFixedAmount)
 			_Achieve(c_uHitPowerPotion);
 		return;
