@@ -5,6 +5,7 @@
 
 #include "K7WorldFixture.h"
 #include "K7HazardTaps.h"
+#include "../Heroes/HeroTestObjects.h"
 
 #include <string>
 #include <vector>
