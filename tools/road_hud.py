@@ -59,6 +59,10 @@ SENTENCES = [
     ("QUEST_ROAD_CRATE_DESC", "It blocks the way to the well.", "Elle bloque le chemin du puits."),
     ("QUEST_ROAD_SIGNS", "Read the road's signs", "Lire les panneaux de la route"),
     ("QUEST_ROAD_SIGNS_DESC", "Three signs stand along the road.", "Trois panneaux bordent la route."),
+    # The stranger's three quick sentences, in the order they come.
+    ("BUBBLE_STRANGER_1", "The road beyond the gate leads to the arena.", "La route après la porte mène à l'arène."),
+    ("BUBBLE_STRANGER_2", "Three signs stand along it: read them all.", "Trois panneaux la bordent : lisez-les tous."),
+    ("BUBBLE_STRANGER_3", "That old crate has blocked the well for years.", "Cette vieille caisse bloque le puits depuis des années."),
 ]
 
 

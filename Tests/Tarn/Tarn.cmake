@@ -168,3 +168,11 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HudQuestRoad.cpp
 )
+# Level logic that follows the quests and the HUD: the quick bubble
+# sentences, the objective progression, the selector by quest stage, the
+# lever's progression on another entity.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuickBubbleSentences.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestProgressionCpnts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7GrabLeverProgressionValue.cpp
+)
