@@ -194,7 +194,9 @@ TEST_F(K7QuickBubbleSentences, WhatAnActivationTouchesWithoutSentencesAHudOrAHer
 		EXPECT_FALSE(talker->IsActivated());
 		ExpectHeroes(c_oFree, "after");
 		if (row.m_uSentences == 0)
+		{
 			EXPECT_EQ(Hud().m_oDialog.m_aCalls.GetLength(), calls) << "the HUD not called";
+		}
 		EXPECT_EQ(Hud().m_oDialog.GetOwner(oSK7HudDialogCall::Bubble), nullptr);
 		if (!row.m_bHud)
 			Hud().Create(m_oGame, m_oScene);

@@ -176,3 +176,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7QuestProgressionCpnts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GrabLeverProgressionValue.cpp
 )
+# The first play level's stranger and west lever through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TalkLeverRoad.cpp
+)
