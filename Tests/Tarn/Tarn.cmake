@@ -183,3 +183,15 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrontEndRoad.cpp
 )
+# Level logic that follows the quests and the HUD: the quick bubble
+# sentences, the objective progression, the selector by quest stage, the
+# lever's progression on another entity.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuickBubbleSentences.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestProgressionCpnts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7GrabLeverProgressionValue.cpp
+)
+# The first play level's stranger and west lever through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TalkLeverRoad.cpp
+)
