@@ -76,6 +76,9 @@ def patrol_grunt(w):
     """The Grunt's components, its Base state walking it on its patrol."""
     rows = []
     for name, key, on_start, auto_off, body in enemy_templates.components(w, "Grunt"):
+        # Its own character move below plays its idle and walk clips.
+        if name == "Move":
+            continue
         if name == "BaseState":
             body = base_state(w, ["Patrol", "Profile", "GoTo", "Move"])
         elif name == "GoTo":

@@ -1,14 +1,24 @@
-"""The arena's enemy wave (tools/make_arena_level.py).
+"""The arena's enemy waves (tools/make_arena_level.py), chained by their
+end components on one entity.
 
     GruntPoint1..3  three spawn points (markers) in the ring's north half,
                     facing the hero
-    GruntSpawner    an entity whose enemy wave, on at the level's start,
-                    spawns 7 Grunts ("enemies:GruntSettings"), one at each
-                    point per burst, a burst every 2 s: 3, 3 and 1 at 0, 2
-                    and 4 s; once they are all dead its end component
-                    (WaveDone, the arena's quest's counter) activates
+    GruntSpawner    an entity with the three waves:
+      Wave          on at the level's start: 7 Grunts
+                    ("enemies:WaveGruntSettings"), one at each point per
+                    burst, a burst every 2 s: 3, 3 and 1 at 0, 2 and 4 s
+      Wave2         4 Grunts from the west and east points (WestPoint,
+                    EastPoint) and a Brute from the south one (SouthPoint)
+      Wave3         2 Brutes from the north-west and north-east points
+                    (FarWestPoint, FarEastPoint) and the Captain's place,
+                    held by a Brute, from the far north one (FarNorthPoint)
+    Each wave's end (all spawned, none alive) activates its one-shot end
+    state (Wave1End, Wave2End, Wave3End): the quest's counter (WaveDone)
+    and the next wave; the last one's, ArenaOpen.
 
-The wave keeps no arena cap: its bursts come whatever is alive.
+The waves keep no arena cap: their bursts come whatever is alive. Waves 2
+and 3 come from the ring's sides and far north, beyond the Grunts'
+detectors from where the hero fights the first.
 """
 
 WAVE_CLASS = "oCK7EntityCpntEnemyWaveSettings[293449756](1.1)<[207651625]"
@@ -20,6 +30,20 @@ POINTS = [("GruntPoint1", (-3.0, 0.0, 6.0)), ("GruntPoint2", (0.0, 0.0, 8.0)), (
 POINT_ROTATION = (0.0, 1.0, 0.0, 0.0)
 WAVE_COUNT = 7
 WAVE_DELAY = 2.0
+BRUTE_TEMPLATE = "enemies:BruteSettings"
+# The Captain's template comes with the enemies that lead; a Brute holds its place.
+CAPTAIN_TEMPLATE = BRUTE_TEMPLATE
+# The later waves' points, facing the ring's centre.
+LATER_POINTS = [("WestPoint", (-9.0, 0.0, 1.0), (0.0, 0.70710677, 0.0, 0.70710677)),
+                ("EastPoint", (9.0, 0.0, 1.0), (0.0, -0.70710677, 0.0, 0.70710677)),
+                ("SouthPoint", (6.0, 0.0, -9.0), (0.0, 0.0, 0.0, 1.0)),
+                ("FarWestPoint", (-6.0, 0.0, 11.0), POINT_ROTATION),
+                ("FarEastPoint", (6.0, 0.0, 11.0), POINT_ROTATION),
+                ("FarNorthPoint", (0.0, 0.0, 12.5), POINT_ROTATION)]
+# The later waves: (component, end state, next, [(template, count, points, delay)]).
+LATER_WAVES = [("Wave2", "Wave2End", "Wave3", [("grunt", 4, ["WestPoint", "EastPoint"], WAVE_DELAY), ("brute", 1, ["SouthPoint"], 0.0)]),
+               ("Wave3", "Wave3End", "ArenaOpen", [("brute", 2, ["FarWestPoint", "FarEastPoint"], 0.0), ("captain", 1, ["FarNorthPoint"], 0.0)])]
+WAVES = 1 + len(LATER_WAVES)
 
 
 def go_list(c, names):
@@ -31,9 +55,10 @@ def go_list(c, names):
 
 
 def place_wave(lines, table, class_index, place_object, object_head, float_text, writer, classes, spawner_tail, model, on_end):
-    """Writes the spawn points, the wave's enemy type, its component and the
-    entity spawner "GruntSpawner" holding it and the component its end
-    activates (on_end, the index of a component named "WaveDone")."""
+    """Writes the spawn points, the waves' enemy types, their components and
+    end states and the entity spawner "GruntSpawner" holding them with the
+    component each end counts (on_end, the index of a component named
+    "WaveDone")."""
     c = {key: class_index(lines, table, text) for key, text in classes.items()}
     c.update({"wave": class_index(lines, table, WAVE_CLASS), "type": class_index(lines, table, TYPE_CLASS),
               "list": class_index(lines, table, LIST_CLASS), "dummy": class_index(lines, table, DUMMY_CLASS)})
@@ -42,14 +67,42 @@ def place_wave(lines, table, class_index, place_object, object_head, float_text,
     for name, at in POINTS:
         place_object(lines, table, "The wave's spawn point %s." % name, "oCDummyGo",
                      lambda index, n=name, p=at: object_head(n, True) + floats(p + POINT_ROTATION), True)
-    kind = place_object(lines, table, "The wave's Grunts: 7 from the three points, a burst every 2 s.", "oCK7WaveEnemyTypeSettings",
-                        lambda index: ["i|(null)=2", "s|(null)=" + model, "u|(null)=%d" % WAVE_COUNT] +
-                        go_list(c, ["level:" + name for name, _ in POINTS]) +
-                        ["f|(null)=" + float_text(WAVE_DELAY), "b|(null)=0"] + go_list(c, []) + ["b|(null)=0"], False)
+    templates = {"grunt": model, "brute": BRUTE_TEMPLATE, "captain": CAPTAIN_TEMPLATE}
+    for name, at, rotation in LATER_POINTS:
+        place_object(lines, table, "A later wave's spawn point %s." % name, "oCDummyGo",
+                     lambda index, n=name, p=at, r=rotation: object_head(n, True) + floats(p + r), True)
+
+    def enemy_type(marker, template, count, points, delay):
+        return place_object(lines, table, marker, "oCK7WaveEnemyTypeSettings",
+                            lambda index: ["i|(null)=2", "s|(null)=" + template, "u|(null)=%d" % count] +
+                            go_list(c, ["level:" + p for p in points]) + ["f|(null)=" + float_text(delay), "b|(null)=0"] + go_list(c, []) +
+                            ["b|(null)=0"], False)
+
+    def wave_block(name, on_start, kinds, end):
+        return w.head(name, on_start) + ["u|Vector.Length=%d" % len(kinds)] + \
+            ["Vector[%d]=&%d" % (k, kind) for k, kind in enumerate(kinds)] + w.picker("(null)", end)
+
+    def end_state(name, activate):
+        # One-shot: each wave ends once; its activation list starts what follows.
+        lists = [list(activate), [], [], [], [], []]
+        return w.head(name, False, True) + sum((w.names(names) for names in lists), [])
+
+    kind = enemy_type("The wave's Grunts: 7 from the three points, a burst every 2 s.", model, WAVE_COUNT,
+                      [name for name, _ in POINTS], WAVE_DELAY)
     wave = place_object(lines, table, "The Grunts' wave's component: on at the start.", "oCK7EntityCpntEnemyWaveSettings",
-                        lambda index: w.head("Wave", True) + ["u|Vector.Length=1", "Vector[0]=&%d" % kind] + w.picker("(null)", "WaveDone"),
-                        False)
+                        lambda index: wave_block("Wave", True, [kind], "Wave1End"), False)
+    cpnts = [wave, on_end, place_object(lines, table, "The first wave's end: a count, and the second wave.", "oCEntityCpntStateSettings",
+                                        lambda index: end_state("Wave1End", ["WaveDone", "Wave2"]), False)]
+    for name, end, then, types in LATER_WAVES:
+        kinds = [enemy_type("%s's %s: %d." % (name, t, n), templates[t], n, points, delay) for t, n, points, delay in types]
+        cpnts.append(place_object(lines, table, "The wave %s: on when the one before ends." % name, "oCK7EntityCpntEnemyWaveSettings",
+                                  lambda index, nm=name, ks=kinds, e=end: wave_block(nm, False, ks, e), False))
+        cpnts.append(place_object(lines, table, "The end of %s: a count, and %s." % (name, then), "oCEntityCpntStateSettings",
+                                  lambda index, e=end, t=then: end_state(e, ["WaveDone", t]), False))
+    # Stays on once the arena is cleared.
+    cpnts.append(place_object(lines, table, "The arena cleared: the last wave's end.", "oCEntityCpntStateSettings",
+                              lambda index: w.head("ArenaOpen", False) + sum((w.names([]) for _ in range(6)), []), False))
     body = object_head("GruntSpawner", True) + floats((0.0, 0.0, 4.0) + POINT_ROTATION) + \
         ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)=", "m_oEntitySettings=C%d" % c["settings"], "{",
-         "u|Vector.Length=0", "u|Vector.Length=2", "Vector[0]=&%d" % wave, "Vector[1]=&%d" % on_end, "}"] + spawner_tail
-    place_object(lines, table, "The Grunts' wave, 4 m north of the centre.", "oCEntitySpawnerGo", lambda index: body, True)
+         "u|Vector.Length=0", "u|Vector.Length=%d" % len(cpnts)] + ["Vector[%d]=&%d" % (k, i) for k, i in enumerate(cpnts)] + ["}"] + spawner_tail
+    place_object(lines, table, "The arena's waves, 4 m north of the centre.", "oCEntitySpawnerGo", lambda index: body, True)

@@ -13,14 +13,20 @@ Each enemy is an oCEntitySettingsGo whose components are:
 - "HP", its hit points, fed by the controller (a game hittable);
 - "Body", the game's character physics on one ray under its feet (seeing
   the ground only): the enemy stands on the floor where it was spawned;
-- "Damage", the damage its melee hit deals (activated by an attack);
+- "Damage", the game damage its melee hit deals ("Enemy Attack", for
+  heroes only), "Reach", a detector of the nearest node flagged "Hero"
+  within SWING_REACH, and "Swing", a swipe attack of Damage on what Reach
+  finds, one pass per activation: the attack state switches Reach and
+  "SwingClock" on, whose end switches Swing on at the clip's hit frame (a
+  blow cut short before it hurts nobody);
 - "Profile", its path-finding profile (its radius on the navigation mesh,
-  the enemies' areas, never the forbidden ones), and "GoTo", its go-to
-  steering along the paths of that profile, both off until a state moves it;
+  the enemies' areas, never the forbidden ones);
 - "Volume", its collision volume: a box of its height and width standing on
   its feet, the controller's collision volume;
 - "Node", its positioning node (flag "Enemy"), which the hero's blows find;
   the Dead state switches it off, so that blows pass over a body;
+- "SleepState", the controller's sleep far from the heroes (beyond 40 m):
+  it switches "Detect" off while the enemy sleeps;
 - "Detect", a 6 m detector of nodes flagged "Hero" (no line of sight), and
   "Aggro", its aggro attacker on it (Melee for the Grunt, Strong Melee for
   the Brute; in attack range within 2.5 m), the controller's attacker;
@@ -28,8 +34,24 @@ Each enemy is an oCEntitySettingsGo whose components are:
   its state, it runs the clip's length once; at its end "AttackEnd" and
   "HitEnd" switch their state off (the controller reads the reaction as
   done), and "DieEnd" raises "CAN_CHECK_GROUND_DEATH", so the body settles.
-No behaviour is written: no concrete behaviour class exists yet, so each
-state switches its clip only and an enemy fights where it stands.
+- its behaviours, each switched on by the states it serves (BEHAVIOURS):
+  the Grunt wanders in Base (within 2 m of where it came, inside the
+  arena's ring; a wave's Grunt stands there instead, the roles below), walks to its alert position in
+  Alert and to its slot around the hero in Aggro and MoveToAttack; the
+  Brute keeps its post and, in Aggro, turns to the hero and strikes when
+  its cooldown allows; the Captain wanders, and in combat leads (its
+  ring around the hero, its attacks and its buffs of the others);
+- "GoTo" walks the controller's move target (272380233) along the paths
+  of "Profile" and "Move", the game's character move, turns that steering
+  into walking at the controller's move coefficient (277115186), facing its
+  look direction (279640045); both run in the states that walk (MOVERS);
+  "Profile" is on from the start; without a navigation mesh "GoTo" walks
+  straight.
+The Captain is a Grunt in another coat (Meshes/Captain.meshsrc, the Grunt's
+skeleton and clips) whose attack is its buff gesture (Animations/
+CaptainBuff.animsrc): at the gesture's end "BuffEnd" raises
+"PROCEED_BUFF_ATTACK" (the leader's buff lands) and ends the attack. One
+gesture serves both of the leader's attacks.
 The controller's settings are written row by row in their stored order
 (the tables below), every row at its default but the links and locators.
 """
@@ -114,24 +136,76 @@ CLOCKS = {"AttackState": ("AttackClock", "AttackEnd", "off"), "HittedState": ("H
           "DeadState": ("DieClock", "DieEnd", "CAN_CHECK_GROUND_DEATH")}
 # The detector's reach (m), the attack range and approach offset (m).
 DETECT_REACH, ATTACK_RANGE, APPROACH_OFFSET = 6.0, 2.5, 1.0
-MELEE, STRONG_MELEE = 1, 2
+# How far the melee blow lands (m): past the attack range, by a hero's
+# node radius and a step.
+SWING_REACH = 3.0
+# The damage's element "Enemy Attack" and its filter: of the eight
+# hittable kinds, for "Hero" (the first), whatever the others.
+ENEMY_ATTACK, HERO_FILTER, FILTERS = 17, 0, 8
+MELEE, STRONG_MELEE, LEADER = 1, 2, 5
 CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
+# The states in which an enemy walks: its go-to steering and character move
+# run while one of them lasts.
+MOVERS = ("BaseState", "AlertState", "TargetFoundState", "AggroState", "MoveToAttackState")
+# Signals the movers follow: the controller's move target, move coefficient
+# and look direction; the go-to steering's steering.
+BRAIN_MOVE_TARGET, BRAIN_MOVE_COEFF, BRAIN_LOOK = 272380233, 277115186, 279640045
+# No combat arena is named: a wanderer keeps to its area around where it
+# came, which in the arena lies inside the ring, so that it stays within
+# sight of what happens around its spawner.
+WANDER_ARENA = ""
+# The roles a template plays. A free enemy placed in a level roams in Base
+# as BEHAVIOURS say and notices the hero within DETECT_REACH. A wave's enemy
+# stands where it came in Base (no roaming behaviour, no walking) and
+# notices the hero anywhere on a fight's ground (WAVE_REACH, across the
+# arena's ring), so that once
+# spawned it walks to him: Alert takes it to where it sees him, Aggro to
+# its slot around him.
+FREE, WAVE = "free", "wave"
+WAVE_REACH = 32.0
+ROAMING = ("wander",)
 # The enemies: hit points, the death-pose bones, height and half width
-# (m), the damage of one melee hit, the push of it (force, duration in s)
-# and the walking speed (m/s).
-# (m/s), its attacker type and its clips' lengths (s) of the timed states.
+# (m), the damage of one melee hit (hit points off a hero: Brannic has 8),
+# the push of it (speed in m/s, duration in s), the walking speed (m/s), its
+# attacker type, its clips' lengths (s) of the timed states and the hit
+# frame of its attack clip (s: where the fist comes down). The clips'
+# animation sources are the enemy's own (<Enemy><Clip>.animsrc) unless it
+# borrows another's (skeleton), its extra clips, and the clip of a state it
+# plays otherwise.
 class Enemy:
-    def __init__(self, hit_points, bones, height, half_width, damage, push, speed, aggro, lengths):
+    def __init__(self, hit_points, bones, height, half_width, damage, push, speed, aggro, lengths, hit_frame, skeleton=None,
+                 extra_clips=(), state_clips=None):
         self.hit_points, self.bones, self.height, self.half_width = hit_points, bones, height, half_width
         self.damage, self.push, self.speed, self.aggro, self.lengths = damage, push, speed, aggro, lengths
+        self.hit_frame = hit_frame
+        self.skeleton, self.extra_clips, self.state_clips = skeleton, tuple(extra_clips), dict(state_clips or {})
 
 
 ENEMIES = {
-    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 10.0, (5.0, 0.2), 2.5, MELEE,
-                   {"AttackState": 0.8, "HittedState": 0.4, "DeadState": 1.2}),
-    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 25.0, (12.0, 0.4), 1.8, STRONG_MELEE,
-                   {"AttackState": 1.04, "HittedState": 0.4, "DeadState": 1.2}),
+    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, MELEE,
+                   {"AttackState": 0.8, "HittedState": 0.4, "DeadState": 1.2}, 0.5),
+    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 2.0, (12.0, 0.4), 1.8, STRONG_MELEE,
+                   {"AttackState": 1.04, "HittedState": 0.4, "DeadState": 1.2}, 0.65),
+    "Captain": Enemy(40.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, LEADER,
+                     {"AttackState": 1.2, "HittedState": 0.4, "DeadState": 1.2}, 0.6, skeleton="Grunt", extra_clips=("Buff",),
+                     state_clips={"AttackState": "Buff"}),
 }
+# Each enemy's behaviours: name, kind, the states that switch it on.
+BEHAVIOURS = {
+    "Grunt": [("Wander", "wander", ("BaseState",)), ("NearAlert", "near_alert", ("AlertState",)),
+              ("ToSlot", "to_slot", ("AggroState", "MoveToAttackState"))],
+    "Brute": [("Hold", "keep", ("BaseState", "AlertState", "TargetFoundState")), ("Strike", "look_attack", ("AggroState",))],
+    "Captain": [("Wander", "wander", ("BaseState",)), ("NearAlert", "near_alert", ("AlertState",)),
+                ("Lead", "captain", ("TargetFoundState", "AggroState"))],
+}
+# The behaviours' numbers: the ring (reach, leave) of each kind, the
+# wanderer's area (x, z) around its spawn without an arena and its wait
+# (s), the alert look-around period (s), the leader's classic-attack
+# distance (m), buff cooldown (s) and its two buff factors (speed, health).
+RINGS = {"wander": (0.5, 3.0), "near_alert": (1.0, 3.0), "to_slot": (0.3, 1.0), "keep": (0.0, 1.5), "look_attack": (0.0, 3.0),
+         "captain": (2.0, 4.0)}
+WANDER_AREA, WANDER_WAIT, LOOK_AROUND = (4.0, 4.0), 2.0, 1.5
+CLASSIC_DISTANCE, BUFF_COOLDOWN, BUFF_FACTORS = 1.5, 12.0, (1.5, 2.0)
 
 CLASSES = dict(road_pursuer.CLASSES)
 CLASSES.update({
@@ -146,6 +220,17 @@ CLASSES.update({
     "aggro": "oCK7EntityCpntAggroAttackerSettings[279966453](1.4)<[272380811]",
     "timer": "oCEntityCpntTimerSettings[260117221](1.5)<[207651625]",
     "sender": "oCEntityCpntNamedEventSenderSettings[265537006](1.1)<[207651625]",
+    "behavior_base": "oIK7EntityCpntEnemyBehaviorSettings[274528044](1.3)<[207651625]",
+    "wander": "oCK7EntityCpntWanderEnemyBehaviorSettings[274538616](1.1)<[274528044]",
+    "near_alert": "oCK7EntityCpntMoveNearAlertPositionEnemyBehaviorSettings[279621385](1.1)<[274528044]",
+    "to_slot": "oCK7EntityCpntMoveToAggroPositionEnemyBehaviorSettings[291204622](1.4)<[274528044]",
+    "keep": "oCK7EntityCpntKeepPositionEnemyBehaviorSettings[274530596](1.0)<[274528044]",
+    "look_attack": "oCK7EntityCpntLookAtPlayerAndLaunchAttackEnemyBehaviorSettings[280312177](1.0)<[274528044]",
+    "captain": "oCK7EntityCpntTargetFoundCaptainBehaviorSettings[285604937](1.2)<[274528044]",
+    "k7move": "oCK7EntityCpntCharacterMoveSettings[274779332](1.4)<[207651625]",
+    "closest": "oCGpnDetectorClosestTraverserSettings[278533198](1.0)<[278500505]",
+    "k7damage": "oCK7EntityCpntDamageSettings[274194110](1.6)<[266681790]",
+    "swipe": "oCEntityCpntSwipeAttackSettings[266340559](1.5)<[207651625]",
 })
 # The navigation areas the enemies walk and those they never enter (as the
 # pursuer's), the collision group and mask of enemy bodies.
@@ -179,7 +264,9 @@ class Writer(road_pursuer.Writer):
         return out
 
     def clip(self, enemy, clip):
-        lines = self.animatic(enemy + clip, ())
+        e = ENEMIES[enemy]
+        source = enemy if e.skeleton is None or clip in e.extra_clips else e.skeleton
+        lines = self.animatic(source + clip, ())
         # The animatic's loop flag follows its cinematic record.
         at = lines.index("}", lines.index("(null)=C%d" % self.c["cinematic"])) + 1
         lines[at] = "b|(null)=%d" % (0 if clip in ONE_SHOTS else 1)
@@ -225,31 +312,84 @@ class Writer(road_pursuer.Writer):
     def sender(self, event):
         return ["s|m_sEventName=" + event, "u|m_eScope=0"]
 
+    def behaviour(self, kind, enemy):
+        """A behaviour's fields: the base's (the controller "Brain", leave
+        and reach distances, factor 1), then its kind's own."""
+        reach, leave = RINGS[kind]
+        out = self.picker("(null)", "Brain") + ["f|(null)=" + self.f(leave), "f|(null)=" + self.f(reach), "f|(null)=1"]
+        if kind == "wander":
+            out += ["f|(null)=0"] * 3 + ["f|(null)=" + self.f(v) for v in WANDER_AREA] + ["f|(null)=" + self.f(WANDER_WAIT),
+                                                                                          "i|(null)=2", "s|(null)=" + WANDER_ARENA]
+        elif kind == "near_alert":
+            out += ["f|(null)=" + self.f(LOOK_AROUND)]
+        elif kind == "keep":
+            out += ["f|(null)=0"] * 3
+        elif kind == "captain":
+            out += ["f|(null)=" + self.f(CLASSIC_DISTANCE), "f|(null)=" + self.f(BUFF_COOLDOWN),
+                    *self.value("(null)", BUFF_FACTORS[1]), *self.value("(null)", BUFF_FACTORS[0])]
+        return out
 
-def components(w, enemy):
-    """The template's components: name, class key, on at start, auto
-    deactivating, the fields after the common head."""
+    def k7move(self, enemy):
+        """The character move: up to the go-to speed, its steering, facing
+        the controller's look direction, at its move coefficient."""
+        speed = ENEMIES[enemy].speed
+        return ["f|(null)=1", "f|(null)=" + self.f(speed), "f|(null)=8", "f|(null)=4"] + \
+            self.value("(null)", (0.0, 0.0, 0.0), "GoTo", road_pursuer.GOTO_STEERING) + \
+            self.value("(null)", (0.0, 0.0, 0.0), "Brain", BRAIN_LOOK) + \
+            ["b|(null)=0", "b|(null)=1", "f|(null)=0.5", "f|(null)=-0.5"] + \
+            [line.replace("m_oTurnSettings=", "(null)=") for line in self.turn()] + ["f|(null)=1.5", "f|(null)=1.5"] + \
+            self.picker("(null)", "Look") + self.picker("(null)") + self.picker("(null)") + \
+            self.value("(null)", 1.0, "Brain", BRAIN_MOVE_COEFF) + ["f|(null)=0", "f|(null)=0", "b|(null)=0", "b|(null)=0"]
+
+    def head_then(self, name, on_start, auto_off, then):
+        """The common head, switching then on whenever this activates."""
+        lines = self.head(name, on_start, auto_off)
+        at = lines.index("m_oActivationTarget=C%d" % self.c["picker"])
+        lines[at + 2:at + 4] = ["s|(null)=" + then, "s|(null)=" + then]
+        return lines
+
+
+def components(w, enemy, role=FREE):
+    """The template's components in its role: name, class key, on at start,
+    auto deactivating, the fields after the common head."""
     e = ENEMIES[enemy]
     most, bones = e.hit_points, e.bones
     links = {state: state for state, _ in STATES}
     links["Physic"] = "Body"
     links["CollisionVolume"] = "Volume"
     links["AggroAttacker"] = "Aggro"
+    links["EntitySleepState"] = "SleepState"
     look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
             "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
         w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
     rows = [("Look", "look", True, False, look),
             ("Player", "player", True, True, w.picker("(null)", "Look") + w.picker("(null)") + w.picker("(null)") +
              ["b|(null)=0", "f|(null)=0.200000003"])]
-    rows += [("Anim" + clip, "animatic", False, False, w.clip(enemy, clip)) for clip in CLIPS]
+    rows += [("Anim" + clip, "animatic", False, False, w.clip(enemy, clip)) for clip in CLIPS + list(e.extra_clips)]
+    behaviours = [b for b in BEHAVIOURS.get(enemy, []) if role == FREE or b[1] not in ROAMING]
+    movers = MOVERS if role == FREE else tuple(state for state in MOVERS if state != "BaseState")
     for state, clip in STATES:
+        clip = e.state_clips.get(state, clip)
         clock = CLOCKS.get(state)
-        rows.append((state, "state", False, False, w.state(clip, [clock[0]] if clock else [], ["Node"] if state == "DeadState" else [])))
+        companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
+            (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" else [])
+        rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
-            rows.append((name, "timer", False, False, w.timer(e.lengths[state], end)))
+            if state == "AttackState" and e.aggro == LEADER:
+                # The buff lands at the gesture's end, which then ends the attack.
+                rows.append((name, "timer", False, False, w.timer(e.lengths[state], "BuffEnd")))
+                rows.append(("BuffEnd", "sender", False, True, w.sender("PROCEED_BUFF_ATTACK"), end))
+            else:
+                rows.append((name, "timer", False, False, w.timer(e.lengths[state], end)))
             rows.append((end, "sender", False, True, w.sender(what)) if what != "off" else
                         (end, "state", False, True, w.names([]) + w.names([state]) + ["u|Vector.Length=0"] * 4))
+    for name, kind, _ in behaviours:
+        rows.append((name, kind, False, False, w.behaviour(kind, enemy)))
+    # Asleep far from the heroes: its detector off (its clip stopped with
+    # the state it left), back on at waking.
+    rows.append(("SleepState", "state", False, False, w.names([]) + w.names(["Detect"]) + ["u|Vector.Length=0"] * 2 +
+                 w.names(["Detect"]) + w.names([])))
     rows.append(("Brain", "controller", True, False, w.rows(HITTABLE_ROWS + CONTROLLER_ROWS, links, bones)))
     rows.append(("HP", "hp", True, False, w.picker("(null)", "Brain") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
                  w.union_value("(null)", "", 0, w.f(most), 0, 0)))
@@ -258,15 +398,22 @@ def components(w, enemy):
                  w.picker("(null)") +
                  ["f|(null)=0.300000012", "f|(null)=0.100000001", "f|(null)=10", "u|(null)=0", "f|(null)=1.39626336",
                   "f|(null)=1.5", "f|(null)=100", "f|(null)=0.100000001", "f|(null)=1.04719758"]))
-    rows.append(("Damage", "damage", False, True, ["f|(null)=" + w.f(e.damage), "f|(null)=100", "f|(null)=" + w.f(e.push[0]),
-                                                   "f|(null)=" + w.f(e.push[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
-                 w.picker("(null)") + w.picker("(null)")))
-    rows.append(("Profile", "profile", False, False, w.value("m_oRadius", e.half_width) + ["f|m_fPolySearchSize=25"] +
+    # The push's scale 1: the push is the knock-back's speed (m/s).
+    rows.append(("Damage", "k7damage", False, True, ["f|(null)=" + w.f(e.damage), "f|(null)=1", "f|(null)=" + w.f(e.push[0]),
+                                                     "f|(null)=" + w.f(e.push[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
+                 w.picker("(null)") + w.picker("(null)") + w.value("(null)", e.damage) + ["i|(null)=%d" % ENEMY_ATTACK] +
+                 w.value("(null)") * 3 + w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) * 2 +
+                 ["u|Vector.Length=%d" % FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == HERO_FILTER else 2) for k in range(FILTERS)]))
+    rows.append(("Reach", "detector", False, False, w.detector_of(road_pursuer.HERO_FLAG, w.reach_index)))
+    rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
+    rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
+    rows.append(("Profile", "profile", True, False, w.value("m_oRadius", e.half_width) + ["f|m_fPolySearchSize=25"] +
                  w.area_flags("m_oIncludeFlags", ENEMY_AREAS) + w.area_flags("m_oExcludeFlags", FORBIDDEN_AREAS) +
                  ["u|Vector.Length=6"] + ["f|=1"] * 6))
     rows.append(("GoTo", "goto", False, False, w.picker("m_oProfilePicker", "Profile") + w.value("m_oSpeed", e.speed) +
-                 ["f|m_fSlowDownDistance=1"] + w.value("m_oTargetPosition", (0.0, 0.0, 0.0)) +
-                 ["f|m_fArrivalRadius=0.200000003", "b|m_bDeactivateOnArrival=0", "b|m_bMoveStraightWithoutPath=0"]))
+                 ["f|m_fSlowDownDistance=1"] + w.value("m_oTargetPosition", (0.0, 0.0, 0.0), "Brain", BRAIN_MOVE_TARGET) +
+                 ["f|m_fArrivalRadius=0.200000003", "b|m_bDeactivateOnArrival=0", "b|m_bMoveStraightWithoutPath=1"]))
+    rows.append(("Move", "k7move", False, False, w.k7move(enemy)))
     rows.append(("Volume", "volume", True, False, ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % VOLUME_GROUP,
                                                    "u|Mask=%d" % VOLUME_MASK] + w.value("(null)", e.half_width) +
                  ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
@@ -280,26 +427,32 @@ def components(w, enemy):
     return rows
 
 
-def place_around(lines, table, place_object, w, enemy):
+def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH):
     """Writes the traverser object the enemy's detector looks through and
     gives w its index, which components() needs."""
-    w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, DETECT_REACH),
-                                  CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(DETECT_REACH), False)
+    w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, reach),
+                                  CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(reach), False)
+    w.reach_index = place_object(lines, table, "The %s's blow's reach: the nearest hero within %g m." % (enemy, SWING_REACH),
+                                 CLASSES["closest"][:CLASSES["closest"].index("[")],
+                                 lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
+                                 w.locator() + w.value("(null)", SWING_REACH), False)
 
 
-def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position):
-    """Writes the enemy's template "<Enemy>Settings" and its components;
-    returns the template's object index."""
+def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position, role=FREE, template_name=None):
+    """Writes the enemy's template "<template_name>Settings" (the enemy's
+    name by default) in its role and its components; returns the
+    template's object index."""
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
     w = Writer(c, float_text)
-    place_around(lines, table, place_object, w, enemy)
+    who = template_name or enemy
+    place_around(lines, table, place_object, w, who, DETECT_REACH if role == FREE else WAVE_REACH)
     own = []
-    for cpnt, key, on_start, auto_off, body in components(w, enemy):
+    for cpnt, key, on_start, auto_off, body, *then in components(w, enemy, role):
         name = CLASSES[key][:CLASSES[key].index("[")]
-        own.append(place_object(lines, table, "The %s's %s component." % (enemy, cpnt), name,
-                                lambda index, b=w.head(cpnt, on_start, auto_off) + body: b, False))
-    template = object_head(enemy + "Settings", True) + ["f|(null)=" + float_text(v) for v in position + (0.0, 0.0, 0.0, 1.0)] + \
+        head = w.head_then(cpnt, on_start, auto_off, then[0]) if then else w.head(cpnt, on_start, auto_off)
+        own.append(place_object(lines, table, "The %s's %s component." % (who, cpnt), name, lambda index, b=head + body: b, False))
+    template = object_head(who + "Settings", True) + ["f|(null)=" + float_text(v) for v in position + (0.0, 0.0, 0.0, 1.0)] + \
         ["m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=0", "u|Vector.Length=%d" % len(own)] + \
         ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(own)] + ["}"]
-    return place_object(lines, table, "The %s's template." % enemy, CLASSES["settings_go"][:CLASSES["settings_go"].index("[")],
+    return place_object(lines, table, "The %s's template." % who, CLASSES["settings_go"][:CLASSES["settings_go"].index("[")],
                         lambda index: template, True)

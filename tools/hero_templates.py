@@ -16,7 +16,8 @@ Each hero is an oCEntitySettingsGo "<Hero>Settings" whose components are:
   steerings to the controller's follow target and cinematic destination,
   and a character move on each (the move coefficient the controller's),
   idle in "Standing" (the idle clip), moving in "Running" (the run clip);
-- "Controller", the hero controller: its state links on those states, its
+- "Controller", the hero controller (its hittable filter "Hero", which the
+  enemies' blows name): its state links on those states, its
   hit points, physics, collision volume, aggro target, detectors, costume
   look, the costume locators on its bones and the three costume geometries
   (Meshes/<Hero>.meshsrc, <Hero>1, <Hero>2), Gorvald's flag and his crush
@@ -214,8 +215,13 @@ DOG_VALUES = [4, 7, 0.5, 3.5, 8, 15, 5, 15, 3.14159274, 4, 40, 3, 0.3, 4, 1.8, 1
 DOG_REACH = 10.0
 
 
+# A hero's rows: its hittable filter "Hero" (the first of the eight kinds)
+# on, which the enemies' blows name; the dog's stays off.
+HERO_ROWS = [('V', 'Vector[0]', 2, '0', 0, 1) if row == ('V', 'Vector[0]', 2, '0', 0, 0) else row for row in ROWS]
+
+
 class Writer(enemy_templates.Writer):
-    def controller(self, hero, links, rows=ROWS):
+    def controller(self, hero, links, rows=HERO_ROWS):
         out = []
         for row in rows:
             if isinstance(row, str):

@@ -31,6 +31,8 @@ The rest is its own:
                   its lever, the terrace's crank, the entrance's player
                   detector, the game vars and scene selector
                   (tools/arena_logic.py)
+    ArenaCorner, ArenaNavMesh  two walls meeting east of the spawner and
+                  the navigation mesh the enemies walk (tools/arena_chase.py)
     ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
                   secondary "Beat the clock"; the Grunts' wave's end counts
                   a wave (tools/arena_quests.py)
@@ -38,7 +40,7 @@ The rest is its own:
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
 arena lists as a dependency, so that the streamer loads it first; the
-wave names it "enemies:GruntSettings".
+wave names it "enemies:WaveGruntSettings" (the Grunt in its wave's role).
 
 No enemy, spawner or alert point stands at the world origin: an alert
 position of exactly (0, 0, 0) reads as unset.
@@ -57,6 +59,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
+import arena_chase  # noqa: E402
+import arena_fight  # noqa: E402
 import arena_logic  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_patrol  # noqa: E402
@@ -80,10 +84,10 @@ HERO_START = (-3.0, 0.0, -5.0)
 SPAWNER_AT = (0.0, 0.0, 4.0)
 SPAWNER_ROTATION = (0.0, 1.0, 0.0, 0.0)
 ARENA_CAP = 3
-# The enemies level the arena depends on, and the Grunt's template there.
+# The enemies level the arena depends on, and the wave Grunt's template there.
 ENEMIES_PATH = "Enemies\\\\Enemies.level.ot"
 ENEMIES_IDENTIFIER = (1162757461, 1162693971, 2852126722, 3722304990)
-GRUNT_TEMPLATE = "enemies:GruntSettings"
+GRUNT_TEMPLATE = "enemies:WaveGruntSettings"
 FLOOR_SIZE = 36.0
 RING_RADIUS = 15.5
 RING_BLOCKS = 32
@@ -272,6 +276,7 @@ def build(road_lines):
                                     enemy_templates.Writer, enemy_templates.CLASSES, road_arena_gate)
     arena_logic.place_logic(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                             enemy_templates.CLASSES, road_arena_gate, arena_quests.MAIN)
+    arena_chase.place_chase(lines, table, road)
     return "\n".join(lines)
 
 
@@ -281,6 +286,7 @@ def main():
     files.update({RESOURCES / "Meshes" / name: content for name, content in meshes().items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_pickups.MESHES.items()})
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_patrol.MESHES.items()})
+    files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_chase.meshes().items()})
     files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
     files.update(arena_tutorials.files()[1])
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_logic.MESHES.items()})
@@ -293,8 +299,8 @@ def main():
         path.parent.mkdir(parents=True, exist_ok=True)
         if not path.exists() or path.read_text() != content:
             path.write_text(content)
-    print("make_arena_level: %s: %d lines, the ring of %d blocks, a wave of %d Grunts" %
-          (LEVEL.name, text.count("\n") + 1, RING_BLOCKS, arena_waves.WAVE_COUNT))
+    print("make_arena_level: %s: %d lines, the ring of %d blocks, %d waves, the first of %d Grunts" %
+          (LEVEL.name, text.count("\n") + 1, RING_BLOCKS, arena_waves.WAVES, arena_waves.WAVE_COUNT))
 
 
 if __name__ == "__main__":

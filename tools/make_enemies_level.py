@@ -5,8 +5,13 @@ enemies. Such a level lists it as a dependency (so that the streamer loads
 it first, and refuses the level when it is missing) and names a template
 with the level's short id, "enemies:GruntSettings".
 
-    GruntSettings  the Grunt: 1.7 m, melee (tools/enemy_templates.py)
+    GruntSettings  the Grunt: 1.7 m, melee (tools/enemy_templates.py),
+                   wandering by where it stands
+    WaveGruntSettings  a wave's Grunt: it stands where it came until it
+                   notices the hero anywhere on the fight's ground
+    WaveCaptainSettings  a wave's Captain: as the wave's Grunt, then leads
     BruteSettings  the Brute: 2.1 m, strong melee
+    CaptainSettings  the Captain: a Grunt in another coat, the leader
 
 The templates stand apart, out of the way of the world origin (an alert
 position of exactly (0, 0, 0) reads as unset); nothing of them shows.
@@ -25,8 +30,11 @@ import make_arena_level as arena  # noqa: E402
 import make_road_level as road  # noqa: E402
 
 LEVEL = arena.RESOURCES / "Levels/Enemies/Enemies.level.ot"
-# Each template's placement.
-TEMPLATES = [("Grunt", (0.0, 0.0, 12.0)), ("Brute", (3.0, 0.0, 12.0))]
+# Each template: its name, its enemy, its role and its placement.
+TEMPLATES = [("Grunt", "Grunt", enemy_templates.FREE, (0.0, 0.0, 12.0)), ("Brute", "Brute", enemy_templates.FREE, (3.0, 0.0, 12.0)),
+             ("Captain", "Captain", enemy_templates.FREE, (6.0, 0.0, 12.0)),
+             ("WaveGrunt", "Grunt", enemy_templates.WAVE, (9.0, 0.0, 12.0)),
+             ("WaveCaptain", "Captain", enemy_templates.WAVE, (12.0, 0.0, 12.0))]
 
 
 def build(road_lines):
@@ -37,8 +45,9 @@ def build(road_lines):
                            ["The enemies level: the enemies' templates, a dependency of every level",
                             "that spawns enemies. Nothing stands at the world origin."])
     table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
-    for enemy, at in TEMPLATES:
-        enemy_templates.place_enemy(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy, at)
+    for name, enemy, role, at in TEMPLATES:
+        enemy_templates.place_enemy(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy, at, role,
+                                    name)
     return "\n".join(lines)
 
 
@@ -50,7 +59,7 @@ def main():
     if not LEVEL.exists() or LEVEL.read_text() != text:
         LEVEL.write_text(text)
     print("make_enemies_level: %s: %d lines, %s" % (LEVEL.name, text.count("\n") + 1,
-                                                     ", ".join(enemy for enemy, _ in TEMPLATES)))
+                                                     ", ".join(name for name, *_ in TEMPLATES)))
 
 
 if __name__ == "__main__":

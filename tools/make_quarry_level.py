@@ -27,7 +27,9 @@ The yard's other content comes from modules of their own: each module named
 in YARD_MODULES is imported and its place_yard(lines, table, helpers) called
 after the stone, with helpers the dictionary of this script's writers
 (class_index, place_object, object_head, float_text, floats, spawner_block,
-writer, look). A module that is not there yet is skipped. A module's
+writer, look). A module's stone_parts(lines, table, helpers, largest
+radius), when it has one, returns components that join the stone's entity
+(its controller is "Stone"). A module that is not there yet is skipped. A module's
 yard_meshes(ground), when it has one, may cut the ground's slabs (a list of
 ((width, depth), (centre x, centre z)), top faces at y = 0) and returns the
 mesh files of its own (name: lines).
@@ -65,7 +67,7 @@ STONE_AT = (0.0, 0.0, 14.0)
 STONE_CHARGE = (0.3, 1.5)
 STONE_RADIUS = (2.0, 5.0)
 # The modules that add their content to the yard (see the docstring).
-YARD_MODULES = ["quarry_movers", "quarry_camp"]
+YARD_MODULES = ["quarry_movers", "quarry_camp", "quarry_hazards", "quarry_audio"]
 
 APPROACH_WIDTH, APPROACH_FROM = 8.0, -24.0
 YARD_SIZE = 32.0
@@ -177,8 +179,11 @@ def build(road_lines):
                       lambda index: h["spawner_block"](CHECKPOINT_NAME, ENTRANCE, [checkpoint]), True)
     shown = road.place_object(lines, table, "The look of the standing stone.", name("look"), lambda index: h["look"]("StandingStone"), False)
     controller = road.place_object(lines, table, "The standing stone's controller.", name("stone"), lambda index: stone_cpnt(w), False)
+    parts = [shown, controller]
+    for yard in yard_modules():
+        parts += yard.stone_parts(lines, table, h, STONE_RADIUS[1]) if hasattr(yard, "stone_parts") else []
     road.place_object(lines, table, "The standing stone, in the middle of the yard.", name("spawner"),
-                      lambda index: h["spawner_block"]("QuarryStone", STONE_AT, [shown, controller]), True)
+                      lambda index: h["spawner_block"]("QuarryStone", STONE_AT, parts), True)
 
     for yard in yard_modules():
         yard.place_yard(lines, table, h)

@@ -59,6 +59,9 @@ It also places the way into the arena up the road beyond the gate
 It also places the shop keeper and his trigger, which opens the shop
 (tools/road_shop.py), and the second chapter's checkpoint that the in-game
 menu's world map travels through (tools/road_world_map.py).
+The road's quest with its two objectives and their targets' hints, the old
+crate with its life bar and the talking stranger come from tools/road_hud.py
+(its texts in Texts/RoadQuests.csv).
 
 It also places the play view: the arena camera "ArenaCamera" and the
 staging volume "ArenaStaging" over the whole level that makes it the
@@ -85,6 +88,7 @@ sys.dont_write_bytecode = True
 import road_arena_gate  # noqa: E402
 import road_gate_cinematic  # noqa: E402
 import road_heroes  # noqa: E402
+import road_hud  # noqa: E402
 import road_pursuer  # noqa: E402
 import road_pursuer_widgets  # noqa: E402
 import road_shop  # noqa: E402
@@ -461,10 +465,11 @@ def multi_block(index, mesh_index, classes):
             "(null)=&%d" % mesh_index] + floats(0, 0, 0) + ["u|Width=0", "u|Height=0", "u|Vector.Length=0", "}"]
 
 
-def mesh_block(index, classes):
-    """The tile mesh (1.14) with its configuration (1.2); grid not laid."""
-    lo = (-NAV_HALF, NAV_BOTTOM, -NAV_HALF)
-    hi = (NAV_HALF, NAV_TOP, NAV_HALF)
+def mesh_block(index, classes, half=NAV_HALF, bottom=NAV_BOTTOM, top=NAV_TOP):
+    """The tile mesh (1.14) with its configuration (1.2); grid not laid.
+    Its bounds: x and z within half of the origin, y from bottom to top."""
+    lo = (-half, bottom, -half)
+    hi = (half, top, half)
     lines = ["SingleObject%d=C%d" % (index, classes["mesh"]), "{"]
     # Built tiles, polygons a tile, reserved, grid valid, debug offset,
     # inner boundaries, grid built.
@@ -850,16 +855,21 @@ def main():
                          object_head, float_text, detector_block)
     road_world_map.place_world_map_checkpoint(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
                                               place_object, object_head, float_text)
+    road_hud.place_hud_content(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index, place_object,
+                               object_head, float_text, course_block, class_of, detector_block)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
     replace_layer(lines, "Stones", mask)
     replace_layer(lines, "Grass", blades)
     text = "\n".join(lines)
+    quests = LEVEL.parent.parent.parent / "Texts" / road_hud.TEXTS
     if "--check" in sys.argv[1:]:
-        sys.exit(0 if text == LEVEL.read_text() else 1)
+        sys.exit(0 if text == LEVEL.read_text() and quests.exists() and quests.read_text() == road_hud.texts() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
+    if not quests.exists() or quests.read_text() != road_hud.texts():
+        quests.write_text(road_hud.texts())
     print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course, the terrain's surfaces, the arena camera, the gate cutscene and the shop keeper; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 

@@ -9,7 +9,8 @@
     QuarryPit           a pit 4 m wide cut into the yard's floor, 4 m deep
     QuarryShuttle       a metal slab going back and forth over the pit,
                         carrying a hero on board (dynamic mode)
-    QuarryTurntable     a platform turning a quarter at a time about +Y
+    QuarryTurntable     a metal slab 3 m square turning a quarter at a time
+                        about +Y, turning the heroes on board with it
     QuarryCrane         the crane boss, high over the yard's north end, with
                         its hunt marker (a glowing disc under it while it
                         hunts), and
@@ -19,9 +20,23 @@
                         crane
 
 Each carries a box collision volume in the ground group (heroes stand on
-the blocks) and a crate, slab, sphere or column look. Values as the level
-stores them; called through place_yard(lines, table, helpers) and, for the
-pit's meshes, yard_meshes(ground)."""
+the blocks) and a crate, slab, sphere or column look; the metal blocks also
+carry a positioning node flagged "Metal". Values as the level stores them;
+called through place_yard(lines, table, helpers) and, for the pit's meshes,
+yard_meshes(ground).
+
+The standing stone's magnetic pull, its components next to its controller
+("Stone"), from stone_parts(lines, table, helpers):
+
+    Slammed     a value tester listening to the stone's handle state: each
+                slam (Activated or ActivatedFullCharge turning on) switches
+                IfMagnetic on
+    IfMagnetic  a one-shot tester: in the Magnetic state, Pull
+    Reach       a detector of the nodes flagged "Metal" within the slam's
+                radius (the stone's radius value; its largest until a slam)
+    Magnet      a game damage of no points, Magnetic, for metal
+    Pull        a swipe attack of Magnet on what Reach finds, one pass: each
+                block hit moves towards the stone"""
 
 import math
 
@@ -29,6 +44,7 @@ import arena_pickups
 import enemy_templates
 import make_road_level as road
 import road_arena_gate
+import road_pursuer
 
 CLASSES = {
     "hittable_base": enemy_templates.CLASSES["hittable_base"],
@@ -40,6 +56,19 @@ CLASSES = {
     "crane": "oCK7EntityCpntCraneControllerSettings[298281920](1.8)<[274195053]",
     "sender": enemy_templates.CLASSES["sender"],
     "curve": "oCCurve3dGo[286041038](1.0)<[5488622]",
+    "gpn": road_pursuer.CLASSES["gpn"],
+    "detector": road_pursuer.CLASSES["detector"],
+    "common": road_pursuer.CLASSES["common"],
+    "filter": road_pursuer.CLASSES["filter"],
+    "traverser_base": road_pursuer.CLASSES["traverser_base"],
+    "around": road_pursuer.CLASSES["around"],
+    "basic_damage": "oCEntityCpntBasicDamageSettings[266681790](1.8)<[207651625]",
+    "k7damage": "oCK7EntityCpntDamageSettings[274194110](1.6)<[266681790]",
+    "swipe": "oCEntityCpntSwipeAttackSettings[266340559](1.5)<[207651625]",
+    "tester": "oCEntityCpntTesterSettings[260116880](1.4)<[207651625]",
+    "test_base": "oIEntityCpntTestSettings[281347468](1.0)<[1941868]",
+    "combiner": "oCCombinerCpntTestSettings[281347532](1.0)<[281347468]",
+    "simple_bool": "oCEntityCpntSimpleBoolTestSettings[284395669](1.0)<[281347468]",
 }
 MAGNET_AT = (-8.0, 0.0, 8.0)
 # The line gate's curve: north along the west side, then east.
@@ -53,10 +82,21 @@ SLAB_HALF = (1.0, 0.15, 1.0)
 # The heroes on board: the slab's square, from just over its top.
 ON_BOARD = (1.1, 0.2, 1.5)
 TURNTABLE_AT = (9.0, 0.0, 20.0)
+# The turntable's slab (half sizes, its top 0.3 m up) and its riders' box.
+TURNTABLE_HALF = (1.5, 0.15, 1.5)
+TURNTABLE_ON_BOARD = (1.6, 0.2, 1.5)
 CRANE_AT = (0.0, 10.0, 26.0)
 TOWER_AT, TOWER_NAME = (-12.0, 0.0, 28.0), "QuarryTower"
 GROUND_GROUP = 1
 BOSS_DESTROYED = "BOSS_DESTROYED"
+# The metal blocks' node flag, which the stone's reach looks for.
+METAL_FLAG = 8
+# The stone's controller and the values it sends: handle state Activated
+# and ActivatedFullCharge, element Magnetic, the slam's radius.
+STONE = "Stone"
+ACTIVATED, FULL_CHARGE, MAGNETIC, RADIUS = 274796809, 275906039, 275324175, 274029085
+# The damage filters: of the eight hittable kinds, "Metalic" (the sixth).
+FILTERS, METAL_FILTER = 8, 5
 
 
 def go_ptr(target):
@@ -74,10 +114,19 @@ def hittable(w):
     return w.rows(enemy_templates.HITTABLE_ROWS, {}, [])
 
 
+def metal_hittable(w):
+    """The game hittable of a metal block: of its filter, "Metalic" only."""
+    rows = list(enemy_templates.HITTABLE_ROWS)
+    for k in range(FILTERS):
+        at = next(i for i, row in enumerate(rows) if isinstance(row, tuple) and row[1] == "Vector[%d]" % k)
+        rows[at] = enemy_templates.V('', 2, '0', 0, int(k == METAL_FILTER), label="Vector[%d]" % k)
+    return w.rows(rows, {}, [])
+
+
 def magnet(w, kind, target, curve, return_time):
     """A magnet-movable object of the kind (0 binary, 3 line follow), its
     second position (binary), its curve and its return time."""
-    return w.head("Magnet", True) + hittable(w) + ["f|(null)=" + w.f(x) for x in target] + w.value("(null)", 1.5) + \
+    return w.head("Magnet", True) + metal_hittable(w) + ["f|(null)=" + w.f(x) for x in target] + w.value("(null)", 1.5) + \
         w.value("(null)", 4.0) + w.value("(null)", 1.0) + w.picker("(null)") + ["i|(null)=%d" % kind] + w.value("(null)", 0.3) + \
         go_ptr(curve) + ["f|(null)=0"] + w.value("(null)", return_time) + ["u|(null)=0"] + w.picker("(null)") + \
         w.picker("(null)") + ["b|(null)=1", "f|(null)=0.0166666675", "f|(null)=3", "f|(null)=-1", "f|(null)=3"]
@@ -148,19 +197,23 @@ def place_yard(lines, table, h):
         place(lines, table, marker[0].upper() + marker[1:] + ".", spawner_class,
               lambda index: h["spawner_block"](spawner, at, own), True)
 
+    def metal_node(block):
+        return place(lines, table, "The metal node of %s, for the stone's reach." % block, name("gpn"),
+                     lambda index: w.head("Node", True) + w.gpn(METAL_FLAG), False)
+
     entity("the magnet gate: a metal block the Magnetic stone pushes 4 m east", "QuarryMagnetGate", MAGNET_AT, "Crate",
-           (0.5, 0.5, 0.5), "magnet", magnet(w, 0, (4.0, 0.0, 0.0), "", 6.0))
+           (0.5, 0.5, 0.5), "magnet", magnet(w, 0, (4.0, 0.0, 0.0), "", 6.0), (metal_node("QuarryMagnetGate"),))
     place(lines, table, "The line gate's curve: three points along the yard's west side.", name("curve"),
           lambda index: curve_block(h, LINE_NAME, LINE_POINTS, LINE_SAMPLES), True)
     entity("the line gate: a metal block following its curve a segment per push", "QuarryLineGate", LINE_POINTS[0], "Crate",
-           (0.5, 0.5, 0.5), "magnet", magnet(w, 3, (0.0, 0.0, 0.0), LINE_NAME, 0.0))
+           (0.5, 0.5, 0.5), "magnet", magnet(w, 3, (0.0, 0.0, 0.0), LINE_NAME, 0.0), (metal_node("QuarryLineGate"),))
     pit = road.course_block("QuarryPit", (0.0, 0.0, 0.0), 0.0, "QuarryPit", road.SURFACE_STONE,
                             road.class_of(lines, table, "oCGoCptGeometry"), road.class_of(lines, table, "oCGoCptStaticShapeList"))
     place(lines, table, "The pit in the yard's floor.", "oCStaticColMeshGO", lambda index: pit, True)
     entity("the shuttle, a slab over the pit carrying the heroes on board", "QuarryShuttle", SHUTTLE_AT, "QuarrySlab", SLAB_HALF,
            "platform", platform(w, 0, SHUTTLE_TARGET, ON_BOARD))
-    entity("the turntable, a quarter turn at a time", "QuarryTurntable", TURNTABLE_AT, "Crate", (0.5, 0.5, 0.5), "platform",
-           platform(w, 1, (0.0, 0.0, 0.0)))
+    entity("the turntable, a quarter turn at a time", "QuarryTurntable", TURNTABLE_AT, "QuarryTurntable", TURNTABLE_HALF, "platform",
+           platform(w, 1, (0.0, 0.0, 0.0), TURNTABLE_ON_BOARD))
     body = place(lines, table, "The tower's hittable.", name("hittable"), lambda index: w.head("Body", True) + hittable(w), False)
     hp = place(lines, table, "The tower's hit points: their end sends the boss's end.", name("hp"),
                lambda index: w.head("HP", True) + w.picker("(null)", "Body") + w.picker("(null)", "Destroyed") + w.picker("(null)") * 2 +
@@ -173,6 +226,58 @@ def place_yard(lines, table, h):
                    lambda index: w.head("Marker", False) + arena_pickups.look(w, "CraneMarker"), False)
     entity("the crane boss, over the yard's north end", "QuarryCrane", CRANE_AT, "Sphere", (0.8, 0.8, 0.8), "crane", crane(w),
            (marker,))
+
+
+def simple_bool(w, signal):
+    """A test of one of the stone's booleans, passing while it is on."""
+    return w.value("m_oValueA", False, STONE, signal) + ["i|m_eCondition=0"]
+
+
+def tester(w, name, on_start, one_shot, on_true, tests):
+    """A value tester switching on_true on when any of its tests passes:
+    listening while on, or once per activation when one_shot."""
+    return w.head(name, on_start, one_shot) + w.picker("m_oActivateOnTrue", on_true) + w.picker("m_oDeactivateOnFalse") + \
+        w.picker("m_oActivateOnFalse") + w.picker("m_oDeactivateOnTrue") + \
+        ["m_oCombination=C%d" % w.c["combiner"], "{", "b|m_bInvert=0", "b|m_bAll=0", "u|Vector.Length=%d" % len(tests)] + \
+        ["Vector[%d]=&%d" % (k, t) for k, t in enumerate(tests)] + ["}"]
+
+
+def pull_damage(w):
+    """The pull's game damage: no points, no push, Magnetic, for metal."""
+    return w.head("Magnet", False, True) + ["f|(null)=0", "f|(null)=100", "f|(null)=0", "f|(null)=0", "f|(null)=0", "f|(null)=10",
+                                            "f|(null)=5"] + w.picker("(null)") + w.picker("(null)") + w.value("(null)", 0.0) + \
+        ["i|(null)=2"] + w.value("(null)") + w.value("(null)") + w.value("(null)") + w.value("(null)", (0.0, 0.0, 0.0)) + \
+        w.value("(null)", False) + w.value("(null)", False) + ["u|Vector.Length=%d" % FILTERS] + \
+        ["u|Vector[%d]=%d" % (k, 1 if k == METAL_FILTER else 2) for k in range(FILTERS)]
+
+
+def stone_parts(lines, table, h, largest_radius):
+    """The stone's magnetic pull (see the docstring): the components to
+    join the stone's entity, its controller being "Stone"."""
+    c = dict(h["classes"])
+    c.update({key: h["class_index"](lines, table, text) for key, text in CLASSES.items()})
+    w = enemy_templates.Writer(c, h["float_text"])
+    place = h["place_object"]
+    name = lambda key: CLASSES[key][:CLASSES[key].index("[")]
+    test = lambda what, signal: place(lines, table, "The stone's pull: the test of %s." % what, name("simple_bool"),
+                                      lambda index: simple_bool(w, signal), False)
+    slammed = [test("a slam", ACTIVATED), test("a full slam", FULL_CHARGE)]
+    magnetic = [test("the Magnetic state", MAGNETIC)]
+    around = place(lines, table, "The stone's pull: its reach, the slam's radius.", name("around"),
+                   lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) + w.locator() +
+                   w.value("(null)") + w.value("(null)", largest_radius, STONE, RADIUS), False)
+    return [
+        place(lines, table, "The stone's pull: each slam tries it.", name("tester"),
+              lambda index: tester(w, "Slammed", True, False, "IfMagnetic", slammed), False),
+        place(lines, table, "The stone's pull: only when Magnetic.", name("tester"),
+              lambda index: tester(w, "IfMagnetic", False, True, "Pull", magnetic), False),
+        place(lines, table, "The stone's pull: the metal in reach.", name("detector"),
+              lambda index: w.head("Reach", True) + w.detector_of(METAL_FLAG, around), False),
+        place(lines, table, "The stone's pull: its damage.", name("k7damage"), lambda index: pull_damage(w), False),
+        place(lines, table, "The stone's pull: one pass of its damage on the metal in reach.", name("swipe"),
+              lambda index: w.head("Pull", False, True) + w.picker("(null)") + w.picker("(null)") + w.picker("(null)", "Magnet") +
+              w.picker("(null)", "Reach"), False),
+    ]
 
 
 def cut(slabs, hole):
@@ -193,7 +298,7 @@ def cut(slabs, hole):
 
 def yard_meshes(ground):
     """The pit cut out of the ground; the meshes of the pit (its floor and
-    walls), the shuttle's slab and the crane's marker."""
+    walls), the shuttle's and the turntable's slabs and the crane's marker."""
     x0, x1, z0, z1, depth = PIT
     ground[:] = cut(ground, (x0, x1, z0, z1))
     w, d, t = x1 - x0, z1 - z0, 0.5
@@ -206,7 +311,10 @@ def yard_meshes(ground):
     for k in range(0, len(shapes), 2):
         pit += shapes[k:k + 2] + ["material Materials/Stone.mat.ot"]
     sx, sy, sz = SLAB_HALF
+    tx, ty, tz = TURNTABLE_HALF
     return {
+        "QuarryTurntable.meshsrc": ["# The turntable: a metal slab %g m square, %g m thick, its base at y = 0." % (2 * tx, 2 * ty),
+                                    "shape box %g %g %g" % (2 * tx, 2 * ty, 2 * tz), "at 0 %g 0" % ty, "material Materials/Metal.mat.ot"],
         "QuarryPit.meshsrc": pit,
         "QuarryPit.colsrc": ["# The pit's collision: the boxes of QuarryPit.meshsrc."] + shapes,
         "QuarrySlab.meshsrc": ["# The shuttle: a metal slab %g m square, %g m thick, its base at y = 0." % (2 * sx, 2 * sy),

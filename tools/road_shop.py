@@ -64,9 +64,10 @@ def sender_block(c):
                                  "u|m_eScope=%d" % SCENE_CONTEXT_SCOPE]
 
 
-def keeper_block(c, geometry, float_text, object_head):
-    position = ["f|(null)=" + float_text(v) for v in KEEPER_POSITION + KEEPER_ROTATION]
-    return object_head(KEEPER, True) + ["s|(null)=", "s|(null)="] + position + [
+def keeper_block(c, geometry, float_text, object_head, name=KEEPER, at=KEEPER_POSITION, rotation=KEEPER_ROTATION):
+    """An idling walker: the keeper, or another character placed alike."""
+    position = ["f|(null)=" + float_text(v) for v in at + rotation]
+    return object_head(name, True) + ["s|(null)=", "s|(null)="] + position + [
         "Geometry=C%d" % geometry, "{",
         "b|(null)=0", "s|(null)=Meshes", "s|(null)=Walker.meshsrc", "f|(null)=1", "f|(null)=1", "f|(null)=1",
         "b|m_bCastsShadow=1", "b|m_bReceivesShadow=1", "b|m_bSelfIllum=0", "s|m_sRenderPassName=",

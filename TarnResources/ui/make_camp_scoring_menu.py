@@ -8,10 +8,12 @@ labels and the quarry camp's name). Over MAIN_BG and DIM:
 - SCORE_LINE_TEMPLATE, hidden in TEMPLATE_FRAME (as large as the lines'
   frame, so that a line built in it is as high as the template): TITLE,
   SCORE, SCORE_P2 and REWARD;
-- the right panel: the best score's title and BEST_SCORE, and the three
+- the right panel: the best score's title and BEST_SCORE, and GAUGE_FRAME:
+  the vertical GAUGE filling upwards, its edge GAUGE_FX and the three
   medals MEDAL_BRONZE_FRAME, MEDAL_SILVER_FRAME and MEDAL_GOLD_FRAME, each
   MEDAL_ICON_FRAME (its disc), SCORE_TO (LABEL: the threshold), REWARD,
-  DONE and NOTDONE;
+  DONE and NOTDONE (the screen sets each medal's height on the gauge at
+  its threshold, GAUGE_FX's at the gauge's fill);
 - the bottom prompt SELECT_INPUT (continue).
 Deterministic, so rerunning it rewrites the same bytes:
 
@@ -26,7 +28,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 sys.dont_write_bytecode = True
 from tarn_ui_level import *  # noqa: F401,F403
 
-SCREEN = BASE + ["picture", "split", "splitstyle", "inputdisplay"]
+SCREEN = BASE + ["picture", "split", "splitstyle", "inputdisplay", "gauge"]
 CSV_NAME = "Camps.csv"
 WHITE = "Textures/White.png"
 PALE = (0.98, 0.9, 0.66, 1)
@@ -80,14 +82,18 @@ def medal(lv, name, colour, y):
     done = lv.add("label", text(lv, "DONE", (0.97, 0.5), (0.2, 0.8), "CAMP_DONE", english("CAMP_DONE"), (0, 1, 0, 1), 0.028, (1, 0.5), 2))
     notdone = lv.add("label", text(lv, "NOTDONE", (0.97, 0.5), (0.2, 0.8), "CAMP_NOTDONE", english("CAMP_NOTDONE"), SOFT, 0.028,
                                    (1, 0.5), 2))
-    return lv.add("desc", container("MEDAL_%s_FRAME" % name, (0.5, y), (1, 0.12), children=[back, icon, score_to, reward, done, notdone]))
+    return lv.add("desc", container("MEDAL_%s_FRAME" % name, (0.57, y), (0.86, 0.16), children=[back, icon, score_to, reward, done, notdone]))
 
 
 def right_panel(lv):
     kids = [lv.add("split", split(lv, "RIGHT_BG", (0.5, 0.5), (1, 1), WHITE, DARK)),
             lv.add("label", text(lv, "BEST_TITLE", (0.06, 0.12), (0.5, 0.08), "CAMP_BEST", english("CAMP_BEST"), SOFT, 0.036, (0, 0.5), 0)),
             lv.add("label", text(lv, "BEST_SCORE", (0.94, 0.12), (0.4, 0.08), "", "0", PALE, 0.04, (1, 0.5), 2))]
-    kids += [medal(lv, name, colour, 0.82 - 0.2 * k) for k, (name, colour) in enumerate(MEDALS)]
+    # The gauge fills upwards, at its top at 115 % of the gold score.
+    gauge_kids = [lv.add("gauge", gauge("GAUGE", (0.07, 0.5), (0.06, 1), WHITE, WHITE, (0.12, 0.12, 0.16, 1), PALE, direction=3)),
+                  lv.add("picture", picture("GAUGE_FX", (0.07, 0), (0.1, 0.02), WHITE, (1, 1, 1, 1), (0.5, 0)))]
+    gauge_kids += [medal(lv, name, colour, 0.82 - 0.3 * k) for k, (name, colour) in enumerate(MEDALS)]
+    kids.append(lv.add("desc", container("GAUGE_FRAME", (0.5, 0.6), (1, 0.66), children=gauge_kids)))
     return lv.add("desc", container("RIGHT_FRAME", (0.78, 0.5), (0.36, 0.74), children=kids))
 
 

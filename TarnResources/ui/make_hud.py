@@ -12,23 +12,29 @@ R5Proto/UI/HUD.level.ot, and its pictures under Hud/ beside this script:
   the partner hint CHARACTER_HINT_FRAME, the standing-stone wheel
   MENU_DOLMAR_FRAME with its four states;
 - HUD_CINEMATIC beside HUD_ROOT, shown while a cinematic hides the root:
-  the subtitle frames
-  and the cinematic skip's frame with its gauge (SKIP_FRAME, SKIP_GAUGE);
-- the quest panel MAIN_QUEST, hidden: QUEST_TITLE, one objective line
-  OBJECTIVE_TEMPLATE (OBJECTIVE_DESC, OBJECTIVE_COUNTER) and QUEST_TIMER;
-- every other widget the HUD looks up (hints, subtitles, tutorial, camp,
-  boss, collectible, message panels), hidden, for the panels still to
-  come; the templates HINT_FRAME and LIFE_BAR_TEMPLATE;
+  the subtitle frame with the portraits SUBTITLE_PERSO_BRA, _GOR and _UNK,
+  the speech bubble SUBTITLE_FRAME_SEC, the ambience line and the
+  cinematic skip's frame with its gauge (SKIP_FRAME, SKIP_GAUGE);
+- the quest panel MAIN_QUEST, hidden: its title frame, the objective line
+  template OBJECTIVE_TEMPLATE (background, description, counter, checkbox
+  and check) and QUEST_TIMER; QUEST_TIMER_FRAME for a hidden panel; the
+  quest message popup;
+- the world panels, hidden: the camp sign SCORE_FRAME with three medals,
+  the tutorial and interaction popups, the boss bar, the counters and
+  100_PER_FRAME; the templates HINT_FRAME (hint, arrow, halo, main and
+  secondary markers) and LIFE_BAR_TEMPLATE;
 - the thirty effect windows the menus play and COMBO_10 to COMBO_100, empty
   (no effect settings: they show and draw nothing);
 - the element animations BouncyHeart, BouncyHeartLowlife, ComboCounterBump,
   ComboCounterBumpLabel, ComboCounterLoop, Bouncy, BouncyInvert, BouncyTab,
-  PlayerHurt and GhostGaugeFlash;
+  PlayerHurt, GhostGaugeFlash, HourGlassRotation, BouncyCampPanel and
+  BouncyBadgeAmount;
 - one oCK7BasicHudSettingsGo at 1.25: three costume skins of six portraits
   each and three combo levels of ten digit pictures each.
 Pictures (labelled placeholders in the system font): Hud/Heart*.png,
 Hud/<Hero><Costume>.png, Hud/<Hero>Dead<Costume>.png (and Inv),
-Hud/Digit<Level>_<d>.png, Hud/Gauge*.png, Hud/Hint*.png, Hud/Icon*.png.
+Hud/Digit<Level>_<d>.png, Hud/Gauge*.png, Hud/Hint*.png, Hud/Icon*.png,
+Hud/Quest*.png, Hud/Medal*.png, Hud/Perso*.png and the panels' small icons.
 No gAMA chunk. Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/ui/make_hud.py
@@ -123,6 +129,20 @@ def pictures():
     p["potion"] = labelled("Potion.png", 24, 32, (60, 160, 90), "P")
     p["pipkin"] = labelled("Pipkin.png", 40, 40, (140, 110, 60), "D")
     p["save"] = labelled("SaveIcon.png", 40, 40, (40, 40, 60), "S")
+    # Quest, camp and dialogue panels.
+    p["questMain"] = labelled("QuestMain.png", 32, 32, (170, 120, 40), "!")
+    p["questSecondary"] = labelled("QuestSecondary.png", 32, 32, (70, 90, 160), "?")
+    p["hintMain"] = labelled("HintMain.png", 40, 40, (190, 140, 40), "!")
+    p["hintSecondary"] = labelled("HintSecondary.png", 40, 40, (70, 100, 180), "?")
+    p["halo"] = labelled("HintHalo.png", 40, 40, (250, 240, 200), "", rim=(250, 240, 200))
+    p["checkbox"] = labelled("Checkbox.png", 24, 24, (30, 30, 36), "")
+    p["check"] = labelled("Check.png", 24, 24, (60, 160, 80), "v")
+    p["hourglass"] = labelled("Hourglass.png", 24, 32, (120, 90, 50), "T")
+    p["boss"] = labelled("Boss.png", 40, 40, (110, 60, 50), "B")
+    for medal, colour in (("BRONZE", (160, 100, 50)), ("SILVER", (170, 170, 180)), ("GOLD", (210, 170, 40))):
+        p["medal" + medal] = labelled("Medal%s.png" % medal.title(), 40, 40, colour, medal[0])
+    for key, colour in (("BRA", (70, 90, 130)), ("GOR", (150, 80, 40)), ("UNK", (80, 80, 80))):
+        p["perso" + key] = labelled("Perso%s.png" % key.title(), 64, 64, colour, key)
     return p
 
 
@@ -155,8 +175,11 @@ def gauge(ident, pos, size, fill, back="", fill_colour=(1, 1, 1, 1), back_colour
     return add("gauge", ui.gauge(ident, pos, size, back, fill, back_colour, fill_colour, (0, 0), second, FILL_DIRECTION[0]))
 
 
-def split(ident, pos, size, children=(), visible=True):
-    return add("split", ui.split(lv, ident, pos, size, PANEL, pivot=(0, 0), children=children, visible=visible, corner=16))
+def split(ident, pos, size, children=(), visible=True, colour=(1, 1, 1, 1)):
+    return add("split", ui.split(lv, ident, pos, size, PANEL, colour, pivot=(0, 0), children=children, visible=visible, corner=16))
+
+
+PANEL_TINT = (0.2, 0.18, 0.16, 0.8)
 
 
 def vfx(ident):
@@ -250,53 +273,77 @@ def dolmar_wheel(p):
     return box("MENU_DOLMAR_FRAME", (0.5, 0.72), (0.12, 0.2), (wheel,), pivot=(0.5, 0.5))
 
 
-def hidden_panels():
-    # Looked up by the HUD; the panels that show them come later.
+def hidden_panels(p):
+    # The world panels, hidden until their callers show them. Backgrounds
+    # come first: the children draw in order.
     out = []
-    out.append(box("POPUP_INTERACTION", (0.4, 0.8), (0.2, 0.06), (text("TEXT", (0.1, 0.1), (0.8, 0.8), 0.025), split("BG", (0, 0), (1, 1))),
-                   visible=False))
-    medals = tuple(box("MEDAL_%s_FRAME" % m, (0.1 + i * 0.3, 0.4), (0.25, 0.4), (
-        pic("ICON", (0, 0), (0.4, 0.5), WHITE), text("CURRENCY", (0, 0.5), (1, 0.2), 0.02), text("CHECK", (0.5, 0), (0.5, 0.2), 0.02),
-        text("COMPLETED_LABEL", (0, 0.7), (1, 0.15), 0.02), text("REWARD_LABEL", (0, 0.85), (1, 0.15), 0.02))) for i, m in
-                   enumerate(("BRONZE", "SILVER", "GOLD")))
-    out.append(box("SCORE_FRAME", (0.3, 0.2), (0.4, 0.3), (text("TITLE", (0, 0), (1, 0.2), 0.03), text("BEST_SCORE", (0, 0.2), (1, 0.2), 0.02),
+    out.append(box("POPUP_INTERACTION", (0.4, 0.8), (0.2, 0.06), (split("BG", (0, 0), (1, 1), colour=PANEL_TINT),
+                                                                  text("TEXT", (0.1, 0.1), (0.8, 0.8), 0.025, "Use")), visible=False))
+    medals = tuple(box("MEDAL_%s_FRAME" % m, (0.04 + i * 0.32, 0.42), (0.28, 0.4), (
+        pic("ICON", (0.3, 0), (0.4, 0.45), p["medal" + m]), text("CURRENCY", (0.55, 0.5), (0.45, 0.2), 0.018, "badges"),
+        pic("CHECK", (0.6, 0), (0.3, 0.3), p["check"]),
+        text("COMPLETED_LABEL", (0, 0.72), (1, 0.15), 0.018, "Done"), text("REWARD_LABEL", (0, 0.5), (0.5, 0.2), 0.02, "100")))
+                   for i, m in enumerate(("BRONZE", "SILVER", "GOLD")))
+    out.append(box("SCORE_FRAME", (0.3, 0.2), (0.4, 0.3), (split("BG", (0, 0), (1, 1), colour=PANEL_TINT),
+                                                          text("TITLE", (0.05, 0.02), (0.9, 0.18), 0.03), text("BEST_SCORE", (0.05, 0.2), (0.9, 0.18), 0.022),
                                                           box("INPUT_FRAME", (0, 0.85), (1, 0.15))) + medals, visible=False))
-    out.append(box("TUTO_FRAME", (0.35, 0.6), (0.3, 0.2), (
-        box("TUTO_INPUTS", (0, 0.6), (1, 0.4), (ui_input("INPUT_DISPLAY"), ui_input("INPUT_DISPLAY_SEC"), box("PLUS", (0.45, 0), (0.1, 1)),
-                                               box("INPUT_DISPLAY_PRESSED", (0.6, 0), (0.2, 1)))),
-        box("TUTO_INPUTS_MOVE", (0, 0.6), (1, 0.4)), text("TITLE", (0, 0), (1, 0.2), 0.025), text("DESC", (0, 0.2), (1, 0.4), 0.02),
-        pic("ICON", (0.8, 0), (0.2, 0.4), WHITE), box("BG", (0, 0), (1, 1))), visible=False))
+    out.append(box("TUTO_FRAME", (0.33, 0.62), (0.34, 0.24), (
+        split("BG", (0, 0), (1, 1), colour=PANEL_TINT),
+        box("TUTO_INPUTS", (0, 0.62), (1, 0.3), (ui_input("INPUT_DISPLAY", (0.2, 0)), ui_input("INPUT_DISPLAY_SEC", (0.6, 0)),
+                                                text("PLUS", (0.47, 0), (0.1, 1), 0.03, "+"),
+                                                box("INPUT_DISPLAY_PRESSED", (0.2, 0), (0.2, 1)))),
+        box("TUTO_INPUTS_MOVE", (0, 0.62), (1, 0.3)), text("TITLE", (0.05, 0.04), (0.7, 0.2), 0.026), text("DESC", (0.05, 0.26), (0.7, 0.3), 0.02),
+        pic("ICON", (0.78, 0.06), (0.18, 0.5), WHITE)), visible=False))
     out.append(box("TUTO_FADE", (0, 0), (1, 1), visible=False))
     out.append(box("POPUP_DISCOVERY_MESSAGE", (0.35, 0.3), (0.3, 0.1), (pic("ICON", (0, 0), (0.2, 1), WHITE), text("DESC", (0.25, 0), (0.75, 1), 0.02)),
                    visible=False))
     out.append(box("CHEAT_FEEDBACK", (0.45, 0.45), (0.1, 0.1), visible=False))
     out.append(box("XBOX_PLAYER2_ENGAGEMENT", (0.7, 0.3), (0.2, 0.1), visible=False))
-    out.append(box("BOSSBAR_FRAME", (0.25, 0.9), (0.5, 0.05), (gauge("GAUGE", (0.1, 0), (0.9, 1), WHITE), box("FX", (0, 0), (0.05, 1)),
-                                                              pic("SACA", (0, 0), (0.08, 1), WHITE)), visible=False))
-    # The quest panel: the quest's title, its current objective with its
-    # counter, and the countdown of a timed objective.
-    objective = box("OBJECTIVE_TEMPLATE", (0.05, 0.38), (0.9, 0.25), (text("OBJECTIVE_DESC", (0, 0), (0.74, 1), 0.022),
-                                                                    text("OBJECTIVE_COUNTER", (0.76, 0), (0.24, 1), 0.022)))
-    timer = box("QUEST_TIMER", (0.05, 0.68), (0.9, 0.25), (text("LABEL", (0, 0), (1, 1), 0.022),), visible=False)
-    out.append(box("MAIN_QUEST", (0.015, 0.35), (0.25, 0.2), (text("QUEST_TITLE", (0.05, 0.05), (0.9, 0.3), 0.026), objective, timer,
-                                                              split("QUEST_BG", (0, 0), (1, 1))), visible=False))
-    hint = box("HINT_FRAME", (0, 0), (0.04, 0.07), (pic("ARROW", (0, 0), (1, 1), WHITE),), visible=False)
-    out.append(box("HINTS_FRAME", (0, 0), (1, 1), (hint,)))
-    out.append(box("COLLECTIBLES_FRAME", (0.8, 0.85), (0.15, 0.06), (text("COLLECTIBLES_LABEL", (0.3, 0), (0.7, 1), 0.025),
-                                                                    box("COLLECTIBLES_BG", (0, 0), (1, 1)),
-                                                                    pic("COLLECTIBLES_ICON", (0, 0), (0.25, 1), WHITE)), visible=False))
-    life = box("LIFE_BAR_TEMPLATE", (0, 0), (0.08, 0.01), (gauge("GAUGE", (0, 0), (1, 1), WHITE),), visible=False)
-    out.append(box("LIFE_BARS_FRAME", (0, 0), (1, 1), (life,)))
-    out.append(box("POPUP_QUEST_MESSAGE", (0.35, 0.15), (0.3, 0.06), (text("LABEL", (0.05, 0), (0.9, 1), 0.025), split("BG", (0, 0), (1, 1))),
+    out.append(box("BOSSBAR_FRAME", (0.25, 0.9), (0.5, 0.045), (
+        gauge("GAUGE", (0.1, 0.2), (0.88, 0.6), WHITE, back=WHITE, fill_colour=(0.85, 0.2, 0.15, 1), back_colour=(0.1, 0.1, 0.12, 0.8)),
+        pic("FX", (0, 0.1), (0.02, 0.8), WHITE, colour=(1, 0.9, 0.6, 0.9)), pic("SACA", (0, 0), (0.08, 1), p["boss"])), visible=False))
+    # The quest panel: the title frame, then one line per objective (instances
+    # of OBJECTIVE_TEMPLATE, hidden itself), then the countdown of a timed
+    # objective.
+    title = box("QUEST_TITLE_FRAME", (0, 0), (1, 0.3), (
+        split("QUEST_TITLE_BG", (0, 0), (1, 1), colour=(0.55, 0.4, 0.2, 0.9)), split("QUEST_TITLE_BG_SEC", (0, 0), (1, 1), colour=(0.3, 0.35, 0.55, 0.9)),
+        pic("MAIN_ICON", (0.02, 0.15), (0.1, 0.7), p["questMain"]), pic("SECONDARY_ICON", (0.02, 0.15), (0.1, 0.7), p["questSecondary"]),
+        text("QUEST_TITLE", (0.14, 0.1), (0.84, 0.8), 0.026)))
+    counter = box("OBJECTIVE_COUNTER_FRAME", (0.8, 0), (0.18, 0.8), (
+        pic("OBJECTIVE_EMPTY_CHECKBOX", (0.3, 0), (0.5, 1), p["checkbox"]), pic("OBJECTIVE_CHECK", (0.3, 0), (0.5, 1), p["check"]),
+        text("OBJECTIVE_COUNTER", (0, 0), (1, 1), 0.022)))
+    objective = box("OBJECTIVE_TEMPLATE", (0.03, 0.36), (0.94, 0.22), (
+        split("OBJECTIVE_BG", (0, 0), (1, 1), colour=(0, 0, 0, 0.35)), text("OBJECTIVE_DESC", (0.04, 0.15), (0.74, 0.7), 0.022), counter))
+    timer = box("QUEST_TIMER", (0.03, 0.7), (0.94, 0.2), (pic("HOURGLASS", (0.02, 0.1), (0.08, 0.8), p["hourglass"]),
+                                                         text("LABEL", (0.14, 0), (0.84, 1), 0.022)), visible=False)
+    out.append(box("MAIN_QUEST", (0.015, 0.3), (0.3, 0.3), (split("QUEST_BG", (0, 0), (1, 1), colour=PANEL_TINT), title, objective, timer),
                    visible=False))
+    out.append(box("QUEST_TIMER_FRAME", (0.015, 0.3), (0.12, 0.05), (split("BG", (0, 0), (1, 1), colour=PANEL_TINT),
+                                                                     pic("HOURGLASS", (0.05, 0.1), (0.2, 0.8), p["hourglass"]),
+                                                                     text("LABEL", (0.3, 0), (0.7, 1), 0.022)), visible=False))
+    # A quest hint: over the screen like the partner hint, its moving HINT
+    # with the arrow, the halo and the two kinds of marker.
+    hint = box("HINT_FRAME", (0, 0), (1, 1), (box("HINT", (0, 0), (0.04, 0.07), (
+        pic("HALO", (-0.25, -0.25), (1.5, 1.5), p["halo"]), pic("ARROW", (0.25, -0.45), (0.5, 0.5), p["arrow"]),
+        pic("QUEST_MAIN", (0, 0), (1, 1), p["hintMain"]), pic("QUEST_SECONDARY", (0, 0), (1, 1), p["hintSecondary"]))),), visible=False)
+    out.append(box("HINTS_FRAME", (0, 0), (1, 1), (hint,)))
+    out.append(box("COLLECTIBLES_FRAME", (0.8, 0.85), (0.15, 0.06), (split("COLLECTIBLES_BG", (0, 0), (1, 1), colour=PANEL_TINT),
+                                                                    text("COLLECTIBLES_LABEL", (0.3, 0), (0.7, 1), 0.025),
+                                                                    pic("COLLECTIBLES_ICON", (0, 0), (0.25, 1), WHITE)), visible=False))
+    life = box("LIFE_BAR_TEMPLATE", (0, 0), (0.08, 0.014), (
+        gauge("GAUGE", (0, 0), (1, 1), WHITE, back=WHITE, fill_colour=(0.3, 0.85, 0.3, 1), back_colour=(0.7, 0.12, 0.1, 0.9)),), visible=False)
+    out.append(box("LIFE_BARS_FRAME", (0, 0), (1, 1), (life,)))
+    out.append(box("POPUP_QUEST_MESSAGE", (0.3, 0.15), (0.4, 0.06), (split("BG", (0, 0), (1, 1), colour=PANEL_TINT),
+                                                                     text("LABEL", (0.05, 0), (0.9, 1), 0.025)), visible=False))
     out.append(box("LOADING_ICON", (0.9, 0.85), (0.05, 0.08), visible=False))
-    out.append(box("100_PER_FRAME", (0.4, 0.05), (0.2, 0.06), (text("LABEL", (0, 0), (1, 1), 0.025), split("BG", (0, 0), (1, 1))), visible=False))
+    out.append(box("100_PER_FRAME", (0.4, 0.05), (0.2, 0.06), (split("BG", (0, 0), (1, 1), colour=PANEL_TINT), text("LABEL", (0.05, 0), (0.9, 1), 0.025)),
+                   visible=False))
     out.append(box("COLLECTIBLE_FRAME", (0.85, 0.03), (0.13, 0.06), (text("COLLECTIBLE_LABEL", (0, 0), (1, 1), 0.03, "0"),)))
     return out
 
 
-def ui_input(ident):
-    return add("inputdisplay", ui.input_display(ident, (0, 0), (0.3, 1), "oCK7Game::ValidateKey", (0, 0)))
+def ui_input(ident, pos=(0, 0)):
+    return add("inputdisplay", ui.input_display(ident, pos, (0.2, 1), "oCK7Game::ValidateKey", (0, 0)))
 
 
 FX_NAMES = ("NOT_ENOUGHT_GAUGE", "NOT_ENOUGHT_GAUGE_GOR", "DOLMAR_WHEEL_OPEN", "DOLMAR_WHEEL_CLOSE", "SPECIAL_WHEEL_OPEN",
@@ -343,24 +390,30 @@ def settings_go(p):
     return add("hudsettings", body)
 
 
-def cinematic_panels():
+def cinematic_panels(p):
     # Beside HUD_ROOT, not in it: a cinematic hides the root but shows its
     # lines and its skip gauge.
     out = []
-    for frame, extra in (("SUBTITLE_FRAME", ()), ("SUBTITLE_FRAME_SEC", ("BUBBLE_PERSO", "SUBTITLE_BUBBLE", "SKIP_BUTTON"))):
-        kids = [box("SUBTITLE_TEXT_FRAME", (0, 0), (1, 1)), text("SUBTITLE_TEXT", (0.05, 0.1), (0.9, 0.8), 0.025), split("SUBTITLE_BG", (0, 0), (1, 1))]
-        for e in extra:
-            kids.append(text(e, (0, 0), (0.3, 0.3), 0.02) if e == "BUBBLE_PERSO" else box(e, (0, 0), (0.2, 0.2)))
-        if frame == "SUBTITLE_FRAME":
-            # The speaker's portrait when the HUD has none of its own.
-            kids.append(box("SUBTITLE_PERSO_UNK", (0, 0), (0.1, 1), visible=False))
-        out.append(box(frame, (0.2, 0.82), (0.6, 0.1), tuple(kids), visible=False))
-    out.append(box("SUBTITLE_FRAME_AMBIENCE", (0.2, 0.7), (0.6, 0.08), (split("BG", (0, 0), (1, 1)), text("CHARACTER_NAME", (0, 0), (0.3, 0.4), 0.02),
-                                                                       text("SUBTITLE_TEXT", (0, 0.4), (1, 0.6), 0.02)), visible=False))
+    # Subtitles: the text frame sized around its label, the speaker's
+    # portrait beside it (one per speaker, the unknown speaker's otherwise).
+    portraits = tuple(pic("SUBTITLE_PERSO_" + key, (0.02, 0.0), (0.12, 1), p["perso" + key], visible=False) for key in ("BRA", "GOR", "UNK"))
+    out.append(box("SUBTITLE_FRAME", (0.15, 0.8), (0.7, 0.16), portraits + (box("SUBTITLE_TEXT_FRAME", (0.16, 0.5), (0.8, 0.5), (
+        split("SUBTITLE_BG", (0, 0), (1, 1), colour=(0, 0, 0, 0.55)), text("SUBTITLE_TEXT", (0.03, 0.12), (0.94, 0.76), 0.025))),), visible=False))
+    # The speech bubble: the speaker's name before the text, the skip button under it.
+    out.append(box("SUBTITLE_FRAME_SEC", (0.25, 0.6), (0.5, 0.16), (
+        pic("SUBTITLE_BUBBLE", (0.45, 0.85), (0.1, 0.15), WHITE, colour=(0.95, 0.92, 0.85, 0.9)),
+        box("SUBTITLE_TEXT_FRAME", (0, 0.3), (1, 0.55), (split("SUBTITLE_BG", (0, 0), (1, 1), colour=(0.95, 0.92, 0.85, 0.9)),
+                                                        text("BUBBLE_PERSO", (0.03, 0.1), (0.3, 0.8), 0.022, colour=(0.35, 0.2, 0.1, 1)),
+                                                        text("SUBTITLE_TEXT", (0.3, 0.1), (0.67, 0.8), 0.022, colour=(0.15, 0.12, 0.1, 1)))),
+        text("SKIP_BUTTON", (0.8, 0), (0.2, 0.25), 0.018, "Skip"),), visible=False))
+    out.append(box("SUBTITLE_FRAME_AMBIENCE", (0.2, 0.7), (0.6, 0.06), (split("BG", (0, 0), (1, 1), colour=(0, 0, 0, 0.55)),
+                                                                       text("CHARACTER_NAME", (0.02, 0), (0.3, 1), 0.02, colour=(0.98, 0.85, 0.45, 1)),
+                                                                       text("SUBTITLE_TEXT", (0.32, 0), (0.66, 1), 0.02)), visible=False))
     # The cinematic skip: the gauge fills while the skip key is held.
     out.append(box("SKIP_FRAME", (0.85, 0.9), (0.12, 0.06), (
+        split("SKIP_BG", (0, 0), (1, 1)),
         gauge("SKIP_GAUGE", (0.06, 0.3), (0.32, 0.4), WHITE, back=WHITE, fill_colour=(0.98, 0.85, 0.45, 1), back_colour=(0.1, 0.1, 0.12, 0.7)),
-        text("SKIP_LABEL", (0.42, 0), (0.58, 1), 0.02, "Skip"), split("SKIP_BG", (0, 0), (1, 1))), visible=False))
+        text("SKIP_LABEL", (0.42, 0), (0.58, 1), 0.02, "Skip")), visible=False))
     return out
 
 
@@ -378,6 +431,9 @@ def main():
         anim_go("BouncyTab", 0.3, ((0, 1, 1), (0.5, 1.2, 0.9), (1, 1, 1))),
         anim_go("PlayerHurt", 0.3, ((0, 1, 1), (0.3, 0.95, 0.95), (1, 1, 1))),
         anim_go("GhostGaugeFlash", 0.3, ((0, 1, 1), (0.5, 1.0, 1.2), (1, 1, 1))),
+        anim_go("HourGlassRotation", 1.0, ((0, 1, 1), (0.5, 0.9, 1.1), (1, 1, 1))),
+        anim_go("BouncyCampPanel", 0.3, ((0, 1, 1), (0.5, 1.15, 1.15), (1, 1, 1))),
+        anim_go("BouncyBadgeAmount", 0.2, ((0, 1, 1), (0.5, 1.3, 1.3), (1, 1, 1))),
     ]
     settings = settings_go(p)
     hint = box("CHARACTER_HINT_FRAME", (0, 0), (1, 1), (
@@ -390,7 +446,7 @@ def main():
         hint, dolmar_wheel(p),
         box("POS_MENU_DOLMAR_LEFT", (0.3, 0.72), (0.01, 0.01)), box("POS_MENU_DOLMAR_RIGHT", (0.7, 0.72), (0.01, 0.01)),
         pic("LOWLIFE_FEEDBACK", (0, 0), (1, 1), WHITE, colour=(0.8, 0, 0, 0.25), visible=False),
-    ] + hidden_panels() + [
+     ] + hidden_panels(p) + [
         box("SAVE_ICON_FRAME", (0.9, 0.88), (0.08, 0.08), (add("vfx", ui.element("SAVE_ICON", (0, 0), (0.5, 1), (0, 0), (), 0.0) +
                                                                ["i|(null)=2", s("")]),
                                                            pic("SAVE_ICON_PICTURE", (0, 0), (0.5, 1), p["save"]),
@@ -401,7 +457,7 @@ def main():
         pic("BLACK_SCREEN", (0, 0), (1, 1), WHITE, colour=(0, 0, 0, 1), visible=False),
     ]
     root = box("HUD_ROOT", (0, 0), (1, 1), tuple(kids))
-    go = add("windowgo", ui.window_go(lv, "HUD", ui.container("HUD", (0, 0), (1, 1), (0, 0), (root, box("HUD_CINEMATIC", (0, 0), (1, 1), tuple(cinematic_panels()))))))
+    go = add("windowgo", ui.window_go(lv, "HUD", ui.container("HUD", (0, 0), (1, 1), (0, 0), (root, box("HUD_CINEMATIC", (0, 0), (1, 1), tuple(cinematic_panels(p)))))))
     assert graph == 0
     os.makedirs(LEVEL, exist_ok=True)
     ui.finish(lv, [go, settings] + anims, LEVEL)

@@ -49,6 +49,47 @@ TEST(EntityValues, ComponentPicker)
 	EXPECT_EQ(picker.GetCpntSettings(t.m_oSettings), t.m_oSettings.GetOwnEntityCpntSettings()[1]);
 }
 
+// An empty first-found picker with a class filter takes the first
+// component whose settings are of the filter's kind, wherever it stands;
+// without a filter, the first of all.
+TEST(EntityValues, FirstFoundFollowsTheClassFilter)
+{
+	oSTestTemplate t;
+	oSEntityWorld world;
+	t.Add("Lamp");
+	oCTestPulseCpntSettings* pulse = oCTRegisterClass<oCTestPulseCpntSettings>::MetaClass()->CreateObjectPtrT<oCTestPulseCpntSettings>();
+	pulse->SetName(oCTStrLiteral<char>("Door"));
+	t.m_oSettings.AddEntityCpntSettings(*pulse);
+	t.Add("Gate");
+	oCEntity& entity = world.Spawn(t.Register());
+	struct oSCase
+	{
+		oIMetaClass const* m_pFilter;
+		char const* m_szName; // empty: first found
+		char const* m_szFound;
+		char const* m_szWhy;
+	} const cases[] = {
+		{oCTRegisterClass<oCTestPulseCpntSettings>::MetaClass(), "", "Door", "the filter's kind, not the entity's first component"},
+		{oCTRegisterClass<oCTestCpntSettings>::MetaClass(), "", "Lamp", "a base class filter: its derived kinds count"},
+		{oCTRegisterClass<oCTestNoCpntSettings>::MetaClass(), "", nullptr, "a kind none has: nothing, not the first of all"},
+		{nullptr, "", "Lamp", "no filter: the first of all"},
+		{oCTRegisterClass<oCTestPulseCpntSettings>::MetaClass(), "Gate", "Gate", "a name still picks by name"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCTestCpntSettings owner;
+		oCEntityCpntPicker& picker = owner.m_oFollower;
+		if (c.m_pFilter)
+			picker.SetMetaClassFilter(*c.m_pFilter, true);
+		else
+			picker.SetEmptyIsFirstFound(true);
+		if (*c.m_szName)
+			picker.SetCpntName(oCTStr<char>(c.m_szName));
+		EXPECT_EQ(picker.GetCpnt(entity), c.m_szFound ? oTestCpnt(entity, c.m_szFound) : nullptr);
+	}
+}
+
 // A listener copies its own kind's slot of what is published: one callback
 // per real change; a NaN is always a change.
 TEST(EntityValues, Listeners)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -287,6 +288,8 @@ namespace
 		EXPECT_EQ(driver.Call(), 0);
 		oKernelMainTerminate();
 		oMac::PreReturn();
+		// The copied resource tree is about 20 MB: leave no trace of the run.
+		std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("TarnSampleHero-" + std::to_string(getpid())));
 	}
 
 	void SampleHeroChecks()

@@ -157,7 +157,11 @@ public:
 			oCUIWindow* panel = scene.IsHudBuilt() ? scene.GrabHud().GetQuestPanel() : nullptr;
 			s_oQuest.m_bPanel = panel && panel->IsVisible();
 			s_oQuest.m_sTitle = oLabelText(panel, "QUEST_TITLE");
-			s_oQuest.m_sObjective = oLabelText(panel, "OBJECTIVE_DESC");
+			// The first objective line, an instance of the panel's template.
+			oSK7HudQuest const& lines = scene.GrabHud().GetQuestRecord();
+			s_oQuest.m_sObjective = panel && lines.m_uUsed && lines.m_apObjectives[0]->m_pDesc
+										? std::string(lines.m_apObjectives[0]->m_pDesc->GetTitle().GetPtr())
+										: std::string();
 		}
 		else if (since == c_uQuestCentreFrames && hero)
 			hero->Teleport(oCVec3(0.f, 0.f, -1.f), hero->GetOrientation());

@@ -8,8 +8,9 @@
 // Grunts' wave, on at the level's start, spawns its seven Grunts at its
 // three points in bursts of 3, 3 and 1 at 0, 2 and 4 s: over the 300
 // frames after the arena came, the spawns (frame and point) match
-// Data/ArenaWave.trace, each Grunt in its Base state with its idle clip
-// playing (its time moving), and the frame 4.5 s after the arena came
+// Data/ArenaWave.trace; each Grunt comes on its point and notices the
+// hero from there at once: 4.5 s after the arena came none is in Base and
+// those of the first two bursts have walked towards him. The frame 4.5 s after the arena came
 // matches Data/ArenaWave.png (every channel within 3, at most 0.5 % of the
 // pixels off), no GL error. Arriving made the arena's own checkpoint
 // "CheckPoint_Arena" current and wrote the save; the coins on the ledge
@@ -23,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "GameEntity/Anim/oEntityCpntAnimatics.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadWalk.h"
@@ -72,6 +72,9 @@ namespace
 	constexpr unsigned c_uArenaWaveCount = 7;
 	constexpr unsigned c_auArenaBursts[] = {3, 3, 1};
 	constexpr unsigned c_uArenaBurstFrames = 40;
+	// How far a Grunt walks in the frame it came in (m): 1/20 s, well under
+	// its walking speed.
+	constexpr float c_fArenaFirstStep = 0.1f;
 	// The draws each Grunt takes (out of 1000): one for its controller's
 	// start and one for its idle period.
 	constexpr int c_aiArenaDraws[] = {1, 0};
@@ -79,8 +82,7 @@ namespace
 	struct oSGrunt
 	{
 		oCVec3 m_v3At;
-		bool m_bBase = false, m_bBaseOn = false, m_bIdleOn = false, m_bInert = true;
-		float m_fIdleTime = -1.f;
+		bool m_bBase = false, m_bInert = true;
 	};
 	struct oSArenaSeen
 	{
@@ -95,6 +97,7 @@ namespace
 		unsigned m_uArenaFrame = 0, m_uGruntFrame = 0;
 		unsigned m_uLive = 0;
 		std::vector<oSGrunt> m_aFirst, m_aLast;
+		oCVec3 m_v3Hero = oCVec3(0.f, 0.f, 0.f); // where the hero stood when the last look was taken
 		// Each spawn: the frame after the arena came and the nearest point.
 		std::vector<oCEntity*> m_apSeen;
 		std::vector<std::pair<unsigned, unsigned>> m_aSpawns;
@@ -131,13 +134,6 @@ namespace
 			{
 				g.m_bBase = brain->IsStateBase();
 				g.m_bInert = brain->IsInert();
-			}
-			if (oIEntityCpnt* base = oArenaFind<oIEntityCpnt>(*entity, "BaseState"))
-				g.m_bBaseOn = base->IsActivated();
-			if (auto* idle = oArenaFind<oCEntityCpntAnimatic>(*entity, "AnimIdle"))
-			{
-				g.m_bIdleOn = idle->IsActivated();
-				g.m_fIdleTime = idle->GetAnimTime();
 			}
 			out.push_back(g);
 		}
@@ -255,7 +251,11 @@ public:
 			s_oArena.m_aFirst = oArenaLook(*wave);
 		}
 		if (m_uFrame == s_oArena.m_uArenaFrame + c_uArenaCaptureFrames)
+		{
 			s_oArena.m_aLast = oArenaLook(*wave);
+			if (oCEntity const* hero = oCRoadWalk::Hero(scene))
+				s_oArena.m_v3Hero = hero->GetPosition();
+		}
 		if (s_oArena.m_uGruntFrame && m_uFrame == s_oArena.m_uGruntFrame + c_uArenaGruntFrames)
 		{
 			auto* entrance =
@@ -327,19 +327,31 @@ namespace
 		std::stringstream stored;
 		stored << in.rdbuf();
 		EXPECT_EQ(s_oArena.m_sTrace, stored.str()) << "the spawns as Data/ArenaWave.trace holds them";
+		ASSERT_EQ(s_oArena.m_aFirst.size(), size_t(c_auArenaBursts[0])) << "the first burst";
+		for (size_t i = 0; i < s_oArena.m_aFirst.size(); ++i)
+		{
+			oSGrunt const& first = s_oArena.m_aFirst[i];
+			SCOPED_TRACE("Grunt " + std::to_string(i) + " as it came");
+			float const off = std::hypot(first.m_v3At.m_fX - c_aoArenaPoints[i].m_v3At.m_fX, first.m_v3At.m_fZ - c_aoArenaPoints[i].m_v3At.m_fZ);
+			// Seen at the end of the frame it came in, it has noticed him
+			// already and made its first step.
+			EXPECT_LT(off, c_fArenaFirstStep) << "on its point";
+			EXPECT_FALSE(first.m_bInert) << "the template has hit points and physics";
+			EXPECT_FALSE(first.m_bBase) << "it noticed the hero as it came";
+		}
 		ASSERT_EQ(s_oArena.m_aLast.size(), size_t(c_uArenaWaveCount)) << "at 4.5 s, after the third burst";
 		for (size_t i = 0; i < s_oArena.m_aLast.size(); ++i)
 		{
 			oSGrunt const& last = s_oArena.m_aLast[i];
 			SCOPED_TRACE("Grunt " + std::to_string(i));
-			float const off = std::hypot(last.m_v3At.m_fX - c_aoArenaPoints[i % 3].m_v3At.m_fX, last.m_v3At.m_fZ - c_aoArenaPoints[i % 3].m_v3At.m_fZ);
-			EXPECT_LT(off, 1e-3f) << "on its point";
 			EXPECT_FALSE(last.m_bInert) << "the template has hit points and physics";
-			EXPECT_TRUE(last.m_bBase) << "in its Base state";
-			EXPECT_TRUE(last.m_bBaseOn) << "the Base state's component on";
-			EXPECT_TRUE(last.m_bIdleOn) << "its idle clip on";
-			if (i < s_oArena.m_aFirst.size())
-				EXPECT_GT(last.m_fIdleTime, s_oArena.m_aFirst[i].m_fIdleTime) << "the idle clip plays";
+			EXPECT_FALSE(last.m_bBase) << "it noticed the hero from its point";
+			if (i >= c_auArenaBursts[0] + c_auArenaBursts[1])
+				continue; // the third burst came 0.5 s ago
+			oCVec3 const& point = c_aoArenaPoints[i % 3].m_v3At;
+			float const from = std::hypot(point.m_fX - s_oArena.m_v3Hero.m_fX, point.m_fZ - s_oArena.m_v3Hero.m_fZ);
+			float const to = std::hypot(last.m_v3At.m_fX - s_oArena.m_v3Hero.m_fX, last.m_v3At.m_fZ - s_oArena.m_v3Hero.m_fZ);
+			EXPECT_LT(to, from - 1.f) << "it walks to him";
 		}
 		// The patrol beside the wave walks its loop; the Brute carries his shield.
 		EXPECT_EQ(s_oArena.m_uPatrollers, 3u) << "a Grunt in each slot";

@@ -7,9 +7,9 @@
 //    entry in the clearing, the camp is the scene's current one, its three
 //    Grunts come and its timer runs. The Grunts' hit points are taken
 //    (as the heroes' blows take them): their fall shows the
-//    scoring screen over play, with the five categories, the total and
-//    the medals it reaches; the frame 10 frames after it came matches
-//    Data/CampScoring.png (every channel within 3, at most 0.5 % of the
+//    scoring screen over play: the five categories come, the total counts
+//    up, the gauge fills and the medals it reaches light up; the frame 2
+//    frames after it waits for the key matches Data/CampScoring.png (every channel within 3, at most 0.5 % of the
 //    pixels off). Validate leaves the camp by its alternative exit beside
 //    the sign, with the best score kept and saved.
 // 2. A new process continues from that save: the camp's best score is the
@@ -45,9 +45,10 @@ namespace
 	constexpr unsigned c_uCampHeight = 360;
 	constexpr unsigned c_uCampLastFrame = 600;
 	// Frames in the camp before the Grunts fall; the scoring screen's frame
-	// read back; the frames after leaving before the game ends.
+	// read back, after it waits for the key; the frames after leaving
+	// before the game ends.
 	constexpr unsigned c_uCampFightFrames = 40;
-	constexpr unsigned c_uCampScoringFrames = 10;
+	constexpr unsigned c_uCampScoringFrames = 2;
 	constexpr unsigned c_uCampAfterFrames = 30;
 	oCResourceRef const c_rrCampQuarry(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
 	// Before the sign, on the approach; the clearing's entry; the
@@ -61,7 +62,7 @@ namespace
 		bool m_bContinue = false; // the second run
 		bool m_bQuarry = false, m_bPanel = false, m_bEntered = false, m_bCurrent = false;
 		bool m_bTimerRan = false, m_bGrunts = false, m_bScoring = false, m_bLeft = false;
-		unsigned m_uScoringFrame = 0, m_uLeftFrame = 0;
+		unsigned m_uScoringFrame = 0, m_uWaitFrame = 0, m_uLeftFrame = 0;
 		oCVec3 m_v3AtEntry = oCVec3(0.f, 0.f, 0.f), m_v3AtExit = oCVec3(0.f, 0.f, 0.f);
 		std::string m_asLines[oCK7CampScoringGs::c_uLineCount];
 		unsigned m_uLines = 0, m_uTotal = 0;
@@ -71,6 +72,7 @@ namespace
 		int m_iMostGrunts = 0;
 		unsigned m_uContinuedBest = 0;
 		bool m_bContinued = false;
+		bool m_bAudio = false; // the quarry's combat audio settings, the scene's
 	};
 	oSCampSeen s_oCamp;
 	std::string s_sCampUserData;
@@ -138,6 +140,7 @@ public:
 		if (!hero || !camp || scene.GrabLoadingScreen().IsActive())
 			return;
 		s_oCamp.m_bQuarry = true;
+		s_oCamp.m_bAudio |= scene.GetAudioSettings() && scene.GetAudioSettings() == oCampFind<oCK7AudioSettingsGo>(scene, "QuarryAudio");
 		if (s_oCamp.m_bContinue)
 		{
 			if (!m_uContinuedFrame)
@@ -219,7 +222,9 @@ private:
 			m_uStep = 4;
 			return;
 		}
-		if (m_uStep == 4 && scoring && m_uFrame == s_oCamp.m_uScoringFrame + c_uCampScoringFrames)
+		if (m_uStep == 4 && scoring && !s_oCamp.m_uWaitFrame && scoring->GetPhase() == oCK7CampScoringGs::WaitPhase)
+			s_oCamp.m_uWaitFrame = m_uFrame;
+		if (m_uStep == 4 && scoring && s_oCamp.m_uWaitFrame && m_uFrame == s_oCamp.m_uWaitFrame + c_uCampScoringFrames)
 		{
 			s_oCamp.m_uLines = scoring->GetLineCount();
 			for (unsigned k = 0; k < s_oCamp.m_uLines && k < oCK7CampScoringGs::c_uLineCount; ++k)
@@ -280,12 +285,13 @@ namespace
 		harness.m_oDraftSize = oCUInt2(160, 90);
 		oCGameHarness* self = &harness;
 		harness.m_oBeforeSwap = [self](unsigned) {
-			if (s_oCamp.m_uScoringFrame)
-				self->m_uCaptureFrame = s_oCamp.m_uScoringFrame + c_uCampScoringFrames;
+			if (s_oCamp.m_uWaitFrame)
+				self->m_uCaptureFrame = s_oCamp.m_uWaitFrame + c_uCampScoringFrames;
 		};
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oCamp.m_bQuarry) << "the quarry came in";
+		EXPECT_TRUE(s_oCamp.m_bAudio) << "with its combat audio settings";
 		if (second)
 		{
 			ASSERT_TRUE(s_oCamp.m_bContinued);

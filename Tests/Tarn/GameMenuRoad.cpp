@@ -197,6 +197,12 @@ namespace
 					for (bool& owned : progression.m_abTechnicOwned)
 						owned = true;
 					progression.m_auSecondaryQuests[0] = 15;
+					// The level's main quest done too.
+					oCTVector<oCK7EntityCpntQuestController*> mains;
+					if (oCK7QuestSceneContext* quests = scene->GetQuestContext())
+						quests->ComputeAllMainQuestList(mains);
+					for (oCK7EntityCpntQuestController* quest : mains)
+						quest->m_bCompleted = true;
 					scene->ProgressionUpdated();
 					// The sixth chapter unlocked, and travel locked as "LOCK_TRAVEL" does.
 					progression.m_abChapterUnlocked[5] = true;

@@ -529,6 +529,9 @@ TEST_F(K7DialogLineVoice, TheVoicePlaysInsideTheLineAndTheSubtitleShows)
 	EXPECT_FLOAT_EQ(line.m_oVoiceEvent.GetInformativeDuration(), 1.f) << "the recording's length";
 	_oCK7DialogLineCineBlocProcessCineOnTheFly(m_oCine);
 	EXPECT_FLOAT_EQ(line.GetDuration(), 1.1f) << "retimed to its voice";
+	// A HUD without a portrait of BRA: the description's is renamed away.
+	if (oCUIWindow* designed = Hud("SUBTITLE_PERSO_BRA"))
+		designed->SetIdentifier(oCTStrLiteral<char>("SUBTITLE_PERSO_BRA_AWAY"));
 	m_oCine.GrabPlayer().Restart(false, 0.f, true);
 	EXPECT_FALSE(Playing(line));
 	m_oCine.GrabPlayer()._ForceUpdate(1.f);
@@ -600,6 +603,30 @@ TEST_F(K7DialogLineVoice, ThePortraitFollowsTheHerosCostume)
 		EXPECT_TRUE(Hud(c.m_szPortrait)->IsVisible());
 		m_oCine.GrabPlayer().Stop();
 	}
+}
+
+TEST_F(K7DialogLineVoice, TheSameSpeakerGoingOnFromAnotherLineLeavesThePortrait)
+{
+	oCLine& first = Add("CINE_INTRO_WAKE_BRA", 0.f);
+	oCLine& second = Add("CINE_GATE_HAIL_BRA", 0.5f);
+	m_oCine.SetDuration(3.f);
+	m_oCine.LoadBlocsData();
+	m_oCine.GrabPlayer().Restart(false, 0.f, true);
+	m_oCine.GrabPlayer()._ForceUpdate(0.1f);
+	ASSERT_TRUE(first.IsEntered());
+	oCUIWindow* portrait = Hud("SUBTITLE_PERSO_BRA");
+	ASSERT_NE(portrait, nullptr);
+	EXPECT_TRUE(portrait->IsVisible());
+	// Taken down behind the HUD's back: the next line of BRA leaves it so.
+	portrait->_SetVisible(false, true);
+	m_oCine.GrabPlayer()._ForceUpdate(0.5f);
+	ASSERT_TRUE(second.IsEntered());
+	EXPECT_FALSE(portrait->IsVisible()) << "the portrait is left as it is";
+	EXPECT_EQ(m_oScene.GrabHud().m_oDialog.GetOwner(oSK7HudDialogCall::Subtitle), &second);
+	m_oCine.GrabPlayer()._ForceUpdate(0.5f);
+	EXPECT_FALSE(first.IsEntered());
+	EXPECT_TRUE(Hud("SUBTITLE_FRAME")->IsVisible()) << "the first line's late hide changes nothing";
+	m_oCine.GrabPlayer().Stop();
 }
 
 TEST_F(K7DialogLineVoice, ASkipOverALineNeitherShowsNorPlaysIt)

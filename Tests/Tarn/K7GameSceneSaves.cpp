@@ -273,6 +273,12 @@ TEST_F(K7GameSceneSaves, SaveRequestsNeedACheckpointAndAQuestThatAllowsSaving)
 	EXPECT_EQ(Saves().GetQueuedCount(), queued) << "a quest that forbids saving";
 	EXPECT_TRUE(order.empty());
 	forbids.m_bSecondaryQuestCanSave = true;
+	// A save being restored: the half-restored scene is never written over it.
+	m_oScene.m_bSaveRestoring = true;
+	m_oScene.RequestSave();
+	m_oScene.m_bSaveRestoring = false;
+	EXPECT_EQ(Saves().GetQueuedCount(), queued) << "while a save is restored";
+	EXPECT_TRUE(order.empty());
 	m_oScene.RequestSave();
 	// Nothing is current: each runs as it is asked, the slot, then the profile.
 	while (Saves().GetQueuedCount() > 0)

@@ -52,7 +52,7 @@ namespace
 	{
 		bool m_bPlay = false, m_bQuarry = false, m_bHunted = false, m_bMarker = false, m_bFell = false;
 		unsigned m_uLandedFrame = 0;
-		int m_iBossBarsUp = 0;
+		int m_iBossBarsUp = 0, m_iBossBarsAfterHit = -1;
 		bool m_bHit = false;
 		float m_fTowerAfterHit = -1.f;
 		unsigned m_uStateAfterHit = 0;
@@ -126,9 +126,12 @@ public:
 			_Bring(scene);
 			scene.SetDolmarAvailable(false, true);
 		}
-		// Shown at each activation of the crane, hidden at each deactivation.
+		// Shown at each activation of the crane, hidden at its death or its
+		// deactivation.
 		oCK7CallRecord const& calls = scene.GrabHud().m_oCalls;
-		s_oCrane.m_iBossBarsUp = int(calls.Count("ShowBossBar")) - int(calls.Count("HideBossBar"));
+		auto const barsUp = [&] { return int(calls.Count("ShowBossBar")) - int(calls.Count("HideBossBar")); };
+		if (!s_oCrane.m_bHit)
+			s_oCrane.m_iBossBarsUp = barsUp();
 		auto const state = crane->GetState();
 		if (state == oCK7EntityCpntCraneController::SearchTarget && crane->GetTarget() == m_apHeroes[1])
 		{
@@ -155,6 +158,7 @@ public:
 			auto* tower = oCraneOn<oCEntityCpntHitPoint>(scene, "QuarryTower");
 			s_oCrane.m_fTowerAfterHit = tower ? tower->GetHitPoint() : -1.f;
 			s_oCrane.m_uStateAfterHit = crane->GetState();
+			s_oCrane.m_iBossBarsAfterHit = barsUp();
 			s_oCrane.m_bHit = true;
 			m_uHitFrame = m_uFrame;
 		}
@@ -233,7 +237,7 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oCrane.m_bPlay);
 		ASSERT_TRUE(s_oCrane.m_bQuarry) << "the quarry came in";
-		EXPECT_EQ(s_oCrane.m_iBossBarsUp, 1) << "the boss bar up, for the tower";
+		EXPECT_EQ(s_oCrane.m_iBossBarsUp, 1) << "the boss bar up, for the tower, until the blow";
 		EXPECT_TRUE(s_oCrane.m_bHunted) << "draws of 500: hero 2 hunted";
 		EXPECT_TRUE(s_oCrane.m_bMarker) << "its marker under the crane while it hunts";
 		EXPECT_TRUE(s_oCrane.m_bFell) << "the stone out of play: the fall";
@@ -244,6 +248,7 @@ namespace
 		ASSERT_TRUE(s_oCrane.m_bHit);
 		EXPECT_EQ(s_oCrane.m_fTowerAfterHit, 0.f) << "the ground hit goes to the tower";
 		EXPECT_EQ(s_oCrane.m_uStateAfterHit, unsigned(oCK7EntityCpntCraneController::Death)) << "the tower's end ends the crane";
+		EXPECT_EQ(s_oCrane.m_iBossBarsAfterHit, 0) << "and the boss bar with it";
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, c_uCraneWidth);
 		ASSERT_EQ(run.m_uHeight, c_uCraneHeight);

@@ -157,3 +157,41 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaLeverRoad.cpp
 )
+# The HUD's quest panel, hints and world panels, and its displayed components.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7HudQuests.cpp
+)
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7HudWorldPanels.cpp
+)
+# The HUD over the first play level: its quest panel, hints and a life bar (a road of its own).
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HudQuestRoad.cpp
+)
+# The alert variant of the enemy controller, the leader's behaviour, the
+# arena chase road.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AlertEnemyController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7CaptainBehavior.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaChaseRoad.cpp
+)
+# The combat audio settings object.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7AudioSettingsGo.cpp
+)
+# One player's game through the front end, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FrontEndRoad.cpp
+)
+# Level logic that follows the quests and the HUD: the quick bubble
+# sentences, the objective progression, the selector by quest stage, the
+# lever's progression on another entity.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuickBubbleSentences.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7QuestProgressionCpnts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7GrabLeverProgressionValue.cpp
+)
+# The first play level's stranger and west lever through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TalkLeverRoad.cpp
+)

@@ -16,8 +16,17 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaContinueRoad.cpp
 )
-# The hazards: geysers, wind zones.
+# The hazards: geysers, wind zones, icicles, tents, crate stacks, canopy lights.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Geyser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7WindZone.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7Icicle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7CrateStack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7Tent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7CanopyLight.cpp
+)
+# The world's zones: the entity detector and activate-on-despawn, the dead zone.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7EntityDetector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7DeadZone.cpp
 )

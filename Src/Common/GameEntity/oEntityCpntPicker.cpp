@@ -69,7 +69,15 @@ oIEntityCpnt* oCEntityCpntPicker::GetCpnt(oCEntity const& entity, oIMetaClass co
 	oCHashId const& name = GetHashId();
 	if (!m_bEmptyIsFirstFound && name.IsEmpty())
 		return nullptr;
-	return entity.FindFirstEntityCpnt(cpntClass, name, false);
+	if (!name.IsEmpty() || !m_pClassFilter)
+		return entity.FindFirstEntityCpnt(cpntClass, name, false);
+	// First found under a filter: the first component whose settings are of
+	// the filter's kind, never merely the entity's first component.
+	auto const kindOf = [](oIMetaClass const* meta, oIMetaClass const& cls) { return meta && (meta == &cls || meta->IsKindOf(cls)); };
+	for (oIEntityCpnt* cpnt : entity.GetComponents())
+		if (kindOf(cpnt->GetMetaClass(), cpntClass) && cpnt->GetSettings() && kindOf(cpnt->GetSettings()->GetMetaClass(), *m_pClassFilter))
+			return cpnt;
+	return nullptr;
 }
 
 oIEntityCpntSettings const* oCEntityCpntPicker::GetCpntSettings(oCEntitySettings const& settings) const

@@ -62,8 +62,9 @@ public:
 	oCHashId const& GetSelectedName() const { return m_oSelected; }
 	oCHashId const& GetManualName() const { return m_oManual; }
 
-	// The first component of the effective name, or the first of all when
-	// the name is empty and empty-is-first-found is set; null otherwise.
+	// The first component of the effective name, or, when the name is empty
+	// and empty-is-first-found is set, the first whose settings are of the
+	// class filter's kind (the first of all without a filter); null otherwise.
 	oIEntityCpnt* GetCpnt(oCEntity const& entity) const;
 	oIEntityCpnt* GetCpnt(oCEntity const& entity, oIMetaClass const& cpntClass) const;
 	// The same rule on a template: own entries before inherited ones.

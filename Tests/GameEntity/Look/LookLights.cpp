@@ -172,6 +172,33 @@ TEST(LookLightDirectional, ShadowBoxFollowsTheCamera)
 	w.Scene().SetIsInCinematic(false);
 }
 
+// The entity's orientation reaches the node only when the entity turned: a
+// rotation another writer gave the node stays, and the node stays clean.
+TEST(LookLightDirectional, TheEntitysRotationIsWrittenOnlyWhenItTurns)
+{
+	oCLightWorld<oCEntityCpntDirectionalLightSettings> w;
+	w.Begin();
+	oCEntityCpntDirectionalLight& sun = static_cast<oCEntityCpntDirectionalLight&>(w.Cpnt());
+	oIEntityCpnt::SafeActivate(&sun);
+	oCQuaternion turn;
+	turn.SetFromAxisAngle(oCVec3(0.f, 1.f, 0.f), 0.5f);
+	w.Entity().SetOrientation(turn);
+	w.Frames(1);
+	EXPECT_EQ(sun.GetNode().GetRotation(), turn) << "a turn is written";
+	oCQuaternion other;
+	other.SetFromAxisAngle(oCVec3(1.f, 0.f, 0.f), 1.f);
+	sun.GrabLightNode().SetRotation(other);
+	sun.GrabLightNode()._UpdateWorldTransform(true);
+	sun._UpdateDatas();
+	EXPECT_EQ(sun.GetNode().GetRotation(), other) << "the entity did not turn: the node keeps its rotation";
+	EXPECT_FALSE(sun.GetNode().IsWorldTransformDirty()) << "and stays clean";
+	oCQuaternion again;
+	again.SetFromAxisAngle(oCVec3(0.f, 1.f, 0.f), -0.5f);
+	w.Entity().SetOrientation(again);
+	sun._UpdateDatas();
+	EXPECT_EQ(sun.GetNode().GetRotation(), again) << "turned: written again";
+}
+
 // The sibling's intensity of 0 leaves a black light of the same range;
 // deactivation hides the node, reactivation shows it with the values of
 // the next update.

@@ -1,11 +1,13 @@
 // The enemies' templates live in a level of their own,
 // Levels/Enemies/Enemies.level.ot (short id "enemies"), that the arena lists
 // as a dependency: the streamer loads it first, the arena's wave names
-// "enemies:GruntSettings", and each template carries what a fighting enemy
+// "enemies:WaveGruntSettings", and each template carries what a fighting enemy
 // needs. Without the enemies level the arena is refused, with the error
 // naming the missing level, and nothing of it reaches the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -23,10 +25,15 @@
 #include "Resource/oLibrary.h"
 #include "Support/TestResourceRoot.h"
 #include "Tarn/App/oK7CommonGame.h"
+#include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Tarn/Enemies/Behaviors/oK7MoveToAggroPositionBehavior.h"
 #include "Tarn/Enemies/oK7AggroAttacker.h"
+#include "Tarn/Enemies/oK7EnemyBehavior.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Heroes/Combat/oK7Damage.h"
+#include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
 
 namespace
 {
@@ -106,7 +113,8 @@ TEST_F(K7EnemiesLevel, TheArenaLoadsTheEnemiesLevelFirstAndSpawnsFromItsTemplate
 	ASSERT_NE(wave, nullptr);
 	ASSERT_EQ(wave->Settings().m_apEnemyTypes.GetLength(), 1u);
 	oCEntitySettingsGo const* model = wave->Settings().m_apEnemyTypes[0]->m_oEntityModel.Get();
-	ASSERT_NE(model, nullptr) << "enemies:GruntSettings resolves";
+	ASSERT_NE(model, nullptr) << "enemies:WaveGruntSettings resolves";
+	EXPECT_EQ(model, enemies->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("WaveGruntSettings"))) << "the Grunt in its wave's role";
 	EXPECT_EQ(model->GetLevel(), &enemies->GetLevel());
 	EXPECT_EQ(wave->GetAlive().GetLength(), 3u) << "the first burst, one at each point";
 	EXPECT_EQ(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")), nullptr) << "the arena keeps no template";
@@ -114,7 +122,8 @@ TEST_F(K7EnemiesLevel, TheArenaLoadsTheEnemiesLevelFirstAndSpawnsFromItsTemplate
 
 // Each template spawned on its own: its controller live (hit points and
 // physics found), its collision volume a box of the enemy's height standing
-// on its feet, its steering on its path-finding profile, its melee damage.
+// on its feet, its steering on its path-finding profile and walking in
+// Base, its base behaviour, its melee damage.
 TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 {
 	struct oSRow
@@ -122,11 +131,13 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		char const* m_sTemplate;
 		float m_fHeight, m_fRadius, m_fDamage, m_fHitPoints;
 		oEK7AttackerType::EType m_eAttacker;
+		char const* m_sBaseBehavior;
 		char const* m_sWhy;
 	} const rows[] = {
-		{"GruntSettings", 1.7f, 0.35f, 10.f, 30.f, oEK7AttackerType::Melee, "the Grunt: 1.7 m, melee"},
-		{"BruteSettings", 2.1f, 0.5f, 25.f, 60.f, oEK7AttackerType::StrongMelee,
-			"the Brute: taller, wider, a harder hit and more hit points, strong melee"},
+		{"GruntSettings", 1.7f, 0.35f, 1.f, 30.f, oEK7AttackerType::Melee, "Wander", "the Grunt: 1.7 m, melee, wandering"},
+		{"BruteSettings", 2.1f, 0.5f, 2.f, 60.f, oEK7AttackerType::StrongMelee, "Hold",
+			"the Brute: taller, wider, a harder hit and more hit points, strong melee, holding its post"},
+		{"CaptainSettings", 1.7f, 0.35f, 1.f, 40.f, oEK7AttackerType::Leader, "Wander", "the Captain: the Grunt's build, the leader"},
 	};
 	oCStreamedGameLevel* arena = nullptr;
 	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
@@ -158,7 +169,9 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		EXPECT_NEAR(box.m_v3Max.m_fX, row.m_fRadius, 1e-4f);
 		auto* go = Named<oCEntityCpntGoToSteering>(*entity, "GoTo");
 		ASSERT_NE(go, nullptr);
-		EXPECT_FALSE(go->IsActivated()) << "off until a state moves the enemy";
+		EXPECT_TRUE(go->IsActivated()) << "Base walks";
+		EXPECT_TRUE(Named<oIEntityCpnt>(*entity, "Move")->IsActivated()) << "so does its character move";
+		EXPECT_EQ(brain->GetCurrentBehavior(), Named<oIK7EntityCpntEnemyBehavior>(*entity, row.m_sBaseBehavior)) << "Base's behaviour";
 		ASSERT_NE(go->GetProfile(), nullptr);
 		EXPECT_EQ(go->GetProfile(), Named<oCEntityCpntPathfindingProfile>(*entity, "Profile"));
 		EXPECT_FLOAT_EQ(go->GetProfile()->GetRadius(), row.m_fRadius);
@@ -166,6 +179,13 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		ASSERT_NE(damage, nullptr);
 		EXPECT_FLOAT_EQ(damage->Settings().m_fDamage, row.m_fDamage);
 		EXPECT_FALSE(damage->IsActivated());
+		// A game damage: an enemy attack, for heroes only.
+		auto* game = dynamic_cast<oCK7EntityCpntDamage*>(damage);
+		ASSERT_NE(game, nullptr);
+		EXPECT_EQ(game->K7Settings().m_eElement, int(oSK7Element::EnemyAttack));
+		ASSERT_EQ(game->K7Settings().m_aFilter.GetLength(), 8u);
+		EXPECT_TRUE(game->K7Settings().m_aFilter[oSK7EntityCpntHittableFilter::Hero].IsTrue());
+		EXPECT_FALSE(game->K7Settings().m_aFilter[oSK7EntityCpntHittableFilter::Enemy].IsTrue()) << "never another enemy";
 		// Its aggro attacker on its detector, the controller's attacker.
 		auto* aggro = Named<oCK7EntityCpntAggroAttacker>(*entity, "Aggro");
 		ASSERT_NE(aggro, nullptr);
@@ -173,6 +193,190 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		EXPECT_EQ(aggro->GetAttackerType(), row.m_eAttacker);
 		EXPECT_EQ(brain->GetAggroAttacker(), static_cast<oIK7EnemyAggroAttacker*>(aggro));
 		EXPECT_NE(Named<oIEntityCpnt>(*entity, "Node"), nullptr) << "a node the heroes' blows find";
+	}
+}
+
+// Their bodies walk what their behaviours decide: sent to an alert point
+// 4 m away, the Grunt walks there on the arena floor, the Brute keeps its
+// post and only turns.
+TEST_F(K7EnemiesLevel, AnAlertedGruntWalksToThePointAndTheBruteKeepsItsPost)
+{
+	struct oSRow
+	{
+		char const* m_sTemplate;
+		oCVec3 m_v3Spawn;
+		float m_fMinFromPoint, m_fMaxFromPoint;
+		char const* m_sWhy;
+	} const rows[] = {
+		{"GruntSettings", oCVec3(6.f, 0.f, -6.f), 0.f, 1.2f, "the Grunt: within its reach of the point"},
+		{"BruteSettings", oCVec3(10.f, 0.f, -6.f), 3.7f, 4.01f, "the Brute: still at its post, 4 m from it"},
+	};
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	m_oScene.GameStart();
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		oCEntity* entity = SpawnTemplate(*enemies, row.m_sTemplate, row.m_v3Spawn);
+		ASSERT_NE(entity, nullptr);
+		Frame();
+		auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
+		oCVec3 const point = row.m_v3Spawn + oCVec3(0.f, 0.f, 4.f);
+		brain->SetStateAsAlert(point, 1.f);
+		for (int i = 0; i < 150; ++i)
+			Frame();
+		ASSERT_TRUE(brain->IsStateAlert()) << "state " << int(brain->GetState());
+		oCVec3 const at = entity->GetPosition();
+		float const d = std::sqrt((at - point).GetSquareNorm());
+		EXPECT_GE(d, row.m_fMinFromPoint);
+		EXPECT_LE(d, row.m_fMaxFromPoint);
+		EXPECT_NEAR(at.m_fY, 0.f, 0.05f) << "on the floor";
+	}
+}
+
+// The arena's navigation mesh takes the Grunt around its corner: sent from
+// west of the walls into their crook, it walks around the walls' southern
+// end (no straight line through them) and gets there.
+TEST_F(K7EnemiesLevel, AGruntWalksAroundTheArenaCornerOnTheNavigationMesh)
+{
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	m_oScene.GameStart();
+	oCEntity* entity = SpawnTemplate(*enemies, "GruntSettings", oCVec3(1.f, 0.f, 5.f));
+	ASSERT_NE(entity, nullptr);
+	Frame();
+	auto* profile = Named<oCEntityCpntPathfindingProfile>(*entity, "Profile");
+	ASSERT_NE(profile, nullptr);
+	EXPECT_NE(profile->GetNavMesh(), nullptr) << "the arena's navigation mesh";
+	auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
+	oCVec3 const crook(9.f, 0.f, 3.f);
+	brain->SetStateAsAlert(crook, 1.f);
+	float southmost = entity->GetPosition().m_fZ, eastmost = entity->GetPosition().m_fX;
+	for (int i = 0; i < 600 && std::hypot(entity->GetPosition().m_fX - crook.m_fX, entity->GetPosition().m_fZ - crook.m_fZ) > 1.2f; ++i)
+	{
+		Frame();
+		southmost = std::min(southmost, entity->GetPosition().m_fZ);
+		eastmost = std::max(eastmost, entity->GetPosition().m_fX);
+	}
+	oCVec3 const at = entity->GetPosition();
+	EXPECT_LE(std::hypot(at.m_fX - crook.m_fX, at.m_fZ - crook.m_fZ), 1.2f) << "it got there";
+	EXPECT_LT(southmost, -0.2f) << "around the walls' southern end";
+	EXPECT_GT(eastmost, 6.2f);
+}
+
+// A wave's Grunt (or Captain) does not roam: it stands where it came until
+// it notices the hero, from anywhere on the arena's ground, and then walks
+// to him; a free Grunt as far away stays in Base by its point.
+TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWandersByItsPoint)
+{
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	auto* body = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("HeroBody")));
+	ASSERT_NE(body, nullptr);
+	m_oScene.GameStart();
+	Frame();
+	ASSERT_NE(body->GetEntity(), nullptr);
+	oCVec3 const hero = body->GetEntity()->GetPosition();
+	struct oSRow
+	{
+		char const* m_sTemplate;
+		oCVec3 m_v3Spawn;
+		bool m_bNotices;
+		char const* m_sWhy;
+	} const rows[] = {
+		{"WaveGruntSettings", oCVec3(-12.f, 0.f, 6.f), true, "the wave's Grunt, 15 m from the hero: it notices him and comes"},
+		{"WaveCaptainSettings", oCVec3(-12.f, 0.f, 6.f), true, "the wave's Captain: it comes too, to lead from his ring"},
+		{"GruntSettings", oCVec3(-12.f, 0.f, 6.f), false, "a free Grunt as far: beyond its 6 m, it wanders by its point"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		oCEntity* entity = SpawnTemplate(*enemies, row.m_sTemplate, row.m_v3Spawn);
+		ASSERT_NE(entity, nullptr);
+		Frame();
+		auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
+		ASSERT_NE(brain, nullptr);
+		EXPECT_EQ(Named<oIEntityCpnt>(*entity, "Wander") == nullptr, row.m_bNotices) << "a wave's enemy has no roaming behaviour";
+		float const from = std::hypot(row.m_v3Spawn.m_fX - hero.m_fX, row.m_v3Spawn.m_fZ - hero.m_fZ);
+		float farthest = 0.f;
+		std::string states;
+		for (int i = 0; i < 500; ++i)
+		{
+			Frame();
+			if (states.empty() || states.back() != char('A' + int(brain->GetState())))
+				states += char('A' + int(brain->GetState()));
+			oCVec3 const at = entity->GetPosition();
+			farthest = std::max(farthest, std::hypot(at.m_fX - row.m_v3Spawn.m_fX, at.m_fZ - row.m_v3Spawn.m_fZ));
+		}
+		oCVec3 const at = entity->GetPosition();
+		float const to = std::hypot(at.m_fX - hero.m_fX, at.m_fZ - hero.m_fZ);
+		if (row.m_bNotices)
+		{
+			EXPECT_FALSE(brain->IsStateBase()) << "state " << int(brain->GetState());
+			EXPECT_LT(to, 4.5f) << "it came to him (the Captain within his 4 m ring), from " << from << " m (states " << states << ")";
+		}
+		else
+		{
+			EXPECT_TRUE(brain->IsStateBase()) << "state " << int(brain->GetState());
+			EXPECT_LE(farthest, 3.2f) << "within its 4 m square around the point (a corner 2.8 m off) and its half width";
+		}
+		entity->Despawn(false);
+		Frame();
+	}
+}
+
+// A slot the ring puts inside the arena corner's wall is no goal a Grunt can
+// reach: its walk ends at the mesh's nearest point instead; a slot on the
+// open floor is taken as it is.
+TEST_F(K7EnemiesLevel, ASlotInsideAWallGivesTheNearestPointOfTheMeshAsTheGoal)
+{
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	m_oScene.GameStart();
+	struct oSRow
+	{
+		oCVec3 m_v3Slot;
+		float m_fMinMove, m_fMaxMove; // how far the goal lies from the slot
+		char const* m_sWhy;
+	} const rows[] = {
+		{oCVec3(6.f, 0.f, 3.f), 0.2f, 1.5f, "in the wall along z (x 5.8 to 6.2): out to its face and the Grunt's radius"},
+		{oCVec3(3.f, 0.f, 2.f), 0.f, 0.05f, "on the open floor: the slot itself"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		oCEntity* entity = SpawnTemplate(*enemies, "GruntSettings", oCVec3(2.f, 0.f, 3.f));
+		ASSERT_NE(entity, nullptr);
+		Frame();
+		auto* profile = Named<oCEntityCpntPathfindingProfile>(*entity, "Profile");
+		ASSERT_TRUE(profile && profile->GetNavMesh());
+		auto* aggro = Named<oCK7EntityCpntAggroAttacker>(*entity, "Aggro");
+		auto* chase = Named<oCK7EntityCpntMoveToAggroPositionEnemyBehavior>(*entity, "ToSlot");
+		ASSERT_TRUE(aggro && chase);
+		aggro->SetAggroPosition(row.m_v3Slot);
+		// Base's wanderer leaves the controller's behaviour slot to it.
+		oIEntityCpnt::SafeDeactivate(Named<oIEntityCpnt>(*entity, "Wander"));
+		oIEntityCpnt::SafeActivate(chase);
+		Frame();
+		ASSERT_EQ(chase->GetAggroAttacker(), aggro);
+		oCVec3 const goal = chase->GetAggroGoal();
+		float const moved = std::hypot(goal.m_fX - row.m_v3Slot.m_fX, goal.m_fZ - row.m_v3Slot.m_fZ);
+		EXPECT_GE(moved, row.m_fMinMove);
+		EXPECT_LE(moved, row.m_fMaxMove);
+		unsigned ref = 0;
+		oCVec3 nearest;
+		ASSERT_TRUE(profile->GetNavMesh()->FindPolyRefFromPosition(goal, oCVec3(0.05f, 0.5f, 0.05f), ref, &nearest));
+		EXPECT_NE(ref, 0u) << "the goal lies on the mesh";
+		entity->Despawn(false);
+		Frame();
 	}
 }
 

@@ -85,10 +85,11 @@ struct K7Fighter
 	};
 	std::vector<std::unique_ptr<oSTap>> m_aoTaps;
 
-	// The model; Configure changes its settings before the spawn.
-	K7Fighter()
+	// The model (the alert controller's when asked); the tests change its
+	// settings before the spawn.
+	explicit K7Fighter(bool alertBrain = false)
 	{
-		m_pModel = &m_oWorld.AddEnemyModel("Grunt");
+		m_pModel = &m_oWorld.AddEnemyModel("Grunt", true, true, alertBrain);
 		m_pSettings = const_cast<oCK7EntityCpntCrazyEnemyControllerSettings*>(static_cast<oCK7EntityCpntCrazyEnemyControllerSettings const*>(
 			m_pModel->GrabEntitySettings().FindFirstEntityCpntSettings(oCHashId("Brain"), false)));
 		oCEntityCpntPicker* const pickers[] = {&m_pSettings->m_oSurprisedStateCpnt, &m_pSettings->m_oAlertStateCpnt,

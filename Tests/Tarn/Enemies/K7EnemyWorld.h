@@ -18,6 +18,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
 #include "Support/SceneRunner.h"
+#include "Tarn/Enemies/oK7AlertEnemyController.h"
 #include "Tarn/Enemies/oK7EnemyBehavior.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
@@ -67,12 +68,15 @@ struct K7EnemyWorld
 		return *go;
 	}
 
-	// An enemy model: controller ("Brain", Base state "Idle"), hit points
-	// ("HP", 10), inert physics ("Body"), the "Idle" state switching "Walk" on.
-	oCEntitySettingsGo& AddEnemyModel(char const* name, bool hitPoints = true, bool physics = true)
+	// An enemy model: controller ("Brain", Base state "Idle"; the alert
+	// variant when asked), hit points ("HP", 10), inert physics ("Body"), the
+	// "Idle" state switching "Walk" on.
+	oCEntitySettingsGo& AddEnemyModel(char const* name, bool hitPoints = true, bool physics = true, bool alertBrain = false)
 	{
 		oCEntitySettingsGo& model = AddModel(name);
-		auto& brain = Add<oCK7EntityCpntCrazyEnemyControllerSettings>(model, "Brain");
+		oCK7EntityCpntCrazyEnemyControllerSettings& brain = alertBrain
+																? Add<oCK7EntityCpntAlertEnemyControllerSettings>(model, "Brain")
+																: Add<oCK7EntityCpntCrazyEnemyControllerSettings>(model, "Brain");
 		brain.SetActivateOnStart(true);
 		brain.m_oBaseStateCpnt.SetCpntName(oCTStrLiteral<char>("Idle"));
 		if (hitPoints)

@@ -6,7 +6,8 @@
 // on its feet and its node flagged "Hero"; the dog registers with the scene.
 // A costume geometry that does not exist is reported, the look kept. The
 // dash and attack clips raise their named events on the entity in order;
-// a clip that does not load is reported and the hero plays on.
+// a clip that does not load is reported and the hero plays on. A Grunt's
+// blow hurts Brannic at its hit frame, never in his dash.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,8 @@
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameEntity/Anim/oEntityCpntAnimatics.h"
 #include "GameEntity/Body/oEntityCpntCollisionVolume.h"
+#include "GameEntity/Combat/oEntityCpntAttacks.h"
+#include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
@@ -84,6 +87,16 @@ namespace
 			for (int frame = 0; frame < 600 && look->GetGraphicObject()->GetGeometry().Get() != wanted.Get(); ++frame)
 				Frame();
 			return look->GetGraphicObject()->GetGeometry().Get() == wanted.Get() ? wanted.Get() : nullptr;
+		}
+
+		// The Grunt's template, from the enemies level loaded beside.
+		oCEntitySettingsGo* GruntTemplate()
+		{
+			oCStreamedGameLevel* enemies = nullptr;
+			if (!m_oScene.GrabStreamer().AddMasterLevel(
+					oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Enemies/Enemies.level.ot")), enemies, true))
+				return nullptr;
+			return dynamic_cast<oCEntitySettingsGo*>(enemies->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")));
 		}
 
 		oCStreamedGameLevel* m_pLevel = nullptr;
@@ -393,4 +406,218 @@ TEST_F(K7HeroesLevel, TheHeroesPlayFromTheKeysWithTheDog)
 		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "the drink's clock of 1.2 s ended it";
 		EXPECT_TRUE(b->IsPotionActive());
 	}
+}
+
+// A Grunt of the enemies level, 2 m in front of Brannic, fights him where it
+// stands: Alert, then its turn through the arbiter, MoveToAttack, Attack.
+// Its blow lands at the attack clip's hit frame (0.5 s), never before: one
+// hit point off his 8, his hit reaction. At its next attack he dashes: the
+// blow reaches him and takes nothing.
+TEST_F(K7HeroesLevel, AGruntsAttackHurtsBrannicAtItsHitFrameButNotInHisDash)
+{
+	typedef oCK7EntityCpntCrazyEnemyController oCEnemyCtl;
+	typedef oSK7EnemyState S;
+	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
+	oSInputKey::EType held = oSInputKey::EType(0);
+	auto frame = [&](oSInputKey::EType press) {
+		if (held)
+			m_oInput._SetKeyUp(held);
+		held = press;
+		if (held)
+			m_oInput._SetKeyDown(held);
+		m_oTime.Increment(1.f / 60.f);
+		m_oInput.StepRun(m_oTime);
+		m_oUi.CallWindowUpdates(m_oTime);
+		m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
+	};
+	m_oInput.SetKeyActionSingleActiveFlag(4, true);
+	oCEntity* brannic = SpawnTemplate("BrannicSettings");
+	ASSERT_NE(brannic, nullptr);
+	oCQuaternion const north = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
+	oCQuaternion const south = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, -1.f), oCVec3(0.f, 1.f, 0.f));
+	brannic->Teleport(oCVec3(0.f, 0.f, 12.f), north);
+	for (int i = 0; i < 10; ++i)
+		frame(oSInputKey::EType(0));
+	auto* b = Named<oCHeroCtl>(*brannic, "Controller");
+	ASSERT_NE(b, nullptr);
+	ASSERT_EQ(m_oScene.GrabBrannic().m_pController, b);
+	auto* hp = Named<oCEntityCpntHitPoint>(*brannic, "HP");
+	ASSERT_NE(hp, nullptr);
+	ASSERT_FLOAT_EQ(hp->GetHitPoint(), 8.f);
+
+	oCEntitySettingsGo* grunt = GruntTemplate();
+	ASSERT_NE(grunt, nullptr);
+	oCEntity* enemy = Spawn(grunt->GrabEntitySettings());
+	ASSERT_NE(enemy, nullptr);
+	enemy->Teleport(oCVec3(0.f, 0.f, 14.f), south);
+	auto* brain = Named<oCEnemyCtl>(*enemy, "Brain");
+	auto* swing = Named<oCEntityCpntSwipeAttack>(*enemy, "Swing");
+	ASSERT_TRUE(brain && swing);
+
+	// Frame by frame until the first blow: the Grunt's states, and the time
+	// from its Attack's start to the first hit point lost.
+	std::string log;
+	S::EType last = S::Count;
+	int attackFrame = -1, hurtFrame = -1;
+	for (int f = 0; f < 600 && hurtFrame < 0; ++f)
+	{
+		frame(oSInputKey::EType(0));
+		if (brain->GetState() != last)
+		{
+			last = brain->GetState();
+			log += std::to_string(int(last)) + " ";
+			if (last == S::Attack && attackFrame < 0)
+				attackFrame = f;
+		}
+		if (hp->GetHitPoint() < 8.f)
+			hurtFrame = f;
+		else if (attackFrame < 0)
+			EXPECT_TRUE(swing->GetHitEntities().IsEmpty()) << "no blow before its attack";
+	}
+	ASSERT_GE(attackFrame, 0) << "states " << log;
+	ASSERT_GE(hurtFrame, 0) << "states " << log;
+	EXPECT_NE(log.find(std::to_string(int(S::Aggro)) + " " + std::to_string(int(S::MoveToAttack)) + " " + std::to_string(int(S::Attack))),
+		std::string::npos)
+		<< "Aggro, its turn, its attack: " << log;
+	EXPECT_NEAR((hurtFrame - attackFrame) / 60.f, 0.5f, 2.5f / 60.f) << "at the clip's hit frame, not before";
+	EXPECT_EQ(brain->GetState(), S::Attack);
+	EXPECT_FLOAT_EQ(hp->GetHitPoint(), 7.f) << "one hit point off his 8";
+	ASSERT_EQ(swing->GetHitEntities().GetLength(), 1u);
+	EXPECT_EQ(swing->GetHitEntities()[0], brannic);
+	oCVec3 const struck = brannic->GetPosition();
+	frame(oSInputKey::EType(0));
+	EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateHit") << "his hit reaction";
+	for (int f = 0; f < 30; ++f)
+		frame(oSInputKey::EType(0));
+	float const back = struck.m_fZ - brannic->GetPosition().m_fZ;
+	EXPECT_GT(back, 0.1f) << "knocked back, away from the Grunt";
+	EXPECT_LT(back, 0.5f) << "by at most the push's 5 m/s for 0.2 s";
+
+	// Its next attack (after its cooldown): he dashes just before the blow.
+	int next = -1;
+	log.clear();
+	for (int f = 0; f < 900 && next < 0; ++f)
+	{
+		S::EType const was = brain->GetState();
+		frame(oSInputKey::EType(0));
+		if (was != brain->GetState())
+			log += std::to_string(int(brain->GetState())) + "@" + std::to_string(f) + " ";
+
+		if (was != S::Attack && brain->GetState() == S::Attack)
+			next = f;
+	}
+	ASSERT_GE(next, 0) << "a second attack: " << log;
+	for (int f = 0; f < 12; ++f)
+		frame(oSInputKey::EType(0));
+	frame(key(oSK7KeyboardControl::HeroDash));
+	bool dashedAtBlow = false, blown = false;
+	for (int f = 0; f < 40 && !blown; ++f)
+	{
+		frame(oSInputKey::EType(0));
+		blown = !swing->GetHitEntities().IsEmpty();
+		dashedAtBlow = blown && b->IsPlayerState(&oCHeroCtl::_PlayerStateDashBrannic);
+	}
+	EXPECT_TRUE(blown) << "the blow reached him";
+	EXPECT_TRUE(dashedAtBlow) << "in his dash";
+	EXPECT_FLOAT_EQ(hp->GetHitPoint(), 7.f) << "the dash takes nothing";
+}
+
+// A blow of each hero's strike on a Grunt between them: the player's takes
+// its 10 hit points, the computer-driven partner's only the reduced amount
+// of his settings (5).
+TEST_F(K7HeroesLevel, ThePartnersBlowTakesItsReducedAmount)
+{
+	oCEntity* brannic = SpawnTemplate("BrannicSettings");
+	oCEntity* gorvald = SpawnTemplate("GorvaldSettings");
+	ASSERT_TRUE(brannic && gorvald);
+	oCQuaternion const north = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
+	brannic->Teleport(oCVec3(-1.f, 0.f, 12.f), north);
+	gorvald->Teleport(oCVec3(1.f, 0.f, 12.f), north);
+	Frame();
+	auto* b = Named<oCHeroCtl>(*brannic, "Controller");
+	auto* g = Named<oCHeroCtl>(*gorvald, "Controller");
+	ASSERT_TRUE(b && g);
+	ASSERT_TRUE(b->IsPlayerDriven());
+	ASSERT_FALSE(g->IsPlayerDriven()) << "in solo play Gorvald is the partner";
+	oCEntitySettingsGo* grunt = GruntTemplate();
+	ASSERT_NE(grunt, nullptr);
+	struct oSRow
+	{
+		oCEntity* m_pHero;
+		float m_fLost;
+		char const* m_szWhy;
+	} const rows[] = {
+		{brannic, 10.f, "the player's blow: its full amount"},
+		{gorvald, 5.f, "the partner's blow: the reduced amount"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCEntity* enemy = Spawn(grunt->GrabEntitySettings());
+		ASSERT_NE(enemy, nullptr);
+		enemy->Teleport(row.m_pHero->GetPosition() + oCVec3(0.f, 0.f, 1.2f), north);
+		Frame();
+		auto* hp = Find<oCEntityCpntHitPoint>(*enemy);
+		ASSERT_NE(hp, nullptr);
+		float const before = hp->GetHitPoint();
+		oIEntityCpnt::SafeActivate(Named<oIEntityCpnt>(*row.m_pHero, "Strike"));
+		Frame();
+		EXPECT_FLOAT_EQ(before - hp->GetHitPoint(), row.m_fLost);
+		enemy->Teleport(oCVec3(-30.f, 0.f, -30.f), north);
+		Frame();
+	}
+}
+
+// Two Grunts of the enemies level and Brannic: one 41 m away on x sleeps
+// (its detector off), the other, 10 m away, stays awake in Base; Brannic
+// coming within 40 m wakes the first in Base, and leaving both beyond 40 m
+// puts both to sleep (never in a first frame: both start in Base). The
+// trace: each phase's state changes.
+TEST_F(K7HeroesLevel, GruntsFarFromTheHeroesSleepAndWakeAsHeComesBack)
+{
+	typedef oCK7EntityCpntCrazyEnemyController oCEnemyCtl;
+	typedef oSK7EnemyState S;
+	oCEntity* brannic = SpawnTemplate("BrannicSettings");
+	ASSERT_NE(brannic, nullptr);
+	oCQuaternion const north = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
+	brannic->Teleport(oCVec3(0.f, 0.f, 12.f), north);
+	Frame();
+	ASSERT_TRUE(m_oScene.GrabBrannic().IsRegistered());
+	oCEntitySettingsGo* grunt = GruntTemplate();
+	ASSERT_NE(grunt, nullptr);
+	oCEntity* far = Spawn(grunt->GrabEntitySettings());
+	oCEntity* near = Spawn(grunt->GrabEntitySettings());
+	ASSERT_TRUE(far && near);
+	far->Teleport(oCVec3(41.f, 0.f, 12.f), north);
+	near->Teleport(oCVec3(10.f, 0.f, 12.f), north);
+	oCEnemyCtl* const brains[2] = {Named<oCEnemyCtl>(*far, "Brain"), Named<oCEnemyCtl>(*near, "Brain")};
+	ASSERT_TRUE(brains[0] && brains[1]);
+	auto name = [](S::EType s) { return s == S::EntitySleep ? "EntitySleep" : s == S::Base ? "Base"
+																						   : "other"; };
+	std::string trace;
+	S::EType last[2] = {S::Count, S::Count};
+	auto phase = [&](char const* title, int frames) {
+		trace += std::string(trace.empty() ? "" : " | ") + title + ":";
+		for (int f = 0; f < frames; ++f)
+		{
+			Frame();
+			for (int k = 0; k < 2; ++k)
+				if (brains[k]->GetState() != last[k])
+				{
+					last[k] = brains[k]->GetState();
+					trace += std::string(" ") + (k == 0 ? "A " : "B ") + name(last[k]);
+				}
+		}
+	};
+	phase("apart", 60);
+	EXPECT_TRUE(Named<oIEntityCpnt>(*far, "SleepState")->IsActivated());
+	EXPECT_FALSE(Named<oIEntityCpnt>(*far, "Detect")->IsActivated()) << "asleep, its detector off";
+	EXPECT_TRUE(Named<oIEntityCpnt>(*near, "Detect")->IsActivated());
+	brannic->Teleport(oCVec3(20.f, 0.f, 12.f), north);
+	phase("he comes within 40 m", 60);
+	EXPECT_FALSE(Named<oIEntityCpnt>(*far, "SleepState")->IsActivated());
+	EXPECT_TRUE(Named<oIEntityCpnt>(*far, "Detect")->IsActivated()) << "awake, its detector on again";
+	brannic->Teleport(oCVec3(-35.f, 0.f, 12.f), north);
+	phase("he leaves both beyond 40 m", 60);
+	EXPECT_EQ(trace, "apart: A Base B Base A EntitySleep | he comes within 40 m: A Base | he leaves both beyond 40 m: A EntitySleep B EntitySleep");
 }

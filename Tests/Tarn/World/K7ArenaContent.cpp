@@ -13,6 +13,7 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
 #include "Tarn/World/oK7EntityCpntSimpleTeleportDoorController.h"
 #include "Tarn/World/Logic/oK7EntityCpntGameVars.h"
@@ -315,4 +316,69 @@ TEST_F(K7ArenaContent, ALevelChangeHandsTheRolesToTheNewLevelsHeroesAtItsCheckpo
 	ASSERT_NE(camera, nullptr);
 	EXPECT_NEAR(camera->GetPosition().m_fX, -3.f, 0.5f) << "the camera behind them";
 	EXPECT_LT(camera->GetPosition().m_fZ, -8.f);
+}
+
+// The arena's three waves on one entity, chained by their ends: each end
+// state counts the quest's waves and starts the next wave, the last one
+// opens the arena. Typed from the encounter: 7 Grunts; 4 Grunts and a
+// Brute; 2 Brutes and the Captain's place (a Brute holds it).
+TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
+{
+	oCEntitySpawnerGo* spawner = SpawnerNamed("GruntSpawner");
+	ASSERT_NE(spawner, nullptr);
+	ASSERT_NE(spawner->GetEntity(), nullptr);
+	oCEntity& e = *spawner->GetEntity();
+	auto cpnt = [&](char const* name) { return e.FindFirstEntityCpnt(oCHashId(name), false); };
+	struct oSWaveRow
+	{
+		char const* m_szWave;
+		bool m_bOnAtStart;
+		std::vector<std::pair<std::string, unsigned>> m_aTypes; // model and count
+		char const* m_szEnd;
+	} const waves[] = {
+		{"Wave", true, {{"enemies:GruntSettings", 7u}}, "Wave1End"},
+		{"Wave2", false, {{"enemies:GruntSettings", 4u}, {"enemies:BruteSettings", 1u}}, "Wave2End"},
+		{"Wave3", false, {{"enemies:BruteSettings", 2u}, {"enemies:BruteSettings", 1u}}, "Wave3End"},
+	};
+	for (oSWaveRow const& row : waves)
+	{
+		SCOPED_TRACE(row.m_szWave);
+		auto* wave = static_cast<oCK7EntityCpntEnemyWave*>(cpnt(row.m_szWave));
+		ASSERT_NE(wave, nullptr);
+		EXPECT_EQ(wave->IsActivated(), row.m_bOnAtStart);
+		auto const& s = static_cast<oCK7EntityCpntEnemyWaveSettings const&>(*wave->GetSettings());
+		ASSERT_EQ(s.m_apEnemyTypes.GetLength(), row.m_aTypes.size());
+		for (size_t k = 0; k < row.m_aTypes.size(); ++k)
+		{
+			EXPECT_EQ(std::string(s.m_apEnemyTypes[unsigned(k)]->m_oEntityModel.GetTargetName().GetPtr()), row.m_aTypes[k].first);
+			EXPECT_EQ(s.m_apEnemyTypes[unsigned(k)]->m_uCount, row.m_aTypes[k].second);
+			EXPECT_GT(s.m_apEnemyTypes[unsigned(k)]->m_oSpawnPoints.GetLength(), 0u);
+		}
+		EXPECT_EQ(s.m_oOnWaveEndCpnt.GetSelectedName(), oCHashId(row.m_szEnd));
+	}
+	// Each end, in turn: one count of the waves and the next wave on.
+	struct oSCounts
+	{
+		unsigned m_uCounts = 0;
+		void On(oIEntityCpnt&) { ++m_uCounts; }
+	} done;
+	cpnt("WaveDone")->m_oActivatedSignal.Add(&done, &oSCounts::On);
+	struct oSEndRow
+	{
+		char const* m_szEnd;
+		char const* m_szNext;
+	} const ends[] = {{"Wave1End", "Wave2"}, {"Wave2End", "Wave3"}, {"Wave3End", "ArenaOpen"}};
+	unsigned expected = 0;
+	for (oSEndRow const& row : ends)
+	{
+		SCOPED_TRACE(row.m_szEnd);
+		oIEntityCpnt* next = cpnt(row.m_szNext);
+		ASSERT_NE(next, nullptr);
+		EXPECT_FALSE(next->IsActivated());
+		oIEntityCpnt::SafeActivate(cpnt(row.m_szEnd));
+		EXPECT_EQ(done.m_uCounts, ++expected) << "the quest's counter";
+		EXPECT_TRUE(next->IsActivated());
+		EXPECT_FALSE(cpnt(row.m_szEnd)->IsActivated()) << "a one-shot";
+	}
+	cpnt("WaveDone")->m_oActivatedSignal.Remove(&done, &oSCounts::On);
 }

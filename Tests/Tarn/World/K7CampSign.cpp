@@ -104,7 +104,7 @@ TEST_F(K7CampSign, ThePanelShowsOncePerEntryWithTheMedalsTheBestScoreWon)
 	Step();
 	EXPECT_TRUE(Sign()->IsHeroInZone());
 	EXPECT_EQ(Hud().m_oCalls.Count("ShowCampPanel"), shown + 1);
-	EXPECT_EQ(Hud().m_uCampBestScore, 2000u);
+	EXPECT_EQ(Hud().m_uBestScore, 2000u);
 	struct Row
 	{
 		char const* m_szWhy;
@@ -115,14 +115,14 @@ TEST_F(K7CampSign, ThePanelShowsOncePerEntryWithTheMedalsTheBestScoreWon)
 	for (unsigned medal = 0; medal < 3; ++medal)
 	{
 		SCOPED_TRACE(rows[medal].m_szWhy);
-		EXPECT_EQ(Hud().m_aCampMedals[medal].m_bObtained, rows[medal].m_bObtained);
-		EXPECT_EQ(Hud().m_aCampMedals[medal].m_uRewardAmount, rows[medal].m_uReward);
+		EXPECT_EQ(Hud().m_aMedals[medal].m_bObtained, rows[medal].m_bObtained);
+		EXPECT_EQ(Hud().m_aMedals[medal].m_uRewardAmount, rows[medal].m_uReward);
 	}
 	m_pCamp->m_uHighScore = 3500;
 	Step();
 	Step();
 	EXPECT_EQ(Hud().m_oCalls.Count("ShowCampPanel"), shown + 1) << "not refilled while inside";
-	EXPECT_EQ(Hud().m_uCampBestScore, 2000u);
+	EXPECT_EQ(Hud().m_uBestScore, 2000u);
 	unsigned const hidden = Hud().m_oCalls.Count("HideCampPanel");
 	MoveVisitor(oCVec3(20.f, 0.f, 0.f));
 	Step();
@@ -131,7 +131,7 @@ TEST_F(K7CampSign, ThePanelShowsOncePerEntryWithTheMedalsTheBestScoreWon)
 	MoveVisitor(oCVec3(0.f, 0.f, 1.f));
 	Step();
 	EXPECT_EQ(Hud().m_oCalls.Count("ShowCampPanel"), shown + 2) << "a new entry shows it again";
-	EXPECT_TRUE(Hud().m_aCampMedals[2].m_bObtained) << "with the new best";
+	EXPECT_TRUE(Hud().m_aMedals[2].m_bObtained) << "with the new best";
 }
 
 TEST_F(K7CampSign, ThePressInsideEntersTheCampOnce0point3SecondsLater)

@@ -262,13 +262,15 @@ TEST_F(K7CraneController, HitsWhileHuntingAreIgnoredOnTheGroundTheyHurtTheTower)
 	EXPECT_FLOAT_EQ(towerHp->GetHitPoint(), 9.f) << "passed to the tower";
 	EXPECT_GT(crane->GetBumpTimer(), 0.f) << "knocked back";
 
-	// The tower's death raises the end.
+	// The tower's death raises the end; the boss bar leaves with the crane.
+	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 0u) << "up while the crane lives";
 	m_oScene.GetEntityContext()->TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("BOSS_DESTROYED")));
 	EXPECT_EQ(crane->GetState(), oSCrane::Death);
+	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 1u) << "hidden at its death";
 	Frame(0.05f);
 	EXPECT_EQ(crane->GetState(), oSCrane::Death);
 	oIEntityCpnt::SafeDeactivate(crane);
-	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 1u);
+	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 1u) << "once: switching the dead crane off hides nothing more";
 }
 
 TEST_F(K7CraneController, ACraneWithoutTowerStaysInertAndNoStoneMeansNothingTaken)

@@ -83,6 +83,16 @@ protected:
 		oIEntityCpnt::SafeActivate(crate); // the body at the new pose
 		return crate;
 	}
+	// Spawned where it is linked (so a place taken at link is this one).
+	oCEntity* SpawnAt(oCEntitySettings& settings, oCVec3 const& at)
+	{
+		oCEntitySceneContext& context = *m_oScene.GetEntityContext();
+		oCEntity* entity = context.CreateNewEntity(settings);
+		oCEntitySpawnData data;
+		data.m_v3Position = at;
+		context.GrabOwnSpawner().AddSpawnableObject(*entity, data);
+		return entity;
+	}
 	// A registered hero's entity leaves the scene.
 	void Remove(oCEntity& entity)
 	{

@@ -258,6 +258,35 @@ TEST_F(K7PlatformController, DynamicModeTellsAHeroOnBoardAndRidesInSubSteps)
 	platform->GrabValueSignal(oCPlatformCpnt::c_iHeroOnBoardSignal)->Remove(&tap, &Tap::On);
 }
 
+TEST_F(K7PlatformController, ATurningBoardTurnsTheHeroOnBoardAboutItsCentre)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	oCQuaternion const northEast = oCQuaternion::FromAtAndUp(oCVec3(1.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
+	m_oHero1.m_pEntity->Teleport(oCVec3(50.f, 0.f, 0.f), northEast);
+	m_oHero2.m_pEntity->Teleport(oCVec3(60.f, 0.f, 0.f), oCQuaternion::Identity);
+	auto* s = NewSettings(oSKind::Rotating);
+	s->m_oWaitBeforeFirstMove.GrabDefaultValue().SetValue(false);
+	s->m_bMovingBoardDynamicCollisionMode = true;
+	oCPlatformCpnt* platform = Place(s, oCVec3(2.f, 0.f, 3.f));
+	ASSERT_NE(platform, nullptr);
+	// On board 1 m east of the centre, facing north (+Z).
+	m_oHero2.m_pEntity->Teleport(oCVec3(3.f, 0.5f, 3.f), oCQuaternion::Identity);
+	Frame(c_fPlatformDt);
+	ASSERT_FALSE(platform->IsStopped()) << "it left at once";
+	for (int i = 0; i < 200 && !platform->IsStopped(); ++i)
+		Frame(c_fPlatformDt);
+	ASSERT_TRUE(platform->IsStopped());
+	ASSERT_NEAR(platform->GetAngle(), -c_fPlatformTestPi / 2.f, 1e-5f) << "one step: -π/2 about +Y";
+	// -π/2 about +Y takes east (+X) to north (+Z) and north to west; the
+	// height stays.
+	ExpectNear(m_oHero2.m_pEntity->GetPosition(), oCVec3(2.f, 0.5f, 4.f), "carried round the centre");
+	ExpectNear(m_oHero2.m_pEntity->GetOrientation().ComputeAt(), oCVec3(-1.f, 0.f, 0.f), "turned with the board");
+	ExpectNear(m_oHero2.m_pEntity->GetOrientation().ComputeUp(), oCVec3(0.f, 1.f, 0.f), "still upright");
+	ExpectNear(m_oHero1.m_pEntity->GetPosition(), oCVec3(50.f, 0.f, 0.f), "the hero off board stays");
+	ExpectNear(m_oHero1.m_pEntity->GetOrientation().ComputeAt(), northEast.ComputeAt(), "and keeps facing north-east");
+}
+
 TEST(K7MovingBoard, AFrameIsCutIntoBoundedSubSteps)
 {
 	struct Row

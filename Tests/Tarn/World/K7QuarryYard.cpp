@@ -1,8 +1,11 @@
 // The quarry yard's moving things as the cooked level holds them: the
-// metal gate moves under the stone's Magnetic hit, the line gate follows its
-// curve a segment per push, the shuttle carries a hero over the pit, the
-// turntable turns, and the crane finds its tower, shows the boss bar, hunts
-// with its marker under it and ends when the tower's hit points run out.
+// metal gate moves under the stone's Magnetic hit and under the stone's own
+// Magnetic slam when in its reach, the line gate follows its curve a
+// segment per push, the shuttle carries a hero over the pit, the turntable
+// turns the hero on its slab, and the crane finds its tower, shows the boss
+// bar, hunts with its marker under it and ends when the tower's hit points
+// run out; on the approach the crate stack breaks crate by crate and the
+// tent sends its Grunts out of its door.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,9 @@
 #include "Tarn/World/oK7EntityCpntDolmarController.h"
 #include "Tarn/World/oK7EntityCpntMetallicMovableController.h"
 #include "Tarn/World/oK7EntityCpntPlatformController.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
+#include "Tarn/World/Hazards/oK7EntityCpntCrateStack.h"
+#include "Tarn/World/Hazards/oK7EntityCpntTentController.h"
 
 namespace
 {
@@ -117,6 +123,66 @@ TEST_F(K7QuarryYard, ItsMoversRunAndTheCraneHasItsTower)
 	EXPECT_GT(gate->GetEntity()->GetPosition().m_fX, gateFrom.m_fX) << "towards its end, east";
 }
 
+TEST_F(K7QuarryYard, TheStonesMagneticSlamMovesTheMetalInItsReach)
+{
+	auto* stone = On<oCK7EntityCpntDolmarController>("QuarryStone");
+	auto* gate = On<oCK7EntityCpntMetallicMovableController>("QuarryMagnetGate");
+	auto* line = On<oCK7EntityCpntMetallicMovableController>("QuarryLineGate");
+	ASSERT_NE(stone, nullptr);
+	ASSERT_NE(gate, nullptr);
+	ASSERT_NE(line, nullptr);
+	EXPECT_EQ(m_oScene.m_pDolmarController, stone) << "the scene's one stone, which the stone-state block and the heroes change";
+	// The upgrades the player would have bought; the stone back in play.
+	for (oSK7DolmarElementalState::EType e : {oSK7DolmarElementalState::Rock, oSK7DolmarElementalState::Magnetic})
+		m_oScene.SetFightingUpgradeUnlocked(oSK7DolmarElementalState::GetUpgrade(e), true, false, true);
+	m_oScene.SetDolmarAvailable(true, true);
+	ASSERT_EQ(stone->GetHandleState(), oSK7DolmarHandleState::Carried);
+	oCVec3 const gateHome = gate->GetEntity()->GetPosition();
+	oCVec3 const lineHome = line->GetEntity()->GetPosition();
+
+	// Rows: the stone's element, the charge (the quarry's stone: 0.3 to
+	// 1.5 s for 2 to 5 m), where it is slammed from the gate, and whether
+	// the gate moves.
+	struct Row
+	{
+		oSK7DolmarElementalState::EType m_eElement;
+		float m_fCharge;
+		float m_fEast;
+		bool m_bMoves;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oSK7DolmarElementalState::Magnetic, 1.5f, 3.f, true, "a full Magnetic slam 3 m off: within its 5 m"},
+		{oSK7DolmarElementalState::Rock, 1.5f, 3.f, false, "a Rock slam pulls no metal"},
+		{oSK7DolmarElementalState::Magnetic, 0.3f, 3.f, false, "the weakest slam reaches 2 m only"},
+		{oSK7DolmarElementalState::Magnetic, 0.3f, 1.5f, true, "within the weakest slam's 2 m"},
+		{oSK7DolmarElementalState::Magnetic, 0.2f, 1.5f, false, "below the least charge: no slam"},
+		{oSK7DolmarElementalState::Magnetic, 1.5f, 5.5f, false, "past the largest radius"},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		for (int i = 0; i < 400 && gate->IsMoving(); ++i)
+			Frame(0.05f);
+		ASSERT_FALSE(gate->IsMoving()) << "back home from the row before";
+		ASSERT_NEAR(gate->GetEntity()->GetPosition().m_fX, gateHome.m_fX, 1e-3f);
+		// Hero 2 picks the stone up again and slams it there.
+		stone->ChooseHandleStateCarriedOrOnGround(true);
+		stone->ChangeElementalState(row.m_eElement);
+		ASSERT_EQ(stone->GetElementalState(), row.m_eElement);
+		stone->GetEntity()->SetPosition(gateHome + oCVec3(row.m_fEast, 0.f, 0.f));
+		stone->ActivateDolmar(row.m_fCharge);
+		for (int i = 0; i < 3; ++i)
+			Frame(0.05f);
+		EXPECT_EQ(gate->IsMoving(), row.m_bMoves);
+		if (row.m_bMoves)
+			EXPECT_GT(gate->GetEntity()->GetPosition().m_fX, gateHome.m_fX + 0.05f) << "towards its end, east, where the stone is";
+		else
+			EXPECT_NEAR(gate->GetEntity()->GetPosition().m_fX, gateHome.m_fX, 1e-4f);
+		EXPECT_FALSE(line->IsMoving()) << "the line gate, far off, is never reached";
+	}
+	EXPECT_NEAR(line->GetEntity()->GetPosition().m_fZ, lineHome.m_fZ, 1e-4f);
+}
+
 TEST_F(K7QuarryYard, TheLineGateFollowsItsCurveOneSegmentPerPush)
 {
 	auto* curve = static_cast<oCCurve3dGo*>(
@@ -194,6 +260,36 @@ TEST_F(K7QuarryYard, TheShuttleCarriesAHeroOnBoardOverThePit)
 	EXPECT_NEAR(m_oHero1.m_pEntity->GetPosition().m_fX, 60.f, 1e-4f) << "the hero off board stays";
 }
 
+TEST_F(K7QuarryYard, TheTurntableTurnsTheHeroOnItsSlab)
+{
+	auto* turntable = On<oCK7EntityCpntPlatformController>("QuarryTurntable");
+	ASSERT_NE(turntable, nullptr);
+	EXPECT_TRUE(turntable->Settings().m_bMovingBoardDynamicCollisionMode);
+	SpawnHeroesAway();
+	oCVec3 const centre = turntable->GetEntity()->GetPosition();
+	oCEntity& rider = *m_oHero2.m_pEntity;
+	// On the slab's top, 1.2 m east of its centre, facing north; the hero
+	// beside the slab (2.5 m west) is off board.
+	rider.Teleport(centre + oCVec3(1.2f, 0.3f, 0.f), oCQuaternion::Identity);
+	m_oHero1.m_pEntity->Teleport(centre + oCVec3(-2.5f, 0.f, 0.f), oCQuaternion::Identity);
+	bool turned = false;
+	for (int i = 0; i < 200 && !(turned && turntable->IsStopped()); ++i)
+	{
+		Frame(0.05f);
+		turned = turned || !turntable->IsStopped();
+	}
+	ASSERT_TRUE(turned && turntable->IsStopped()) << "one quarter turn after its pause";
+	EXPECT_NEAR(turntable->GetAngle(), -1.5707964f, 1e-5f);
+	// -π/2 about +Y: east goes north, north goes west.
+	oCVec3 const at = rider.GetPosition() - centre;
+	EXPECT_NEAR(at.m_fX, 0.f, 1e-3f) << "carried round";
+	EXPECT_NEAR(at.m_fY, 0.3f, 1e-4f);
+	EXPECT_NEAR(at.m_fZ, 1.2f, 1e-3f);
+	EXPECT_NEAR(rider.GetOrientation().ComputeAt().m_fX, -1.f, 1e-3f) << "facing west, turned with the slab";
+	EXPECT_NEAR(m_oHero1.m_pEntity->GetPosition().m_fX, centre.m_fX - 2.5f, 1e-4f) << "the hero beside it stays";
+	EXPECT_NEAR(m_oHero1.m_pEntity->GetPosition().m_fZ, centre.m_fZ, 1e-4f);
+}
+
 TEST_F(K7QuarryYard, TheCraneHuntsWithItsMarkerAndEndsWithItsTower)
 {
 	auto* crane = On<oCK7EntityCpntCraneController>("QuarryCrane");
@@ -220,8 +316,60 @@ TEST_F(K7QuarryYard, TheCraneHuntsWithItsMarkerAndEndsWithItsTower)
 	tower->LoseHitPoints(29.f);
 	Frame(0.05f);
 	EXPECT_NE(crane->GetState(), oCK7EntityCpntCraneController::Death) << "one point left";
+	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 0u) << "the boss bar up while the tower stands";
 	tower->LoseHitPoints(1.f);
 	Frame(0.05f);
 	EXPECT_EQ(crane->GetState(), oCK7EntityCpntCraneController::Death) << "the tower's end sent \"BOSS_DESTROYED\"";
 	EXPECT_FALSE(marker->IsActivated());
+	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 1u) << "and the bar left with the crane";
+}
+
+TEST_F(K7QuarryYard, TheCrateStackBreaksCrateByCrate)
+{
+	auto* stack = On<oCK7EntityCpntCrateStack>("QuarryCrateStack");
+	ASSERT_NE(stack, nullptr);
+	ASSERT_EQ(stack->GetCrates().GetLength(), 3u) << "its spawner's three crates";
+	EXPECT_FLOAT_EQ(stack->GetBaseHeight(), 0.f);
+	EXPECT_FLOAT_EQ(stack->GrabEntity().GetPosition().m_fY, 1.5f) << "centred on three 1 m crates";
+	oCEntity* middle = stack->GetCrates()[1].m_pEntity;
+	oCEntity* top = stack->GetCrates()[2].m_pEntity;
+	EXPECT_FLOAT_EQ(top->GetPosition().m_fY, 2.f);
+	EXPECT_FLOAT_EQ(top->GetPosition().m_fX, -2.5f);
+	bool middleGone = false;
+	struct oSGone
+	{
+		bool* m_pFlag;
+		void On(oCEntity&) { *m_pFlag = true; }
+	} gone{&middleGone};
+	middle->m_oDestroyedSignal.Add(&gone, &oSGone::On);
+	oCK7Damage damage;
+	oCEntityHitData hit;
+	hit.m_pDamage = &damage;
+	hit.m_v3Position = oCVec3(-2.5f, 1.5f, -6.f);
+	stack->Hit(hit);
+	ASSERT_EQ(stack->GetCrates().GetLength(), 2u);
+	for (int i = 0; i < 40; ++i)
+		Frame();
+	EXPECT_TRUE(middleGone) << "the crate's own listeners break it";
+	EXPECT_FALSE(stack->IsFalling());
+	EXPECT_FLOAT_EQ(top->GetPosition().m_fY, 1.f) << "the top crate fell into the freed place";
+}
+
+TEST_F(K7QuarryYard, TheTentSendsItsGruntsOutOfTheDoor)
+{
+	auto* tent = On<oCK7EntityCpntTentController>("QuarryTent");
+	ASSERT_NE(tent, nullptr);
+	EXPECT_EQ(tent->GetMaxEnemies(), 2u);
+	for (int i = 0; i < 170; ++i)
+		Frame();
+	EXPECT_TRUE(tent->GetSpawnedEnemies().IsEmpty()) << "2.8 s: none yet";
+	for (int i = 0; i < 20; ++i)
+		Frame();
+	ASSERT_EQ(tent->GetSpawnedEnemies().GetLength(), 2u) << "3 s: two Grunts";
+	for (oCEntity* grunt : tent->GetSpawnedEnemies())
+	{
+		auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+		ASSERT_NE(brain, nullptr);
+		EXPECT_TRUE(brain->IsStateForcedToMove() || grunt->GetPosition().m_fX < 2.8f) << "sent out west, through the door";
+	}
 }

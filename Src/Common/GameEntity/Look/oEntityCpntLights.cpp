@@ -251,7 +251,13 @@ void oIEntityCpntLight::_UpdateDatas()
 {
 	oCEntity const& entity = GrabEntity();
 	m_rNode.SetTranslation(entity.GetPosition());
-	m_rNode.SetRotation(entity.GetOrientation());
+	oCQuaternion const rotation = entity.GetOrientation();
+	if (!m_bRotationWritten || !(rotation == m_qWrittenRotation))
+	{
+		m_rNode.SetRotation(rotation);
+		m_qWrittenRotation = rotation;
+		m_bRotationWritten = true;
+	}
 	oIEntityCpntLightSettings const& s = LightSettings();
 	m_rNode.m_cColor = s.m_cColor;
 	m_rNode.m_fDiffuseIntensity = s.m_fIntensity;

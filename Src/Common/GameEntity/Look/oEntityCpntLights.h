@@ -14,7 +14,10 @@
 //                   from sibling values (a torch that dims with a gauge)
 //
 // Node translation and rotation are written only when they change, so only
-// lights that moved cost the graph a transform update. Main thread only.
+// lights that moved cost the graph a transform update; the entity's
+// orientation reaches the node only when the entity turned, so a kind that
+// steers its own node's rotation keeps it (and the node clean) while the
+// entity stands still. Main thread only.
 
 #include "GameEntity/Spawning/oEntityLocators.h"
 #include "GameEntity/oEntityCpnt.h"
@@ -154,7 +157,9 @@ protected:
 	void InternDeactivate() override;
 
 private:
-	oC3dLightBase& m_rNode; // the kind's member
+	oC3dLightBase& m_rNode;          // the kind's member
+	oCQuaternion m_qWrittenRotation; // the entity's orientation last written to the node
+	bool m_bRotationWritten = false;
 };
 
 class oCEntityCpntDirectionalLight : public oIEntityCpntLight

@@ -153,6 +153,9 @@ void oCK7PlayGs::_LoadSave()
 		return;
 	}
 	m_pScene->SetGameDifficulty(save->m_oPlayerProgression.m_eDifficulty);
+	// The applied save kept the menus' costumes: a continued game wears its own.
+	m_pScene->GrabProgression().SetCostume(false, save->m_oPlayerProgression.GetCostume(false));
+	m_pScene->GrabProgression().SetCostume(true, save->m_oPlayerProgression.GetCostume(true));
 	oCResourceRef level = checkpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>().m_oLevel;
 	if (level.IsEmpty() && !save->GrabLevels().IsEmpty())
 		level = save->GrabLevels().GetLast();

@@ -1,11 +1,12 @@
 # The enemies: the combat arbiter with the aggro targets and attackers, the
 # enemy controller, its states, its hit reception and its settings, the
 # behaviour base, the enemy spawner, the projectile the enemies throw and the
-# one random source they draw from.
+# one random source they draw from; the alert variant of the controller.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7Aggro.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7AggroAttacker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7AggroTarget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7AlertEnemyController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerSettings.cpp
@@ -27,4 +28,8 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7PatrolEnemyBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PatrolPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7SnapSpawnedEntity.cpp
+)
+# The fall-end detector.
+target_sources(Tarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oK7MovementAnalyzer.cpp
 )

@@ -39,19 +39,9 @@ void oCK7EntityCpntCrazyEnemyController::Link()
 	for (unsigned i = 0; i < oSK7EnemyLink::Count; ++i)
 	{
 		oCEntityCpntPicker const& picker = *links[i];
-		// An empty "first found" link takes the first component of its
-		// class, never merely the entity's first component. The off-mesh
-		// component is switched every frame: only a named one, never
-		// whatever state component comes first.
-		if (picker.GetHashId().IsEmpty() && i == oSK7EnemyLink::OffNavMesh)
-			m_apLinks[i] = nullptr;
-		else if (picker.GetHashId().IsEmpty() && picker.GetMetaClassFilter())
-		{
-			oIEntityCpntSettings const* settings = picker.GetCpntSettings(entity.GetEntitySettings());
-			m_apLinks[i] = settings ? entity.FindFirstEntityCpnt(*settings->GetCpntMetaClass(), settings->GetCpntId(), false) : nullptr;
-		}
-		else
-			m_apLinks[i] = picker.GetCpnt(entity);
+		// The off-mesh component is switched every frame: only a named one,
+		// never whatever state component comes first.
+		m_apLinks[i] = picker.GetHashId().IsEmpty() && i == oSK7EnemyLink::OffNavMesh ? nullptr : picker.GetCpnt(entity);
 	}
 	for (unsigned i = 0; i < oSK7EnemyValue::Count; ++i)
 		m_aoValues[i].Init(entity, *values[i]);

@@ -186,6 +186,8 @@ public:
 	oIK7EntityCpntEnemyBehavior* GetCurrentBehavior() const { return m_pCurrentBehavior; }
 	void SetIsSpeedBuffed(bool buffed, float factor);
 	void SetIsHealthBuffed(bool buffed, float factor);
+	bool IsSpeedBuffed() const { return m_bSpeedBuffed; }
+	bool IsHealthBuffed() const { return m_bHealthBuffed; }
 	void AddToAlertRatio(float amount);
 	void SubToAlertRatio(float amount);
 	void UpdateAlertRatioTimer(float ratio);
@@ -413,6 +415,8 @@ protected:
 	virtual void ComputeMoveCoeff();
 
 	void _Publish(oSK7EnemySignal::EType signal, oCEntityValueUnion const& value) { m_aoSignals[signal].Call(value); }
+	oIEntityCpnt* _StateCpnt(oSK7EnemyState::EType state) const;
+	static bool _IsDone(oIEntityCpnt const* cpnt) { return !cpnt || !cpnt->IsActivated(); }
 
 private:
 	bool _Is(oSK7EnemyState::EType state) const { return HasState() && m_eState == state; }
@@ -421,8 +425,6 @@ private:
 	// False (reported) without a state; inert controllers stay silent.
 	bool _CanRequest(char const* request) const;
 	void _Go(oSK7EnemyState::EType state, bool force = false);
-	oIEntityCpnt* _StateCpnt(oSK7EnemyState::EType state) const;
-	static bool _IsDone(oIEntityCpnt const* cpnt) { return !cpnt || !cpnt->IsActivated(); }
 	float _Float(oSK7EnemyValue::EType value) const { return GetValue(value).GetFloat(); }
 	bool _Bool(oSK7EnemyValue::EType value) const { return GetValue(value).GetBool(); }
 	void _ForceExitAggro();

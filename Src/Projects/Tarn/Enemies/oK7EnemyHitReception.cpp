@@ -23,6 +23,7 @@
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/Scene/oK7PhysicsUtils.h"
+#include "Tarn/World/Zones/oK7EntityCpntDeadZone.h"
 
 namespace
 {
@@ -125,13 +126,18 @@ void oCEnemyCtl::Hit(oCEntityHitData const& received)
 			UpdateAlertPos(noise);
 		return;
 	}
-	// 5. A hero's blow.
+	// 5. A hero's blow; the computer-driven partner's takes its settings'
+	// reduced amount, and barely pushes an iced enemy.
 	oCK7EntityCpntHeroController* const hero = HitFind<oCK7EntityCpntHeroController>(attacker);
 	if (hero)
 	{
 		_Publish(oSK7EnemySignal::SecondHero, oCEntityValueUnion(hero->m_bIsGorvald));
-		if (!hero->m_bPlayerMachineActive && IsStateIced())
-			damage.m_fPushForce /= 10.f;
+		if (!hero->m_bPlayerMachineActive)
+		{
+			damage.m_fDamage = hero->HeroSettings().m_fSpare217;
+			if (IsStateIced())
+				damage.m_fPushForce /= 10.f;
+		}
 	}
 	// 6.-8.
 	if (damage.m_eElement == E::Magnetic)
@@ -220,7 +226,12 @@ void oCEnemyCtl::Hit(oCEntityHitData const& received)
 		oCVec3 const from = attacker ? attacker->GetPosition() : entity.GetPosition();
 		oCVec3 const at = entity.GetPosition();
 		m_v3DeathPushDir = oCVec3(from.m_fX - at.m_fX, 0.f, from.m_fZ - at.m_fZ);
-		SetStateAsDead(oSEntityCpntEnemyDeathType::Normal);
+		// A dry dead zone's kill is a death of its own kind; water drowns.
+		auto const* zone = attacker ? static_cast<oCK7EntityCpntDeadZone const*>(attacker->FindFirstEntityCpnt(
+										  *oCTRegisterClass<oCK7EntityCpntDeadZone>::MetaClass(), oCHashId(), false))
+									: nullptr;
+		bool const deadZone = zone && zone->GetSettings() && !zone->Settings().m_bIsWater;
+		SetStateAsDead(deadZone ? oSEntityCpntEnemyDeathType::DeadZone : oSEntityCpntEnemyDeathType::Normal);
 		if (damage.m_bFixedAmount)
 			_Achieve(c_uHitPowerPotion);
 		return;

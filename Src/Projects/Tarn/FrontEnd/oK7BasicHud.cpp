@@ -12,6 +12,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/FrontEnd/oK7BasicHudSettingsGo.h"
+#include "Tarn/FrontEnd/oK7HudLookup.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Ui/oUIGauge.h"
 #include "Ui/oUILabel.h"
@@ -79,16 +80,6 @@ template <class T>
 T* oCK7BasicHud::_FindTyped(char const* id) const
 {
 	return static_cast<T*>(m_pHolder->GetChildWindowByIdentifierAndTypeRec(oCTStr<char>(id), *oCTRegisterClass<T>::MetaClass()));
-}
-
-namespace
-{
-	template <class T>
-	T* Under(oCUIWindow* parent, char const* id)
-	{
-		return parent ? static_cast<T*>(parent->FindChildByIdentifierAndTypeRec(oCTStr<char>(id), *oCTRegisterClass<T>::MetaClass())) : nullptr;
-	}
-	oCUIWindow* Under(oCUIWindow* parent, char const* id) { return parent ? parent->FindChildByIdentifierRec(oCTStr<char>(id)) : nullptr; }
 }
 
 void oCK7BasicHud::Create(oCK7Game& game, oCK7GameScene& scene) { CreateFrom(game, scene, c_rrK7BasicHudUiDesc); }
@@ -167,6 +158,8 @@ void oCK7BasicHud::_LookUp()
 	m_pBlack = _FindTyped<oCUIPicture>("BLACK_SCREEN");
 	m_pGameOverLabel = _FindTyped<oCUILabel>("GAMEOVER_LABEL");
 	_LookUpQuestPanel();
+	_LookUpQuestHints();
+	_LookUpWorldPanels();
 	m_pCongratLabel = m_pHolder->FindTypedChildRec<oCUILabel>("CONGRAT_LABEL");
 	m_pSaveIconFrame = _Find("SAVE_ICON_FRAME");
 	m_pSaveIcon = m_pHolder->FindTypedChildRec<oCUIVfxWindow>("SAVE_ICON");
@@ -174,6 +167,7 @@ void oCK7BasicHud::_LookUp()
 	m_pLowLifeFeedback = m_pHolder->FindChildWindowByIdentifierRec(oCTStrLiteral<char>("LOWLIFE_FEEDBACK"));
 	m_pSkipFrame = _Find("SKIP_FRAME");
 	m_pSkipGauge = _FindTyped<oCUIGauge>("SKIP_GAUGE");
+	_LookUpDialog();
 	m_pPlayer1Frame = _Find("PLAYER1_FRAME");
 	m_pPlayer2Frame = _Find("PLAYER2_FRAME");
 	for (unsigned i = 0; i < FxCount; ++i)
@@ -193,38 +187,22 @@ void oCK7BasicHud::_LookUp()
 	// The partner hint.
 	m_oCharacterHint = oSK7HudHint();
 	m_oCharacterHint.m_pContainer = m_pHolder->FindChildWindowByIdentifierRec(oCTStrLiteral<char>("CHARACTER_HINT_FRAME"));
-	m_oCharacterHint.m_pHint = Under(m_oCharacterHint.m_pContainer, "HINT");
-	m_oCharacterHint.m_pArrow = Under<oCUIPicture>(m_oCharacterHint.m_pContainer, "ARROW");
-	m_pCharacterHintIcon = Under<oCUIPicture>(m_oCharacterHint.m_pContainer, "ICON");
+	m_oCharacterHint.m_pHint = oK7HudUnder(m_oCharacterHint.m_pContainer, "HINT");
+	m_oCharacterHint.m_pArrow = oK7HudUnder<oCUIPicture>(m_oCharacterHint.m_pContainer, "ARROW");
+	m_pCharacterHintIcon = oK7HudUnder<oCUIPicture>(m_oCharacterHint.m_pContainer, "ICON");
 	// The stone wheel.
 	m_pDolmarFrame = _Find("MENU_DOLMAR_FRAME");
-	m_pDolmarInputFrame = Under(m_pDolmarFrame, "INPUT_FRAME");
+	m_pDolmarInputFrame = oK7HudUnder(m_pDolmarFrame, "INPUT_FRAME");
 	static char const* const c_aszStates[4] = {"HUD_DOLMAR_STATE_ROCK", "HUD_DOLMAR_STATE_ICE", "HUD_DOLMAR_STATE_MAGNETIC", "HUD_DOLMAR_STATE_FIRE"};
 	for (unsigned i = 0; i < 4; ++i)
 	{
 		m_apDolmarStates[i] = _Find(c_aszStates[i]);
-		m_apDolmarBgs[i] = Under<oCUIPicture>(m_apDolmarStates[i], "BG");
+		m_apDolmarBgs[i] = oK7HudUnder<oCUIPicture>(m_apDolmarStates[i], "BG");
 	}
 	oCUIWindow* left = _Find("POS_MENU_DOLMAR_LEFT");
 	oCUIWindow* right = _Find("POS_MENU_DOLMAR_RIGHT");
 	m_i2DolmarLeft = left ? left->GetPosition() : oCInt2(0, 0);
 	m_i2DolmarRight = right ? right->GetPosition() : oCInt2(0, 0);
-}
-
-void oCK7BasicHud::_LookUpQuestPanel()
-{
-	m_pQuestPanel = _Find("MAIN_QUEST");
-	m_pQuestTitle = Under<oCUILabel>(m_pQuestPanel, "QUEST_TITLE");
-	m_pObjectiveLine = Under(m_pQuestPanel, "OBJECTIVE_TEMPLATE");
-	m_pObjectiveDesc = Under<oCUILabel>(m_pObjectiveLine, "OBJECTIVE_DESC");
-	m_pObjectiveCounter = Under<oCUILabel>(m_pObjectiveLine, "OBJECTIVE_COUNTER");
-	m_pQuestTimer = _Find("QUEST_TIMER");
-	m_pQuestTimerLabel = Under<oCUILabel>(m_pQuestTimer, "LABEL");
-	m_pShownQuest = nullptr;
-	if (m_pQuestPanel)
-		m_pQuestPanel->_SetVisible(false, true);
-	if (m_pQuestTimer)
-		m_pQuestTimer->_SetVisible(false, true);
 }
 
 void oCK7BasicHud::_FillPlayer(oSK7HudPlayerInfo& p, unsigned index)
@@ -241,46 +219,46 @@ void oCK7BasicHud::_FillPlayer(oSK7HudPlayerInfo& p, unsigned index)
 	p.m_pSecondPortrait = m_pHolder->FindTypedChildRec<oCUIPicture>(first ? "PLAYER1_GORVALD_IMG" : "PLAYER2_GORVALD_IMG");
 	p.m_pBorder = nullptr;
 	// Combo.
-	p.m_pCombo = Under(frame, "COMBO");
-	p.m_pGaugesFrame = Under(p.m_pCombo, "GAUGES_FRAME");
-	p.m_pComboGauges = Under(p.m_pCombo, "COMBO_GAUGES");
-	p.m_pGaugeBg = Under<oCUIGauge>(p.m_pCombo, "COMBO_GAUGE_BG");
-	p.m_pSpikes = Under<oCUIGauge>(p.m_pCombo, "COMBO_SPIKES");
-	p.m_pGaugeBorder = Under<oCUIGauge>(p.m_pCombo, "COMBO_GAUGE_BORDER");
-	p.m_pStart = Under(p.m_pCombo, "COMBO_START");
-	p.m_pEnd = Under(p.m_pCombo, "COMBO_END");
-	p.m_pSeparator = Under(p.m_pCombo, "COMBO_SEPARATOR");
-	p.m_apFx[oSK7HudPlayerInfo::GaugeFx] = Under(p.m_pCombo, "FX_GAUGE");
-	p.m_apFx[oSK7HudPlayerInfo::FillFx] = Under(p.m_pCombo, "FX_FILL");
-	p.m_apFx[oSK7HudPlayerInfo::UseFx] = Under(p.m_pCombo, "FX_USE");
-	p.m_pSecondaryGauge = Under<oCUIGauge>(p.m_pCombo, "SECONDARY_GAUGE");
-	p.m_pGauge = Under<oCUIGauge>(p.m_pCombo, "COMBO_GAUGE");
-	p.m_pGhostGauge = Under<oCUIGauge>(p.m_pCombo, "GHOST_GAUGE");
-	p.m_pCounter = Under(p.m_pCombo, "COMBO_COUNTER");
-	p.m_pNumbers = Under(p.m_pCombo, "COMBO_NUMBERS");
-	p.m_pCombosLabel = Under<oCUILabel>(p.m_pCombo, "COMBOS_LABEL");
+	p.m_pCombo = oK7HudUnder(frame, "COMBO");
+	p.m_pGaugesFrame = oK7HudUnder(p.m_pCombo, "GAUGES_FRAME");
+	p.m_pComboGauges = oK7HudUnder(p.m_pCombo, "COMBO_GAUGES");
+	p.m_pGaugeBg = oK7HudUnder<oCUIGauge>(p.m_pCombo, "COMBO_GAUGE_BG");
+	p.m_pSpikes = oK7HudUnder<oCUIGauge>(p.m_pCombo, "COMBO_SPIKES");
+	p.m_pGaugeBorder = oK7HudUnder<oCUIGauge>(p.m_pCombo, "COMBO_GAUGE_BORDER");
+	p.m_pStart = oK7HudUnder(p.m_pCombo, "COMBO_START");
+	p.m_pEnd = oK7HudUnder(p.m_pCombo, "COMBO_END");
+	p.m_pSeparator = oK7HudUnder(p.m_pCombo, "COMBO_SEPARATOR");
+	p.m_apFx[oSK7HudPlayerInfo::GaugeFx] = oK7HudUnder(p.m_pCombo, "FX_GAUGE");
+	p.m_apFx[oSK7HudPlayerInfo::FillFx] = oK7HudUnder(p.m_pCombo, "FX_FILL");
+	p.m_apFx[oSK7HudPlayerInfo::UseFx] = oK7HudUnder(p.m_pCombo, "FX_USE");
+	p.m_pSecondaryGauge = oK7HudUnder<oCUIGauge>(p.m_pCombo, "SECONDARY_GAUGE");
+	p.m_pGauge = oK7HudUnder<oCUIGauge>(p.m_pCombo, "COMBO_GAUGE");
+	p.m_pGhostGauge = oK7HudUnder<oCUIGauge>(p.m_pCombo, "GHOST_GAUGE");
+	p.m_pCounter = oK7HudUnder(p.m_pCombo, "COMBO_COUNTER");
+	p.m_pNumbers = oK7HudUnder(p.m_pCombo, "COMBO_NUMBERS");
+	p.m_pCombosLabel = oK7HudUnder<oCUILabel>(p.m_pCombo, "COMBOS_LABEL");
 	static char const* const c_aszDigits[3] = {"COUNTER_0", "COUNTER_1", "COUNTER_2"};
 	for (unsigned d = 0; d < 3; ++d)
-		p.m_apDigits[d] = Under<oCUIPicture>(p.m_pCombo, c_aszDigits[d]);
-	p.m_pTimerGauge = Under<oCUIGauge>(p.m_pCombo, "COMBO_TIMER_GAUGE");
-	p.m_pReward = Under<oCUILabel>(p.m_pCombo, "COMBO_REWARD");
+		p.m_apDigits[d] = oK7HudUnder<oCUIPicture>(p.m_pCombo, c_aszDigits[d]);
+	p.m_pTimerGauge = oK7HudUnder<oCUIGauge>(p.m_pCombo, "COMBO_TIMER_GAUGE");
+	p.m_pReward = oK7HudUnder<oCUILabel>(p.m_pCombo, "COMBO_REWARD");
 	// Panels.
-	p.m_pUltra = Under(frame, "ULTRA");
-	p.m_pUltraPotion = Under(p.m_pUltra, "ULTRA_POTION");
-	p.m_pUltraPipkin = Under(p.m_pUltra, "ULTRA_PIPKIN");
-	p.m_pPipkin = Under(p.m_pUltraPipkin, "PIPKIN");
-	p.m_pPipkinGauge = Under<oCUIGauge>(p.m_pUltraPipkin, "PIPKIN_GAUGE");
-	p.m_pPipkinIcon = Under<oCUIPicture>(p.m_pUltraPipkin, "PIPKIN_ICON");
-	p.m_pPotion = Under(p.m_pUltraPotion, "POTION");
-	p.m_pPotionBgs = Under(p.m_pUltraPotion, "POTION_BGS");
-	p.m_pPotionSlots = Under(p.m_pUltraPotion, "POTION_SLOTS");
-	p.m_pPotionActive = Under<oCUIVfxWindow>(p.m_pUltraPotion, "POTION_ACTIVE");
-	p.m_pReviveFrame = Under(frame, "REVIVE_TIMER_FRAME");
-	p.m_pReviveGauge = Under<oCUIGauge>(p.m_pReviveFrame, "REVIVE_TIMER_GAUGE");
-	p.m_pReviveLabel = Under<oCUILabel>(p.m_pReviveFrame, "REVIVE_TIMER_LABEL");
+	p.m_pUltra = oK7HudUnder(frame, "ULTRA");
+	p.m_pUltraPotion = oK7HudUnder(p.m_pUltra, "ULTRA_POTION");
+	p.m_pUltraPipkin = oK7HudUnder(p.m_pUltra, "ULTRA_PIPKIN");
+	p.m_pPipkin = oK7HudUnder(p.m_pUltraPipkin, "PIPKIN");
+	p.m_pPipkinGauge = oK7HudUnder<oCUIGauge>(p.m_pUltraPipkin, "PIPKIN_GAUGE");
+	p.m_pPipkinIcon = oK7HudUnder<oCUIPicture>(p.m_pUltraPipkin, "PIPKIN_ICON");
+	p.m_pPotion = oK7HudUnder(p.m_pUltraPotion, "POTION");
+	p.m_pPotionBgs = oK7HudUnder(p.m_pUltraPotion, "POTION_BGS");
+	p.m_pPotionSlots = oK7HudUnder(p.m_pUltraPotion, "POTION_SLOTS");
+	p.m_pPotionActive = oK7HudUnder<oCUIVfxWindow>(p.m_pUltraPotion, "POTION_ACTIVE");
+	p.m_pReviveFrame = oK7HudUnder(frame, "REVIVE_TIMER_FRAME");
+	p.m_pReviveGauge = oK7HudUnder<oCUIGauge>(p.m_pReviveFrame, "REVIVE_TIMER_GAUGE");
+	p.m_pReviveLabel = oK7HudUnder<oCUILabel>(p.m_pReviveFrame, "REVIVE_TIMER_LABEL");
 	p.m_iReviveSeconds = -1;
 	p.m_oHealth = oSK7HudHealth();
-	p.m_oHealth.m_pHealthFrame = Under(frame, "HEALTH_FRAME");
+	p.m_oHealth.m_pHealthFrame = oK7HudUnder(frame, "HEALTH_FRAME");
 	if (frame == nullptr)
 		oReportError("HUD", "no window %s: player %u's panels stay empty", first ? "PLAYER1_FRAME" : "PLAYER2_FRAME", index + 1);
 
@@ -321,7 +299,7 @@ void oCK7BasicHud::_InitialStates()
 	for (oSK7HudPlayerInfo& p : m_aPlayers)
 	{
 		for (char const* id : {"CHEAT_COMBO_DEBUG", "INVINCIBLE_ICON"})
-			if (oCUIWindow* window = Under(p.m_pFrame, id))
+			if (oCUIWindow* window = oK7HudUnder(p.m_pFrame, id))
 				window->_SetVisible(false, true);
 		// A player has no revive timer until its hero goes down.
 		if (p.m_pReviveFrame)
@@ -349,6 +327,7 @@ void oCK7BasicHud::Destroy()
 	m_pSaveIconFrame = m_pLowLifeFeedback = m_pPlayer1Frame = m_pPlayer2Frame = nullptr;
 	m_pSkipFrame = nullptr;
 	m_pSkipGauge = nullptr;
+	m_oDialog.ForgetWidgets();
 	m_fSkipProgress = 0.f;
 	m_pSaveIcon = nullptr;
 	m_pHeartTemplate = nullptr;
@@ -363,9 +342,9 @@ void oCK7BasicHud::Destroy()
 	std::fill(std::begin(m_apDolmarStates), std::end(m_apDolmarStates), nullptr);
 	std::fill(std::begin(m_apDolmarBgs), std::end(m_apDolmarBgs), nullptr);
 	UnsetupQuestSceneContext();
-	m_pQuestPanel = m_pObjectiveLine = m_pQuestTimer = nullptr;
-	m_pQuestTitle = m_pObjectiveDesc = m_pObjectiveCounter = m_pQuestTimerLabel = nullptr;
-	m_pShownQuest = nullptr;
+	_DestroyQuestPanel();
+	_DestroyQuestHints();
+	_DestroyWorldPanels();
 	m_bCreated = false;
 }
 
@@ -389,9 +368,9 @@ void oCK7BasicHud::Reset()
 			window->_SetVisible(false, false);
 	if (m_pLowLifeFeedback)
 		m_pLowLifeFeedback->_SetVisible(false, true);
-	if (oCUIWindow* quest = m_pHolder->FindChildWindowByIdentifierRec(oCTStrLiteral<char>("MAIN_QUEST")))
-		quest->_SetVisible(false, true);
-	m_pShownQuest = nullptr;
+	m_fQuestPanelTimer = 0.f;
+	oK7HudFade(m_oQuest.m_pPanel, false, true);
+	m_oQuest.m_pShown = nullptr;
 	_SetCharacterHint(true);
 	UpdateCharactersSkins();
 }
@@ -495,6 +474,9 @@ void oCK7BasicHud::Update(oSTime const& time)
 		_UpdateHearts(p.m_oHealth, dt);
 	for (oSK7HudPlayerInfo& p : m_aPlayers)
 		_UpdatePortraitColour(p, dt);
+	_UpdateQuestHints();
+	_UpdateQuestPanel(dt);
+	_UpdateWorldPanels(dt);
 	for (float& cooldown : m_afNotEnoughCooldown)
 		cooldown = std::max(0.f, cooldown - dt);
 	_UpdateBlackScreen();

@@ -23,9 +23,8 @@
 // the screen is drawn over it again. The black screen that a re-creation
 // finds counting down is shown at once.
 //
-// The panels of dialogues, tutorials, the camp and the boss, and the
-// quest announcements, are not built yet: their operations are recorded (m_oCalls) so that their callers
-// can be followed. Main thread only.
+// The callers' operations are also recorded (m_oCalls), so that a caller's
+// test can follow them. Main thread only.
 
 #include "Kernel/Numbers/oColor.h"
 #include "Kernel/Strings/oString.h"
@@ -34,6 +33,7 @@
 #include "Render/Materials/oTexture.h"
 #include "Resource/oResourceRef.h"
 #include "Tarn/FrontEnd/oK7BasicHudDialog.h"
+#include "Tarn/FrontEnd/oK7HudPanels.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 #include "Threading/oScheduler.h"
 
@@ -42,6 +42,10 @@ class oCK7Game;
 class oCK7GameScene;
 class oCK7EntityCpntQuestController;
 class oCK7EntityCpntQuestObjective;
+class oCK7EntityCpntDisplayedObjective;
+class oCK7EntityCpntDisplayedObjectiveSettings;
+class oCK7EntityCpntDisplayedLifeBar;
+class oCUISplitPicture;
 class oCK7QuestSceneContext;
 class oCUIGauge;
 class oCUILabel;
@@ -145,6 +149,7 @@ struct oSK7HudHint
 	bool m_bKeep = false;
 };
 
+class oCEntity;
 class oCEntityCpntHitPoint;
 
 class oCK7BasicHud
@@ -333,73 +338,94 @@ public:
 	unsigned GetSelectedDolmarState() const { return m_uSelectedDolmarState; }
 	float GetNotEnoughCooldown(bool firstHero) const { return m_afNotEnoughCooldown[firstHero ? 0 : 1]; }
 
-	// --- panels still to come: recorded --------------------------------------
-	void SetBadgeAmount(unsigned count, bool) { m_oCalls.Add("SetBadgeAmount", float(count)); }
-	void ShowGameEndPopup() { m_oCalls.Add("ShowGameEndPopup"); }
-	// The camp panel: a camp sign fills the best score and the medals
-	// (bronze, silver, gold), then shows it with its title.
-	struct oSK7HudMedal
-	{
-		bool m_bObtained = false;
-		uint32_t m_uRewardAmount = 100;
-	};
-	oSK7HudMedal m_aCampMedals[3];
-	uint32_t m_uCampBestScore = 500;
-	oCTString<char> m_sCampTitle;
-	void ShowCampPanel(oCTStr<char> const& title)
-	{
-		m_sCampTitle = title;
-		m_oCalls.Add("ShowCampPanel");
-	}
-	void HideCampPanel() { m_oCalls.Add("HideCampPanel"); }
-	void PlayCampPanelAnim() { m_oCalls.Add("PlayCampPanelAnim"); }
-	// The tutorial panel: what the last show asked for.
-	void ShowTutoPanel(oCTStr<char> const& title, oCTStr<char> const& description, oCTResourceRef<oCTexture> const& picture,
-		oCTString<char> const& primaryInput, oCTString<char> const& secondaryInput)
-	{
-		m_asTuto[0] = title;
-		m_asTuto[1] = description;
-		m_asTuto[2] = primaryInput;
-		m_asTuto[3] = secondaryInput;
-		m_bTutoPicture = picture.m_pResource != nullptr;
-		m_oCalls.Add("ShowTutoPanel");
-	}
-	void HideTutoPanel() { m_oCalls.Add("HideTutoPanel"); }
-	oCTString<char> m_asTuto[4]; // title, description, primary and secondary inputs
-	bool m_bTutoPicture = false; // the picture was loaded
-
-	// --- quest panel (oK7HudQuestPanel.cpp) -----------------------------------
-	// The panel "MAIN_QUEST" shows one quest: its title ("QUEST_TITLE") and
-	// its current objective ("OBJECTIVE_TEMPLATE": "OBJECTIVE_DESC" and, for
-	// a required count other than 1, "OBJECTIVE_COUNTER" as "2/3"), with
-	// "QUEST_TIMER" under it while a timed objective runs. It follows the
-	// context's nine signals from SetupQuestSceneContext on; a secondary
-	// quest running goes before the main one. The announcement popup, the
-	// objective list and the panel's display timer are not built.
+	// --- quest panel, messages and timer (oK7HudQuestPanel.cpp) --------------
+	// The panel "MAIN_QUEST" shows one quest: its title and its objective
+	// lines (instances of "OBJECTIVE_TEMPLATE": the completed objectives,
+	// then the running ones; a checkbox for a target of 1, else "2/5"), with
+	// "QUEST_TIMER" under them while a timed objective runs. A quest that
+	// changes while the panel shows another waits in the panel queue (once)
+	// and shows when the panel has faded out. It follows the context's nine
+	// signals from SetupQuestSceneContext on.
 	void SetupQuestSceneContext(oCK7QuestSceneContext& context);
 	// Nothing without a context; called again after Destroy.
 	void UnsetupQuestSceneContext();
 	void ShowQuestPanel();
-	// "MM:SS" under ten minutes, "M...:SS" above; the timer labels take it.
+	// The panel is hidden or already shows this quest.
+	bool _CanDisplayQuest(oCK7EntityCpntQuestController const* quest) const;
+	// Queued; the popup "POPUP_QUEST_MESSAGE" shows them one at a time, 5 s
+	// each, while "HUD_ROOT" is visible.
+	void AddQuestMessage(oCTString<char> text, oCK7EntityCpntQuestController const* quest);
+	void RefreshQuestMessageQueue();
+	// Both timer labels read "MM:SS"; "QUEST_TIMER_FRAME" shows while the
+	// seconds are not 0 and the panel is hidden.
 	void UpdateQuestTimer(float seconds);
+	// "MM:SS" under ten minutes, "M...:SS" above.
 	static oCTString<char> FormatQuestTimer(float seconds);
-	oCK7EntityCpntQuestController const* GetShownQuest() const { return m_pShownQuest; }
-	oCUIWindow* GetQuestPanel() const { return m_pQuestPanel; }
+	oCK7EntityCpntQuestController const* GetShownQuest() const { return m_oQuest.m_pShown; }
+	oCUIWindow* GetQuestPanel() const { return m_oQuest.m_pPanel; }
+	oSK7HudQuest const& GetQuestRecord() const { return m_oQuest; }
 	oCTString<char> const& GetQuestTimerText() const { return m_sQuestTimer; }
-	void UpdateQuestHintList(oCK7GameScene&) { m_oCalls.Add("UpdateQuestHintList"); }
-	void UpdateCollectible(unsigned kind) { m_oCalls.Add("UpdateCollectible", float(kind)); }
-	void ShowFightingUpgradeDiscoveryMessage(unsigned upgrade) { m_oCalls.Add("ShowFightingUpgradeDiscoveryMessage", float(upgrade)); }
-	// The boss bar over a boss's hit points (the crane's tower).
-	void ShowBossBar(oCEntityCpntHitPoint&) { m_oCalls.Add("ShowBossBar"); }
-	void HideBossBar() { m_oCalls.Add("HideBossBar"); }
-	// The interaction popup, shown by activable objects.
-	void ShowInteractionPanel(oCTStr<char> const& text)
-	{
-		m_sInteractionText = text;
-		m_oCalls.Add("ShowInteractionPanel");
-	}
-	void HideInteractionPanel() { m_oCalls.Add("HideInteractionPanel"); }
+	float GetQuestPanelTimer() const { return m_fQuestPanelTimer; }
+	oCTVector<oCK7EntityCpntQuestController const*> const& GetQuestQueue() const { return m_apQuestQueue; }
+	oCTVector<oSK7HudQuestMessageInfo> const& GetQuestMessages() const { return m_aQuestMessages; }
+	float GetQuestMessageTimer() const { return m_fQuestMessageTimer; }
+
+	// --- quest hints (oK7HudQuestHints.cpp) -----------------------------------
+	// Rebuilds the hints from the scene's displayed objectives: kept, new
+	// (instances of "HINT_FRAME" in "HINTS_FRAME") or removed; one per slot
+	// and kind for the unique ones, the first in the list winning.
+	void UpdateQuestHintList(oCK7GameScene& scene);
+	bool _QuestHintIsIn(oCK7EntityCpntDisplayedObjective const& objective) const;
+	oSK7HudHint* _GrabQuestHint(oCK7EntityCpntDisplayedObjective const& objective);
+	// The height over the target: the settings' when not 0, else 2.5 for a
+	// secondary hint without the screen-edge arrow, else 0.
+	static float ComputeHintHeight(oCK7EntityCpntDisplayedObjectiveSettings const& settings);
+	oCTVector<oSK7HudHint> const& GetQuestHints() const { return m_aQuestHints; }
+
+	// --- world panels (oK7HudWorldPanels.cpp) ---------------------------------
+	// Camp sign: the camp sign fills m_aMedals and m_uBestScore first.
+	void ShowCampPanel(oCTStr<char> const& title);
+	void _SetScoreMedal(oSK7HudMedal& medal);
+	void HideCampPanel();
+	void PlayCampPanelAnim();
+	// Tutorial panel, and the end-of-game message it shows for 10 s.
+	void ShowTutoPanel(oCTStr<char> const& title, oCTStr<char> const& description, oCTResourceRef<oCTexture> picture,
+		oCTString<char> primaryInput, oCTString<char> secondaryInput);
+	void HideTutoPanel();
+	void ShowGameEndPopup();
+	float GetTutoTimer() const { return m_fTutoTimer; }
+	void ShowInteractionPanel(oCTStr<char> const& text);
+	void HideInteractionPanel();
 	oCTString<char> const& GetInteractionText() const { return m_sInteractionText; }
+	// The boss bar over a boss's hit points (the crane's tower): followed
+	// until HideBossBar, Destroy, another ShowBossBar or the stop of their
+	// entity's components, never twice.
+	void ShowBossBar(oCEntityCpntHitPoint& hitPoints);
+	void HideBossBar();
+	void _OnBossBarChange(oCEntityCpntHitPoint& hitPoints);
+	oCEntityCpntHitPoint const* GetBossHitPoints() const { return m_pBossHitPoints; }
+	// Floating life bars, one element per registration.
+	void AddDisplayedLifeBar(oCK7EntityCpntDisplayedLifeBar const& cpnt);
+	void UpdateDisplayedLifeBar(oCK7EntityCpntDisplayedLifeBar const& cpnt);
+	void RemoveDisplayedLifeBar(oCK7EntityCpntDisplayedLifeBar const& cpnt);
+	void UpdateDisplayedLifeBarPosition(oCK7EntityCpntDisplayedLifeBar const& cpnt);
+	oCTVector<oSK7HudLifeBarElement> const& GetLifeBars() const { return m_aLifeBars; }
+	// "COLLECTIBLES_LABEL" reads "collected/total" of the kind in the level's
+	// chapter, with its icon (the coin for any other kind), for 3 s.
+	void UpdateCollectible(unsigned kind);
+	// The badge counter counts up to the amount in growing steps and stays
+	// 3 s; immediate shows it at once.
+	void SetBadgeAmount(int amount, bool immediate);
+	void SetVisibleBadgeAmountFrame(bool visible);
+	int GetDisplayedBadges() const { return m_iBadgeDisplayed; }
+	float GetBadgeStepTimer() const { return m_fBadgeStepTimer; }
+	// "100_PER_FRAME" at the top right for its display time.
+	void SetVisible100PerMode(bool show);
+	// Reads the upgrade's description; the discovery popup shows nothing.
+	void ShowFightingUpgradeDiscoveryMessage(unsigned upgrade);
+	void ShowFightingUpgradeDiscoveryMessage(oCTStr<char> const&, oCTResourceRef<oCTexture> const&) {}
+	oSK7HudMedal m_aMedals[3]; // bronze, silver, gold
+	unsigned m_uBestScore = 500;
 
 	// Dialogue lines (oK7BasicHudDialog.cpp): a non-empty text shows the
 	// line and remembers its owner, an empty one hides it for that owner only.
@@ -416,6 +442,10 @@ public:
 	oCTString<char> m_asGameOverSentences[3];
 	oCTString<char> m_sRunningQuestGameOver;
 	oCK7CallRecord m_oCalls;
+	// What the tutorial and interaction panels were last asked to show,
+	// kept whether or not the HUD's windows are built.
+	oCTString<char> m_asTuto[4]; // title, description, primary and secondary inputs
+	bool m_bTutoPicture = false; // the picture was loaded
 	oCTString<char> m_sInteractionText;
 	// The last count passed to UpdateComboCounter per player (the combat
 	// audio reads them).
@@ -424,6 +454,7 @@ public:
 
 private:
 	void _LookUp();
+	void _LookUpDialog();
 	void _FillPlayer(oSK7HudPlayerInfo& player, unsigned index);
 	void _InitialStates();
 	void _SetMenusAllowed(bool allowed) const;
@@ -485,21 +516,79 @@ private:
 
 	// Quest panel.
 	void _LookUpQuestPanel();
+	void _DestroyQuestPanel();
+	void _UpdateQuestPanel(float dt);
 	void _OnQuestAvailable(oCK7EntityCpntQuestController const& quest);
 	void _OnQuestUpdate(oCK7EntityCpntQuestController const& quest);
 	void _OnQuestObjectiveUpdate(oCK7EntityCpntQuestObjective const& objective);
 	void _OnQuestUnregister(oCK7EntityCpntQuestController const& quest);
 	void _UpdateQuestDisplay(oCK7EntityCpntQuestController const* quest);
-	oCK7QuestSceneContext* m_pQuestContext = nullptr;             // not owned
-	oCK7EntityCpntQuestController const* m_pShownQuest = nullptr; // not owned
-	oCUIWindow* m_pQuestPanel = nullptr;
-	oCUILabel* m_pQuestTitle = nullptr;
-	oCUIWindow* m_pObjectiveLine = nullptr;
-	oCUILabel* m_pObjectiveDesc = nullptr;
-	oCUILabel* m_pObjectiveCounter = nullptr;
-	oCUIWindow* m_pQuestTimer = nullptr;
-	oCUILabel* m_pQuestTimerLabel = nullptr;
+	void _SizeQuestTitle();
+	void _RestartQuestPanelTimer();
+	void _UpdateCurrentQuestObjectiveDisplay();
+	void _DisplayObjectiveInSlot(oCK7EntityCpntQuestObjective const& objective, unsigned slot, int32_t& y);
+	oSK7HudObjective* _CreateObjectiveSlot();
+	oCK7QuestSceneContext* m_pQuestContext = nullptr; // not owned
+	oSK7HudQuest m_oQuest;
+	float m_fQuestPanelTimer = 0.f;
+	oCTVector<oCK7EntityCpntQuestController const*> m_apQuestQueue;
+	oCTVector<oSK7HudQuestMessageInfo> m_aQuestMessages;
+	oCUIWindow* m_pQuestMessage = nullptr; // "POPUP_QUEST_MESSAGE"
+	oCUILabel* m_pQuestMessageLabel = nullptr;
+	oCUISplitPicture* m_pQuestMessageBg = nullptr;
+	float m_fQuestMessageTimer = 0.f;
 	oCTString<char> m_sQuestTimer;
+	// Quest hints.
+	void _LookUpQuestHints();
+	void _DestroyQuestHints();
+	void _UpdateQuestHints();
+	void _PlaceQuestHint(oSK7HudHint& hint, float completedOpacity);
+	oCTVector<oSK7HudHint> m_aQuestHints;
+	oCUIWindow* m_pHintsFrame = nullptr;
+	oC2dElementDesc* m_pHintTemplate = nullptr;
+	// World panels.
+	void _LookUpWorldPanels();
+	void _DestroyWorldPanels();
+	void _UpdateWorldPanels(float dt);
+	void _UnsubscribeBossBar();
+	void _OnBossEntityStopped(oCEntity& entity);
+	void _BadgeStep(float dt);
+	oCUIWindow* m_pScoreFrame = nullptr;
+	oCUILabel* m_pScoreTitle = nullptr;
+	oCUILabel* m_pBestScore = nullptr;
+	oCUIWindow* m_pScoreInputFrame = nullptr;
+	oCUIWindow* m_pTutoFrame = nullptr;
+	oCUIWindow* m_pTutoFade = nullptr;
+	float m_fTutoTimer = 0.f;
+	int32_t m_iTutoBottomMargin = 0, m_iTutoInputsGap = 0, m_iTutoInputsDepth = 0;
+	oCInt2 m_i2TutoInputPos;
+	oCUIWindow* m_pInteraction = nullptr;
+	oCUILabel* m_pInteractionText = nullptr;
+	oCUIWindow* m_pInteractionBg = nullptr;
+	int32_t m_iInteractionRightMargin = 0;
+	oCUIWindow* m_pBossFrame = nullptr;
+	oCUIGauge* m_pBossGauge = nullptr;
+	oCUIWindow* m_pBossFx = nullptr;
+	oCUIPicture* m_pBossPortrait = nullptr;
+	oCColor m_oBossRecoverySpeed{1.f, 1.f, 1.f, 1.f}; // [Units: per s]
+	oCEntityCpntHitPoint* m_pBossHitPoints = nullptr; // followed, not owned
+	oCEntity* m_pBossEntity = nullptr;                // its owner, followed until its components stop
+	oCUIWindow* m_pLifeBarsFrame = nullptr;
+	oC2dElementDesc* m_pLifeBarTemplate = nullptr;
+	oCTVector<oSK7HudLifeBarElement> m_aLifeBars;
+	oCUIWindow* m_pCollectiblesFrame = nullptr;
+	oCUILabel* m_pCollectiblesLabel = nullptr;
+	oCUIPicture* m_pCollectiblesIcon = nullptr;
+	float m_fCollectiblesTimer = 0.f;
+	oCUIWindow* m_pBadgeFrame = nullptr; // "COLLECTIBLE_FRAME"
+	oCUILabel* m_pBadgeLabel = nullptr;
+	float m_fBadgeStepTimer = 0.f, m_fBadgeElapsed = 0.f;
+	int m_iBadgeTarget = 0, m_iBadgeDisplayed = 0;
+	bool m_bBadgeCounting = false;
+	oCUIWindow* m_p100PerFrame = nullptr;
+	oCUILabel* m_p100PerLabel = nullptr;
+	oCUIWindow* m_p100PerBg = nullptr;
+	float m_f100PerDisplayTime = 3.f, m_f100PerTimer = 0.f;
 
 	oCTString<char> m_sGameOverLabel;
 	float m_fBlackAlpha = 0.f;

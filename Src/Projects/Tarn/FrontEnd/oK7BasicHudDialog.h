@@ -4,12 +4,15 @@
 // showed it last. Only that owner's empty-text call hides a line, so a late
 // hide from an old line never takes down a newer one.
 //
-// For now the subtitle is a frame "SUBTITLE_FRAME" under the HUD's root with
-// its label "SUBTITLE_TEXT" and the portrait window "SUBTITLE_PERSO_UNK"; a
-// window "SUBTITLE_PERSO_<speaker>" anywhere in the HUD is the speaker's
-// portrait. The settings profile's cinematic-subtitles option off hides the
-// text and the portrait, not the frame. Bubbles and ambience lines are only
-// recorded. Every call is recorded, in order, in m_aCalls.
+// The subtitle is "SUBTITLE_FRAME" with its text frame sized around
+// "SUBTITLE_TEXT" and a portrait: a window "SUBTITLE_PERSO_<speaker>"
+// anywhere in the HUD (the hero's costume number after BRA or GOR, "1"
+// after that for the alternate portrait), else "SUBTITLE_PERSO_UNK". The
+// settings profile's cinematic-subtitles option off hides the text, its
+// background and the portrait, not the frame. The bubble "SUBTITLE_FRAME_SEC"
+// reads "<name> : " before its text; the ambience line
+// "SUBTITLE_FRAME_AMBIENCE" is centred on the screen. Every call is
+// recorded, in order, in m_aCalls.
 //
 // Main thread only.
 
@@ -17,6 +20,9 @@
 #include "Kernel/Strings/oString.h"
 
 class oISerializable;
+class oCUILabel;
+class oCUISplitPicture;
+class oCUIWindow;
 
 struct oSK7HudDialogCall
 {
@@ -46,6 +52,33 @@ struct oSK7HudDialogLines
 	// The portrait window's identifier the last subtitle showed (empty: none).
 	oCTString<char> m_sPortrait;
 	oCTVector<oSK7HudDialogCall> m_aCalls;
+
+	// The widgets (not owned) and the layout recorded at creation.
+	oCUIWindow* m_pSubtitleFrame = nullptr;
+	oCUIWindow* m_pSubtitleTextFrame = nullptr;
+	oCUILabel* m_pSubtitleText = nullptr;
+	oCUISplitPicture* m_pSubtitleBg = nullptr;
+	oCUIWindow* m_pBubbleFrame = nullptr;
+	oCUIWindow* m_pBubbleTextFrame = nullptr;
+	oCUILabel* m_pBubbleText = nullptr;
+	oCUILabel* m_pBubbleName = nullptr;
+	oCUIWindow* m_pBubbleTail = nullptr; // "SUBTITLE_BUBBLE"
+	oCUIWindow* m_pBubbleSkip = nullptr;
+	oCUISplitPicture* m_pBubbleBg = nullptr;
+	int32_t m_iBubbleTextFrameHeight = 0;
+	int32_t m_iBubbleTextFrameExtra = 0; // the text frame's height over its label's
+	int32_t m_iBubbleBottomMargin = 0;
+	oCUIWindow* m_pAmbienceFrame = nullptr;
+	oCUISplitPicture* m_pAmbienceBg = nullptr;
+	oCUILabel* m_pAmbienceName = nullptr;
+	oCUILabel* m_pAmbienceText = nullptr;
+	int32_t m_iAmbienceLeftMargin = 0;
+	void ForgetWidgets()
+	{
+		m_pSubtitleFrame = m_pSubtitleTextFrame = m_pBubbleFrame = m_pBubbleTextFrame = m_pBubbleTail = m_pBubbleSkip = m_pAmbienceFrame = nullptr;
+		m_pSubtitleText = m_pBubbleText = m_pBubbleName = m_pAmbienceName = m_pAmbienceText = nullptr;
+		m_pSubtitleBg = m_pBubbleBg = m_pAmbienceBg = nullptr;
+	}
 
 	oISerializable const* GetOwner(oSK7HudDialogCall::EKind kind) const { return m_apOwners[kind]; }
 	// A new HUD shows no line: the owners, speaker and portrait are

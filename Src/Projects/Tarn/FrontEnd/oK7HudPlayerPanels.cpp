@@ -1,6 +1,7 @@
 // The HUD's player frames: portraits by costume, hearts, revive timers,
 // potion and dog panels, and the partner hint at the screen edge.
 #include "Tarn/FrontEnd/oK7BasicHud.h"
+#include "Tarn/FrontEnd/oK7HudLookup.h"
 
 #include "Engine/App/oGameUiDesktop.h"
 #include "Engine/App/oWindowDescHolder.h"
@@ -110,10 +111,7 @@ void oCK7BasicHud::_UpdatePortraitColour(oSK7HudPlayerInfo& p, float dt)
 	bool const moving = speed.m_fR * dt != 0.f || speed.m_fG * dt != 0.f || speed.m_fB * dt != 0.f || speed.m_fA * dt != 0.f;
 	if (white || !moving)
 		return;
-	colour.m_fR = std::min(1.f, colour.m_fR + speed.m_fR * dt);
-	colour.m_fG = std::min(1.f, colour.m_fG + speed.m_fG * dt);
-	colour.m_fB = std::min(1.f, colour.m_fB + speed.m_fB * dt);
-	colour.m_fA = std::min(1.f, colour.m_fA + speed.m_fA * dt);
+	colour = oK7HudTowardsWhite(colour, speed, dt);
 	p.m_pFirstPortrait->SetColor(colour);
 	if (p.m_pSecondPortrait)
 		p.m_pSecondPortrait->SetColor(colour);

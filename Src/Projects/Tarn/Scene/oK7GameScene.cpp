@@ -382,7 +382,7 @@ void oCK7GameScene::ComputeAudioListener(oCVec3& position, oCVec3& forward)
 			weight = m_pAudioSettings->m_fListenerWeight;
 			height = m_pAudioSettings->m_fListenerHeightOffset;
 			if (oIAudioModule* audio = oIAudioModule::GetSingleton(); audio && !m_pAudioSettings->m_sParamName.IsEmpty())
-				audio->GrabGlobalEventParams().SetParam(m_pAudioSettings->m_sParamName, m_pAudioSettings->m_fParamValue);
+				audio->GrabGlobalEventParams().SetParam(m_pAudioSettings->m_sParamName, m_pAudioSettings->m_fCombatIntensity);
 		}
 		position = (focus + oCVec3(0.f, height, 0.f)) * weight + camera * (1.f - weight);
 	}

@@ -26,6 +26,7 @@
 #include "Engine/Scene/oGameScene.h"
 #include "Math/Vectors/oQuaternion.h"
 #include "Tarn/Cameras/oK7Cameras.h"
+#include "Tarn/FrontEnd/oK7AudioSettingsGo.h"
 #include "Tarn/FrontEnd/oK7BasicHud.h"
 #include "Tarn/FrontEnd/oK7LoadingScreen.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
@@ -78,21 +79,6 @@ public:
 	static constexpr uint8_t c_uGroundAreaFlags = 6;
 
 	void Build(oCParamInDetourTriangleBuilder& in, oCParamOutDetourTriangleBuilder& out) override;
-};
-
-// The audio settings object of a level: where the listener sits and one
-// global parameter.
-class oCK7AudioSettingsGo
-{
-public:
-	float m_fListenerWeight = 1.f;
-	float m_fListenerHeightOffset = 1.5f;
-	oCTString<char> m_sParamName;
-	float m_fParamValue = 0.f;
-	// What the level's combat audio follows, read by level logic.
-	float m_fCombatIntensity = 0.f;
-	float m_fAttackerPressure = 0.f; // of the enemies attached to the heroes
-	float m_fHealthRatio = 1.f;      // of the heroes
 };
 
 // What the scene keeps of one hero.
@@ -284,6 +270,12 @@ public:
 	unsigned GetControllerIndex(bool firstPad) const;
 
 	void RegisterAudioSettings(oCK7AudioSettingsGo* settings) { m_pAudioSettings = settings; }
+	// Only when it is this one: a later registration keeps its link.
+	void UnregisterAudioSettings(oCK7AudioSettingsGo const* settings)
+	{
+		if (m_pAudioSettings == settings)
+			m_pAudioSettings = nullptr;
+	}
 	oCK7AudioSettingsGo* GetAudioSettings() const { return m_pAudioSettings; }
 	// Set while a lurk spot is on: the enemies sleep.
 	bool m_bLurk = false;
@@ -338,6 +330,10 @@ public:
 	void HealHerosCurrentHitPoints(float amount);
 	void SetHerosCurrentHitPointsToFull();
 	float GetHerosMinCurrentHitPoints() const;
+	// Hero 1's current over maximum hit points, the lower of both heroes'
+	// when hero 1 plays with two players; within [0, 1], 0 for values that
+	// are not numbers or no maximum. False without hero 1.
+	bool ComputeHeroHealthRatio(float& ratio) const;
 	void SetHeroesEnergyMaxSup(float value);
 	void SetHeroesEnergyAutoRegenSup(float value);
 	void SetHeroesPotionMax(int count);
@@ -372,9 +368,9 @@ public:
 	// reset, every camp reset, the first checkpoint, the rock stone
 	// unlocked and available, the progression copied into the slot.
 	void InitializePlayerProfile();
-	// With a current checkpoint (activated when it is not) and unless a
-	// running quest forbids saving: synchronise the slot, save it, save
-	// the profile, in that order.
+	// With a current checkpoint (activated when it is not), unless a save
+	// is being restored or a running quest forbids saving: synchronise the
+	// slot, save it, save the profile, in that order.
 	void RequestSave();
 	// How many saves RequestSave asked of the saves context.
 	unsigned GetSaveRequestCount() const { return m_uSaveRequests; }

@@ -479,6 +479,22 @@ namespace
 	}
 }
 
+bool oCK7GameScene::ComputeHeroHealthRatio(float& ratio) const
+{
+	oSK7HeroSlot const& h1 = m_aHeroes[0];
+	if (!h1.m_pController)
+		return false;
+	auto of = [](oSK7HeroSlot const& slot) {
+		oCEntityCpntHitPoint const* hp = FindHitPoint(slot);
+		float const r = hp && hp->GetMaxHitPoint() > 0.f ? hp->GetHitPoint() / hp->GetMaxHitPoint() : 0.f;
+		return std::isfinite(r) ? std::clamp(r, 0.f, 1.f) : 0.f;
+	};
+	ratio = of(h1);
+	if (h1.m_pController->m_bTwoPlayersMode && m_aHeroes[1].IsRegistered())
+		ratio = std::min(ratio, of(m_aHeroes[1]));
+	return true;
+}
+
 void oCK7GameScene::_HudHealth(oSK7HeroSlot const& slot)
 {
 	oCEntityCpntHitPoint const* hp = FindHitPoint(slot);

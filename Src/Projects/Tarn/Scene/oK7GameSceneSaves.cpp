@@ -53,7 +53,9 @@ void oCK7GameScene::InitializePlayerProfile()
 
 void oCK7GameScene::RequestSave()
 {
-	if (!m_pCheckpoint)
+	// While a save is being restored the scene is half the save's: a save
+	// now would write that half over the slot being read.
+	if (!m_pCheckpoint || m_bSaveRestoring)
 		return;
 	if (!m_pCheckpoint->IsActivated())
 		oIEntityCpnt::SafeActivate(m_pCheckpoint);

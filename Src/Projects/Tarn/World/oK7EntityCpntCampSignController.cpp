@@ -138,11 +138,11 @@ void oCK7EntityCpntCampSignController::_CheckZone(oCK7GameScene* scene)
 				oCK7BasicHud& panel = scene->GrabHud();
 				uint32_t scores[3] = {}, rewards[3] = {};
 				camp->GetMedalScoreAndReward(scores[0], rewards[0], scores[1], rewards[1], scores[2], rewards[2]);
-				panel.m_uCampBestScore = camp->m_uHighScore;
+				panel.m_uBestScore = camp->m_uHighScore;
 				for (unsigned medal = 0; medal < 3; ++medal)
 				{
-					panel.m_aCampMedals[medal].m_uRewardAmount = rewards[medal];
-					panel.m_aCampMedals[medal].m_bObtained = camp->m_uHighScore >= scores[medal];
+					panel.m_aMedals[medal].m_uRewardAmount = rewards[medal];
+					panel.m_aMedals[medal].m_bObtained = camp->m_uHighScore >= scores[medal];
 				}
 				panel.ShowCampPanel(Settings().m_oTitle.GetSentenceIfSet());
 			}

@@ -648,6 +648,12 @@ void oCK7EntityCpntCraneController::StateDeath(oStateEvent::EType event, oSTime 
 		_Activate(m_pTargetMarker, false);
 		if (m_pDolmar)
 			_LoseDolmar();
+		// A dead boss has no bar, whatever ended it (its tower's last hit
+		// point or a designer's "BOSS_DESTROYED").
+		oCK7GameScene* scene = oK7GetScene(*this);
+		if (m_bBossBarShown && scene)
+			scene->GrabHud().HideBossBar();
+		m_bBossBarShown = false;
 	}
 	else if (event == oStateEvent::Exit)
 		_Activate(m_apStates[DeathSlot], false);

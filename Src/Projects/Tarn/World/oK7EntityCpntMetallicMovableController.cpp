@@ -327,7 +327,7 @@ void oCK7EntityCpntMetallicMovableController::PreUpdate(oSTime const& time)
 	oCK7MovingBoard::RunSubSteps(time, s.m_fMovingBoardSubStep, [&](oSTime const& sub) {
 		oCVec3 const from = GrabEntity().GetPosition();
 		_PlatformUpdate(sub.m_fDelta);
-		oCK7MovingBoard::Carry(heroes, GrabEntity().GetPosition() - from);
+		oCK7MovingBoard::Carry(heroes, from, GrabEntity().GetPosition(), oCQuaternion::Identity);
 		for (unsigned i = 0; i < heroes.m_uCount; ++i)
 			heroes.m_apControllers[i]->ForceHeroExtractionFromDynamicMovingBoards(sub);
 	});

@@ -262,9 +262,14 @@ void oCK7EntityCpntPlatformController::PreUpdate(oSTime const& time)
 	}
 	m_bHeroNear = true;
 	oCK7MovingBoard::RunSubSteps(time, s.m_fMovingBoardSubStep, [&](oSTime const& sub) {
-		oCVec3 const from = GrabEntity().GetPosition();
+		oCEntity& entity = GrabEntity();
+		oCVec3 const from = entity.GetPosition();
+		oCQuaternion const facing = entity.GetOrientation();
 		_PlatformUpdate(sub);
-		oCK7MovingBoard::Carry(heroes, GrabEntity().GetPosition() - from);
+		// The sub-step's own turn, in the world frame (now = turn * before).
+		oCQuaternion turn = entity.GetOrientation() * facing.GetConjugate();
+		turn.NormalizeIfNeeded();
+		oCK7MovingBoard::Carry(heroes, from, entity.GetPosition(), turn);
 		for (unsigned i = 0; i < heroes.m_uCount; ++i)
 			heroes.m_apControllers[i]->ForceHeroExtractionFromDynamicMovingBoards(sub);
 	});

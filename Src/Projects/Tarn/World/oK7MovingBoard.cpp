@@ -4,6 +4,8 @@
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
+#include <cmath>
+
 oSK7BoardHeroes oCK7MovingBoard::FindHeroes(oCK7GameScene* scene, oCVec3 const& position, float nearXZ, float minY, float maxY)
 {
 	oSK7BoardHeroes out;
@@ -33,10 +35,24 @@ void oCK7MovingBoard::Move(oCEntity& entity, oCVec3 const& desired)
 	m_v3LastDesiredPosition = desired;
 }
 
-void oCK7MovingBoard::Carry(oSK7BoardHeroes const& heroes, oCVec3 const& move)
+void oCK7MovingBoard::Carry(oSK7BoardHeroes const& heroes, oCVec3 const& from, oCVec3 const& to, oCQuaternion const& turn)
 {
-	if (move.GetSquareNorm() <= 0.f)
+	bool const turns = turn.m_fX != 0.f || turn.m_fY != 0.f || turn.m_fZ != 0.f;
+	if (!turns && (to - from).GetSquareNorm() <= 0.f)
 		return;
+	// The turn's twist about +Y: what turns a standing character.
+	oCQuaternion upright(0.f, turn.m_fY, 0.f, turn.m_fW);
+	float const norm = upright.GetSquareNorm();
+	upright = norm > 1e-12f ? upright * (1.f / std::sqrt(norm)) : oCQuaternion::Identity;
 	for (unsigned i = 0; i < heroes.m_uCount; ++i)
-		heroes.m_apEntities[i]->SetPosition(heroes.m_apEntities[i]->GetPosition() + move);
+	{
+		oCEntity& hero = *heroes.m_apEntities[i];
+		hero.SetPosition(to + (turns ? turn.TransformVector(hero.GetPosition() - from) : hero.GetPosition() - from));
+		if (turns && upright != oCQuaternion::Identity)
+		{
+			oCQuaternion facing = upright * hero.GetOrientation();
+			facing.NormalizeIfNeeded();
+			hero.SetOrientation(facing);
+		}
+	}
 }

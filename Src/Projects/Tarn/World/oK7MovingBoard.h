@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include "Math/Vectors/oQuaternion.h"
 #include "Math/Vectors/oVec.h"
 #include "Threading/oScheduler.h"
 
@@ -69,10 +70,12 @@ public:
 	// Both heroes tested against the box around position.
 	static oSK7BoardHeroes FindHeroes(oCK7GameScene* scene, oCVec3 const& position, float nearXZ, float minY, float maxY);
 
-	// The heroes found inside ride along: each is set (as their extraction
-	// sets them, without a move signal) by the board's own move of the
-	// sub-step. Turns are not passed on.
-	static void Carry(oSK7BoardHeroes const& heroes, oCVec3 const& move);
+	// The heroes found inside ride along with the board's own move of the
+	// sub-step, from `from` to `to` turning by `turn` (world frame): each is
+	// set (as their extraction sets them, without a move signal) where the
+	// board takes it, turned about the board's position, and faces turned by
+	// the turn's part about +Y (characters stay upright).
+	static void Carry(oSK7BoardHeroes const& heroes, oCVec3 const& from, oCVec3 const& to, oCQuaternion const& turn);
 
 	// Where the board was last asked to be.
 	void Reset(oCVec3 const& position) { m_v3LastDesiredPosition = position; }

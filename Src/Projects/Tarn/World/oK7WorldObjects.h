@@ -34,10 +34,6 @@
 class oCEntity;
 class oCGameNamedEvent;
 
-class oCK7EntityCpntDisplayedObjective
-{
-};
-
 // An object a hero uses: a switch, a lever, a crank, a lurk spot, or one the
 // hero first walks to. An interaction switches its on and off components;
 // its state is whether the on component is active. It tells which hero

@@ -1,6 +1,6 @@
-# The enemy behaviours on the behaviour base, and the game's two
-# attack-position computers. Built outside the unity batches, so that adding
-# one does not regroup the module's other sources.
+# The enemy behaviours on the behaviour base (the leader's too), and the
+# game's two attack-position computers. Built outside the unity batches, so
+# that adding one does not regroup the module's other sources.
 set(tarn_behavior_sources
   ${CMAKE_CURRENT_LIST_DIR}/oK7DontMoveAndLookAtPlayerBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7FleePlayerBehavior.cpp
@@ -13,6 +13,7 @@ set(tarn_behavior_sources
   ${CMAKE_CURRENT_LIST_DIR}/oK7MoveRandomlyBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MoveToAggroPositionBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PosComputers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7TargetFoundCaptainBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7WanderBehavior.cpp
 )
 target_sources(Tarn PRIVATE ${tarn_behavior_sources})

@@ -1,5 +1,7 @@
 #include "Tarn/Enemies/Behaviors/oK7MoveToAggroPositionBehavior.h"
 
+#include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/oEntity.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oImRenderer.h"
@@ -10,6 +12,10 @@
 
 namespace
 {
+	// How far around a slot the mesh is searched for its nearest point: the
+	// ring cuts at most a wall's thickness and an enemy's radius into a wall.
+	oCVec3 const c_v3SlotSearch = oCVec3(2.f, 2.f, 2.f); // [Units: m] half extents
+
 	float FlatSquareDistance(oCVec3 const& a, oCVec3 const& b)
 	{
 		float const dx = a.m_fX - b.m_fX, dz = a.m_fZ - b.m_fZ;
@@ -44,7 +50,22 @@ void oCK7EntityCpntMoveToAggroPositionEnemyBehavior::InternActivate()
 		oReportError("Tarn", "a move-to-aggro-position behaviour on an enemy without an aggro attacker: it stays in place");
 		return;
 	}
-	m_v3AggroGoal = m_pAggroAttacker->GetAggroPosition();
+	_TakeSlot(m_pAggroAttacker->GetAggroPosition());
+}
+
+void oCK7EntityCpntMoveToAggroPositionEnemyBehavior::_TakeSlot(oCVec3 const& slot)
+{
+	m_v3AggroSlot = m_v3AggroGoal = slot;
+	oCEntity const& entity = GrabEntity();
+	auto const* profile = static_cast<oCEntityCpntPathfindingProfile const*>(
+		entity.FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntPathfindingProfile>::MetaClass(), oCHashId(), false));
+	oCDetourNavMeshByTiles const* mesh = profile ? profile->GetNavMesh() : nullptr;
+	unsigned ref = 0;
+	oCVec3 nearest;
+	// No mesh, or none near: the slot as it is (the go-to steering walks
+	// straight where it finds no path).
+	if (mesh && mesh->FindPolyRefFromPosition(slot, c_v3SlotSearch, ref, &nearest) && ref != 0)
+		m_v3AggroGoal = nearest;
 }
 
 void oCK7EntityCpntMoveToAggroPositionEnemyBehavior::InternDeactivate()
@@ -62,8 +83,8 @@ void oCK7EntityCpntMoveToAggroPositionEnemyBehavior::PreUpdate(oSTime const& tim
 	}
 	float const d = BehaviorSettings().m_fLeaveDistance;
 	oCVec3 const& slot = m_pAggroAttacker->GetAggroPosition();
-	if (FlatSquareDistance(slot, m_v3AggroGoal) > d * d)
-		m_v3AggroGoal = slot;
+	if (FlatSquareDistance(slot, m_v3AggroSlot) > d * d)
+		_TakeSlot(slot);
 	oCVec3 const at = GrabEntity().GetPosition();
 	if (!m_bTargetReached || FlatSquareDistance(at, m_v3AggroGoal) > d * d)
 		SetPosToMove(m_v3AggroGoal);

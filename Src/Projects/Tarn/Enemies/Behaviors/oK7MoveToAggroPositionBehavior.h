@@ -2,7 +2,10 @@
 // Walks the enemy to the slot the combat arbiter gave its aggro attacker,
 // facing the target the controller knows of. The goal follows the slot only
 // once the slot has moved farther than the leave distance from it, so small
-// shifts of the ring do not restart the walk. Without an aggro attacker on
+// shifts of the ring do not restart the walk. A slot off the enemy's
+// navigation mesh (the ring cuts into a wall) gives the mesh's nearest point
+// as the goal, so that the walk ends where the enemy can stand. Without an
+// aggro attacker on
 // the controller the behaviour stays where it is (reported once per
 // activation).
 
@@ -32,6 +35,9 @@ protected:
 	void InternDeactivate() override;
 
 private:
+	void _TakeSlot(oCVec3 const& slot);
+
 	oCK7EntityCpntAggroAttacker* m_pAggroAttacker = nullptr; // not owned
 	oCVec3 m_v3AggroGoal = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3AggroSlot = oCVec3(0.f, 0.f, 0.f); // the slot the goal was taken from
 };

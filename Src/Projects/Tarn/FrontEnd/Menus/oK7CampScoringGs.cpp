@@ -13,8 +13,12 @@
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/oK7CampAreaGo.h"
 #include "Ui/Descriptions/o2dElementDesc.h"
+#include "Ui/oUIGauge.h"
 #include "Ui/oUILabel.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 
 oCResourceRef const c_rrK7CampScoringMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/CampScoringMenuUiDesc.level.ot"));
@@ -27,6 +31,19 @@ namespace
 	{
 		if (label)
 			label->SetTitle(text);
+	}
+
+	void oK7Bounce(oCUIWindow* window)
+	{
+		if (window)
+			window->PlayAnimation(oCTStrLiteral<char>("Bouncy"), false);
+	}
+
+	// A signed score grouped by three, its sign in front.
+	oCTString<char> oK7SignedSpacing(int64_t value)
+	{
+		std::string const digits(oK7AddSpacingToNumber(unsigned(value < 0 ? -value : value)).GetPtr());
+		return oCTString<char>((value < 0 ? "-" + digits : digits).c_str());
 	}
 
 	oCTString<char> oK7Plus(oCTStr<char> const& text)
@@ -42,18 +59,23 @@ oREGISTER_CLASS(oCK7CampScoringGs)
 
 void oCK7CampScoringGs::OnEnter(oSTime const& time)
 {
-	m_pRoot = CreateWindowDesc(c_rrK7CampScoringMenuUiDesc, oK7MenuLayer(*this));
+	oC2dWindowDescWindow* screen = CreateWindowDesc(c_rrK7CampScoringMenuUiDesc, oK7MenuLayer(*this));
+	m_pRoot = screen;
 	if (m_pRoot)
 		m_pRoot->FitToParent(true, 0);
 	oK7SetGameplayKeys(false);
 	SetCursorWish(oCTriBool(false));
 	oIWindowDescGs::OnEnter(time);
 	m_pGame = dynamic_cast<oCK7Game*>(GetGame());
+	if (screen)
+		screen->FindAndFocus(oCTStrLiteral<char>("BT_RESUME"));
 	m_pCampTitle = oK7FindWidget<oCUILabel>(m_pRoot, "CAMP_TITLE");
 	m_pScore = oK7FindWidget<oCUILabel>(m_pRoot, "SCORE");
 	m_pScoreLines = oK7FindWidget<oCUIWindow>(m_pRoot, "SCORE_LINES");
 	m_pPlayersName = oK7FindWidget<oCUIWindow>(m_pRoot, "PLAYERS_NAME");
+	m_pGauge = oK7FindWidget<oCUIGauge>(m_pRoot, "GAUGE");
 	m_pBestScore = oK7FindWidget<oCUILabel>(m_pRoot, "BEST_SCORE");
+	m_pGaugeFx = oK7FindWidget<oCUIWindow>(m_pRoot, "GAUGE_FX");
 	oC2dElementDesc* root = GetWindowDesc() ? GetWindowDesc()->GetRootDesc() : nullptr;
 	m_pLineTemplate = root ? root->FindChildRec(oCTStrLiteral<char>("SCORE_LINE_TEMPLATE")) : nullptr;
 	// The description's own window is the pattern, never a line.
@@ -68,13 +90,12 @@ void oCK7CampScoringGs::OnEnter(oSTime const& time)
 	_InitMedalPanel(m_aoMedals[2], "MEDAL_GOLD_FRAME");
 	_SetLeftPanel();
 	_SetRightPanel();
+	if (m_pRoot)
+	{
+		m_oBottomInputs.SetUp(*m_pRoot);
+		m_oBottomInputs.SetSelectBtnVisible(true);
+	}
 	_PlayHudFx(oCK7BasicHud::CampScoringFx, true);
-	// Every line at once, the total with them, then the medals it reaches.
-	while (m_uCategory < c_uLineCount)
-		_SetNextCategLine();
-	oK7SetLabel(m_pScore, oK7AddSpacingToNumber(m_uTotalScore));
-	for (oSK7MedalUi& medal : m_aoMedals)
-		_CheckMedalUnlock(medal);
 }
 
 void oCK7CampScoringGs::OnExit(oSTime const& time)
@@ -135,10 +156,16 @@ void oCK7CampScoringGs::_SetLeftPanel()
 void oCK7CampScoringGs::_SetRightPanel()
 {
 	m_uTotalScore = m_pCampArea ? m_pCampArea->ComputeTotalScore() : 0;
+	m_uGaugeScore = 0;
 	oK7SetLabel(m_pBestScore, oK7AddSpacingToNumber(m_pCampArea ? m_pCampArea->m_uHighScore : 0));
+	if (m_pGauge)
+		m_pGauge->SetValue(0.f);
+	_PlaceGaugeFx(0.f);
 	uint32_t values[6] = {};
 	if (m_pCampArea)
 		m_pCampArea->GetMedalScoreAndReward(values[0], values[1], values[2], values[3], values[4], values[5]);
+	// The gold score first: every medal's place depends on it.
+	m_aoMedals[2].m_uThreshold = values[4];
 	for (unsigned medal = 0; medal < 3; ++medal)
 		_PlaceMedal(m_aoMedals[medal], values[2 * medal], values[2 * medal + 1]);
 }
@@ -146,19 +173,53 @@ void oCK7CampScoringGs::_SetRightPanel()
 void oCK7CampScoringGs::_PlaceMedal(oSK7MedalUi& medal, uint32_t score, uint32_t reward)
 {
 	medal.m_uThreshold = score;
+	_PlaceOnGauge(medal);
 	oK7SetLabel(medal.m_pScoreTo, oK7AddSpacingToNumber(score));
 	oK7SetLabel(medal.m_pReward, oK7Plus(oK7AddSpacingToNumber(reward)));
 }
 
+void oCK7CampScoringGs::_PlaceOnGauge(oSK7MedalUi& medal)
+{
+	if (!medal.m_pFrame || !medal.m_pFrame->GetParent())
+		return;
+	int32_t const height = medal.m_pFrame->GetParent()->GetHeight();
+	int32_t const y = int32_t((1.f - _GaugeRatio(medal.m_uThreshold)) * float(height)) - medal.m_pFrame->GetHeight() / 2;
+	medal.m_pFrame->SetPosition(medal.m_pFrame->GetPosition().m_iX, y);
+}
+
+void oCK7CampScoringGs::_PlaceGaugeFx(float ratio)
+{
+	if (m_pGaugeFx && m_pGaugeFx->GetParent())
+		m_pGaugeFx->SetPosition(m_pGaugeFx->GetPosition().m_iX, int32_t((1.f - ratio) * float(m_pGaugeFx->GetParent()->GetHeight())));
+}
+
 void oCK7CampScoringGs::_CheckMedalUnlock(oSK7MedalUi& medal)
 {
-	// A camp without thresholds set wins nothing here.
-	if (medal.m_bUnlocked || !m_pCampArea || m_uTotalScore < medal.m_uThreshold)
+	if (medal.m_bUnlocked || m_uGaugeScore < medal.m_uThreshold)
 		return;
 	medal.m_bUnlocked = true;
+	oK7Bounce(medal.m_pFrame);
 	oK7GmShow(medal.m_pIconFrame, true, true);
 	oK7GmShow(medal.m_pDone, true, true);
 	oK7GmShow(medal.m_pNotDone, false, true);
+	_PlayHudFx(oCK7BasicHud::ScoringMedalUnlockFx, true);
+	m_fTimer = c_fMedalPause;
+}
+
+float oCK7CampScoringGs::ComputeGaugeRatio(uint32_t score, uint32_t goldScore)
+{
+	// A gold score of 0 would divide by zero: the gauge stays empty.
+	if (goldScore == 0)
+		return 0.f;
+	double const ratio = double(score) / (double(goldScore) * double(c_fGaugeTop));
+	return float(std::clamp(ratio, 0.0, 1.0));
+}
+
+float oCK7CampScoringGs::_GaugeRatio(uint32_t score) const
+{
+	if (!m_pCampArea)
+		return 0.f;
+	return ComputeGaugeRatio(score, m_aoMedals[2].m_uThreshold);
 }
 
 void oCK7CampScoringGs::_SetNextCategLine()
@@ -177,7 +238,9 @@ void oCK7CampScoringGs::_SetNextCategLine()
 		else
 			m_pCampArea->ComputeCategoryCountString(type, first);
 	}
-	m_iTargetScore += points;
+	// Held within 32 bits: a camp's scores may sum past them.
+	m_iTargetScore = int32_t(std::clamp<int64_t>(int64_t(m_iTargetScore) + points, INT32_MIN, INT32_MAX));
+	m_iLineSpeed = int32_t(std::clamp<double>(double(points) / double(c_fLineCount), INT32_MIN, INT32_MAX));
 	if (k == 1)
 	{
 		oK7GmShow(m_pPlayersName, !second.IsEmpty(), true);
@@ -186,12 +249,11 @@ void oCK7CampScoringGs::_SetNextCategLine()
 	oCTString<char> title = m_pGame ? oCTString<char>(m_pGame->GetCommonLocalText(oSK7CampScoringCategoryType::GetTextId(k)))
 									: oCTString<char>(oSK7CampScoringCategoryType::GetLabel(k));
 	// Points below zero read as such, never as a huge grouped number.
-	std::string const pointsText = points < 0 ? "-" + std::string(oK7AddSpacingToNumber(unsigned(-(long long)points)).GetPtr())
-											  : std::string(oK7AddSpacingToNumber(unsigned(points)).GetPtr());
 	unsigned const result = m_pCampArea ? m_pCampArea->GetCategoryResult(type, points) : 0;
-	_SetScoreLine(title, first, second, oCTString<char>(pointsText.c_str()), result);
-	_PlayHudFx(oCK7BasicHud::CampScoringFx, true);
+	_SetScoreLine(title, first, second, oK7SignedSpacing(points), result);
+	_PlayHudFx(oCK7BasicHud::ScoringCategShowFx, true);
 	++m_uCategory;
+	m_bAllLinesShown = m_uCategory >= c_uLineCount;
 }
 
 void oCK7CampScoringGs::_SetScoreLine(oCTStr<char> const& title, oCTStr<char> const& score, oCTStr<char> const& scoreP2, oCTStr<char> const& points,
@@ -238,6 +300,17 @@ void oCK7CampScoringGs::_BuildLineWindow(oSLine& line)
 
 void oCK7CampScoringGs::_FitLines()
 {
+	// The layout of a resized window puts the medals and the gauge's edge
+	// back where the screen drew them: placed again at the new height.
+	oCUIWindow* gaugeFrame = m_pGaugeFx ? m_pGaugeFx->GetParent() : m_aoMedals[0].m_pFrame ? m_aoMedals[0].m_pFrame->GetParent()
+																						   : nullptr;
+	if (gaugeFrame && gaugeFrame->GetSize() != m_i2GaugeSize)
+	{
+		m_i2GaugeSize = gaugeFrame->GetSize();
+		for (oSK7MedalUi& medal : m_aoMedals)
+			_PlaceOnGauge(medal);
+		_PlaceGaugeFx(_GaugeRatio(m_uGaugeScore));
+	}
 	if (!m_pScoreLines || m_pScoreLines->GetSize() == m_i2LinesSize)
 		return;
 	for (unsigned k = 0; k < m_uCategory && k < c_uLineCount; ++k)
@@ -250,22 +323,74 @@ void oCK7CampScoringGs::_FitLines()
 	m_i2LinesSize = m_pScoreLines->GetSize();
 }
 
-void oCK7CampScoringGs::PreUpdate(oSTime const&)
+void oCK7CampScoringGs::_UpdateLines(float step)
 {
-	_FitLines();
-	if (!HasFocus(false) || m_bExitRequested)
+	if (m_iShownScore != m_iTargetScore)
+	{
+		// Toward the target and never past it, by at least a point: a line
+		// of few points would otherwise count by 0 a frame and never end.
+		int64_t const gap = int64_t(m_iTargetScore) - m_iShownScore;
+		int64_t delta = int64_t(std::clamp(double(m_iLineSpeed) * double(step), -4e9, 4e9));
+		if (delta == 0 || (delta < 0) != (gap < 0))
+			delta = gap < 0 ? -1 : 1;
+		m_iShownScore = int32_t(std::abs(delta) >= std::abs(gap) ? m_iTargetScore : m_iShownScore + delta);
+		oK7SetLabel(m_pScore, oK7SignedSpacing(m_iShownScore));
+		oK7Bounce(m_pScore);
+	}
+	if (m_bAllLinesShown && m_iShownScore == m_iTargetScore)
+	{
+		_PlayHudFx(oCK7BasicHud::ScoringGaugeFx, true);
+		m_ePhase = GaugePhase;
 		return;
-	// The key that closed the last lines must not leave at once.
-	if (!m_bExitArmed)
+	}
+	if (m_fTimer != 0.f)
+		m_fTimer = std::max(0.f, m_fTimer - step);
+	if (m_fTimer == 0.f && !m_bAllLinesShown)
+	{
+		_SetNextCategLine();
+		m_fTimer = c_fLineDelay;
+	}
+}
+
+void oCK7CampScoringGs::_UpdateGauge(float step)
+{
+	if (m_fTimer > 0.f)
+	{
+		m_fTimer = std::max(0.f, m_fTimer - step);
+		return;
+	}
+	m_fGaugeExponent += step;
+	// In double and held to the total before the cast: e^t passes any
+	// 32-bit score.
+	double const grown = std::floor(double(c_fGaugeBase) * std::exp(double(m_fGaugeExponent)));
+	m_uGaugeScore = grown >= double(m_uTotalScore) || !std::isfinite(grown) ? m_uTotalScore : uint32_t(std::max(0.0, grown));
+	float const ratio = _GaugeRatio(m_uGaugeScore);
+	if (m_pGauge)
+		m_pGauge->SetValue(ratio);
+	_PlaceGaugeFx(ratio);
+	for (oSK7MedalUi& medal : m_aoMedals)
+		_CheckMedalUnlock(medal);
+	if (m_uGaugeScore == m_uTotalScore)
+	{
+		_PlayHudFx(oCK7BasicHud::ScoringGaugeFx, false);
+		_PlayHudFx(oCK7BasicHud::ScoringGaugeEndFx, true);
+		m_oBottomInputs.SetSelectBtnVisible(true);
+		m_ePhase = WaitPhase;
+	}
+}
+
+void oCK7CampScoringGs::_UpdateWaiting()
+{
+	// The key that ended the gauge must not leave at once.
+	if (!m_bExitArmed || m_bExitRequested)
 	{
 		m_bExitArmed = true;
 		return;
 	}
-	oCK7Game* k7 = m_pGame;
-	if (!k7)
+	if (!m_pGame)
 		return;
-	oCInputKeyAction& validate = k7->GrabMenuKey(oCK7Game::ValidateKey);
-	oCInputKeyAction& cancel = k7->GrabMenuKey(oCK7Game::CancelKey);
+	oCInputKeyAction& validate = m_pGame->GrabMenuKey(oCK7Game::ValidateKey);
+	oCInputKeyAction& cancel = m_pGame->GrabMenuKey(oCK7Game::CancelKey);
 	bool const go = validate._GetAndEat(validate.GetJustStroke()) || validate.GetPressed() || cancel._GetAndEat(cancel.GetJustStroke());
 	if (!go)
 		return;
@@ -274,4 +399,32 @@ void oCK7CampScoringGs::PreUpdate(oSTime const&)
 		m_pScene->ExitCamp(true);
 	oK7SetGameplayKeys(true);
 	_PlayHudFx(oCK7BasicHud::CampScoringFx, false);
+}
+
+void oCK7CampScoringGs::PreUpdate(oSTime const& time)
+{
+	_FitLines();
+	if (!HasFocus(false))
+		return;
+	// A clock that went back or is not a number moves nothing.
+	float const dt = std::isfinite(time.m_fDelta) ? std::max(0.f, time.m_fDelta) : 0.f;
+	float const step = dt * m_fSpeedFactor;
+	switch (m_ePhase)
+	{
+	case StartPhase:
+		m_fTimer = 0.f;
+		m_ePhase = LinesPhase;
+		break;
+	case LinesPhase:
+		_UpdateLines(step);
+		break;
+	case GaugePhase:
+		_UpdateGauge(step);
+		break;
+	case WaitPhase:
+		_UpdateWaiting();
+		break;
+	}
+	bool const held = m_pGame && m_pGame->GrabMenuKey(oCK7Game::ValidateKey).GetPressed();
+	m_fSpeedFactor = held ? 2.f : 1.f;
 }

@@ -267,6 +267,9 @@ public:
 	float m_fGeyserShadowHeightOffset = 2.0f;
 	oCEntityCpntPicker m_oLinkToAILightAttackAutoSnapState;
 	float m_fAIAttackDelaySpread = 0.15f;
+	// The controller does not read it: the hit points a blow of this hero
+	// takes off an enemy while the computer drives him (the enemies' hit
+	// entry reads it).
 	float m_fSpare217 = 5.0f;
 	float m_fPipkinOrderCount = 3.0f;
 	oCEntityCpntValuePicker m_oAutoSnapDistanceWeight;

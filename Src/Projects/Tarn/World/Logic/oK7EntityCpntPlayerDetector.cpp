@@ -54,11 +54,9 @@ void oCK7EntityCpntPlayerDetector::Unlink()
 	oIEntityCpnt::Unlink();
 }
 
-oCOBox3 oCK7EntityCpntPlayerDetector::ComputeWorldBox() const
+oCOBox3 oK7ComputeEntityWorldBox(oCEntity const& entity, oCBox3 const& box)
 {
-	oCEntity const& entity = GrabEntity();
 	oCVec3 const scale = entity.GetScale();
-	oCBox3 const& box = Settings().m_oBox;
 	oCOBox3 out;
 	out.m_m4Transform = oCMatrix4();
 	out.m_m4Transform.SetOrientation(entity.GetOrientation());
@@ -67,6 +65,8 @@ oCOBox3 oCK7EntityCpntPlayerDetector::ComputeWorldBox() const
 	out.m_b3Box.m_v3Max = oCVec3(box.m_v3Max.m_fX * scale.m_fX, box.m_v3Max.m_fY * scale.m_fY, box.m_v3Max.m_fZ * scale.m_fZ);
 	return out;
 }
+
+oCOBox3 oCK7EntityCpntPlayerDetector::ComputeWorldBox() const { return oK7ComputeEntityWorldBox(GrabEntity(), Settings().m_oBox); }
 
 void oCK7EntityCpntPlayerDetector::InternActivate() { ConnectToStepUpdate(1000); }
 

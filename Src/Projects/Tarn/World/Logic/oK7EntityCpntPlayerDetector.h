@@ -11,6 +11,12 @@
 #include "GameEntity/oEntityCpntPicker.h"
 #include "Math/Geometry/oBox.h"
 
+class oCEntity;
+
+// A local box placed in the world by the entity: its orientation and
+// position, the corners scaled by its scale (the detectors' boxes).
+oCOBox3 oK7ComputeEntityWorldBox(oCEntity const& entity, oCBox3 const& local);
+
 // Stored (1.2) after the settings base: the enter picker, the box, since
 // 1.2 the inside picker.
 class oCK7EntityCpntPlayerDetectorSettings : public oIEntityCpntSettings
