@@ -269,7 +269,7 @@ TEST_F(K7EnemiesLevel, AGruntWalksAroundTheArenaCornerOnTheNavigationMesh)
 }
 
 // A wave's Grunt (or Captain) does not roam: it stands where it came until
-// it notices the hero, from anywhere on the arena's ground, and then walks
+// it notices the hero (Brannic), from anywhere on the arena's ground, and then walks
 // to him; a free Grunt as far away stays in Base by its point.
 TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWandersByItsPoint)
 {
@@ -277,7 +277,7 @@ TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWander
 	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
 	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
 	ASSERT_NE(enemies, nullptr);
-	auto* body = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("HeroBody")));
+	auto* body = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("Brannic")));
 	ASSERT_NE(body, nullptr);
 	m_oScene.GameStart();
 	Frame();

@@ -40,7 +40,9 @@ public:
 		return n;
 	}
 	oCTVector<oSK7Call> const& GetCalls() const { return m_aCalls; }
-	void Clear() { m_aCalls.Clear(); }
+	// Keeps the block: a record cleared every frame refills at once, and a
+	// frame of play allocates nothing.
+	void Clear() { m_aCalls.Truncate(0); }
 
 private:
 	static inline unsigned s_uSeq = 0;
