@@ -26,7 +26,8 @@ Each hero is an oCEntitySettingsGo "<Hero>Settings" whose components are:
   hittable);
 - "Body", the game's character physics sweeping the capsule;
 - "Volume", a capsule standing on its feet;
-- "Node", its positioning node in root "Body" flagged "Hero";
+- "Node", its positioning node in root "Body" flagged "Hero" (and, for a
+  hero, his own name);
 - "Focus", a detector of the enemies around (the attack target, the auto
   snaps, the dash target);
 - "Target", "Reach", "Blow" and "Strike": the aggro target and the blow
@@ -391,7 +392,9 @@ def components(w, hero, event, traverser):
                  ["f|(null)=" + w.f(most)] + w.union_value("(null)", "", 0, w.f(most), 0, 0)))
     rows.append(("Body", "physic", True, False, w.physic(HERO_GROUP, HERO_MASK, SWEEP, "Volume")))
     rows.append(("Volume", "volume", True, False, w.capsule(radius, height)))
-    rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG)))
+    # Flagged by name too, for what looks for one hero (the pursuer finds Brannic).
+    name_flag = road_pursuer.BRANNIC_FLAG if hero == "Brannic" else road_pursuer.GORVALD_FLAG
+    rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG, name_flag)))
     rows.append(("Focus", "detector", True, False, w.detector_of(road_pursuer.ENEMY_FLAG, traverser("around", FOCUS))))
     # The blow, its reach and its strike, and the aggro target the enemies
     # take turns on: the arena's hero body's.

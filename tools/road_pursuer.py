@@ -3,7 +3,8 @@
 "PursuerSettings" (an oCEntitySettingsGo) holds the pursuer's template:
 the walker's look with its idle and walk loops under a player (the walk's
 rate from the character move), a positioning node in root "Body" flagged
-"Enemy", a 40 m detector of nodes flagged "Hero", a path-finding profile of
+"Enemy", a 40 m detector of nodes flagged "Hero" and "Brannic" (the
+player's hero, not his partner or the dog), a path-finding profile of
 radius 0.4, an attack position (range 1.5) on the detector's target, go-to
 steering to it (2.5 m/s, slowing within 1 m), the character move (1 to
 2.5 m/s) that walks it, facing its target once it stands, and a basic
@@ -18,7 +19,7 @@ its block; add one by adding a row to PURSUER.
 
 BODY_ROOT = 0x10394F5D
 BODY_FLAGS = 16
-HERO_FLAG, ENEMY_FLAG = 0, 3
+HERO_FLAG, BRANNIC_FLAG, GORVALD_FLAG, ENEMY_FLAG = 0, 1, 2, 3
 # Signals the pickers follow: go-to steering's steering, the character
 # move's play rate, the attack position computer's attack position and
 # flat direction to its target.
@@ -106,9 +107,9 @@ class Writer:
             self.picker("m_oActivationTarget") + self.picker("m_oDeactivationTarget") + self.picker("m_oFollower") + \
             ["f|(null)=0", "f|(null)=0", "f|(null)=0", "f|(null)=1"]
 
-    def gpn(self, flag):
+    def gpn(self, *flags):
         return self.value("(null)", 0.4) + ["i|(null)=%d" % BODY_ROOT] + self.locator() + ["u|Vector.Length=%d" % BODY_FLAGS] + \
-            sum((self.value("Vector[%d]" % k, k == flag) for k in range(BODY_FLAGS)), [])
+            sum((self.value("Vector[%d]" % k, k in flags) for k in range(BODY_FLAGS)), [])
 
     def animatic(self, animation, rate):
         return self.picker("(null)", "Look") + self.picker("(null)", "Player") + self.picker("(null)") + \
@@ -117,11 +118,12 @@ class Writer:
              "s|(null)=Animations", "s|(null)=%s.animsrc" % animation] + self.value("(null)", False) + \
             ["s|(null)=", "s|(null)="] + self.value("(null)", 1.0, *rate) + ["b|(null)=0"] + self.value("(null)")
 
-    def detector(self):
+    def detector(self, also=None):
+        """Nodes flagged "Hero" (and `also`, when given)."""
         flags = lambda wanted: ["u|Vector.Length=%d" % BODY_FLAGS] + \
             ["u|Vector[%d]=%d" % (k, 1 if k == wanted else 2) for k in range(BODY_FLAGS)]
         return ["(null)=C%d" % self.c["common"], "{", "(null)=C%d" % self.c["filter"], "{", "i|m_iGpnId=%d" % BODY_ROOT] + \
-            flags(HERO_FLAG) + flags(None) + ["}"] + self.value("(null)", (0.0, 0.0, 0.0)) + self.locator() + \
+            flags(HERO_FLAG) + flags(also) + ["}"] + self.value("(null)", (0.0, 0.0, 0.0)) + self.locator() + \
             ["b|(null)=0", "f|(null)=1.5", "f|(null)=-0.5", "b|(null)=0", "b|(null)=1"] + self.value("(null)", False) + \
             self.value("(null)", False) + ["}"]
 
@@ -143,7 +145,7 @@ def pursuer_rows(w):
         ("Idle", "animatic", False, True, w.animatic("WalkerIdle", ())),
         ("Walk", "animatic", False, True, w.animatic("WalkerWalk", ("Move", MOVE_PLAY_RATE))),
         ("Body", "gpn", True, False, w.gpn(ENEMY_FLAG)),
-        ("Detect", "detector", True, False, w.detector() + ["u|Vector.Length=1", "Vector[0]=&%(around)d"]),
+        ("Detect", "detector", True, False, w.detector(BRANNIC_FLAG) + ["u|Vector.Length=1", "Vector[0]=&%(around)d"]),
         ("Profile", "profile", True, False, w.value("m_oRadius", 0.4) + [
             "f|m_fPolySearchSize=25"] + w.area_flags("m_oIncludeFlags", ENEMY_AREAS) +
          w.area_flags("m_oExcludeFlags", FORBIDDEN_AREAS) +
