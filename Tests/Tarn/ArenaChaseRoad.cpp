@@ -1,8 +1,8 @@
 // The arena chase, played as TarnGame plays it: the game harness
 // (GameHarness.h) runs the game headless on a copy of the cooked
 // TarnResources/ at 640 x 360, frames of 1/20 s. "New game" brings the
-// first play level; the sample hero walks through the gate and up the road
-// into the arena. There the wave's Grunts notice him as they come (a
+// first play level; Brannic runs on the arrow keys through the gate and up
+// the road into the arena. There the wave's Grunts notice him as they come (a
 // wave's Grunt sees the whole arena); he walks north, then south-east past the southern end of the arena's corner (two walls east of
 // the spawner) and north into its crook. The Grunts chase him around the
 // walls' end on the arena's navigation mesh to their slots on the 2 m
@@ -29,11 +29,10 @@
 #include <vector>
 
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
-#include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -167,46 +166,35 @@ public:
 		// The engine seeds the C library's draws with the clock.
 		if (m_uFrame == 1)
 			srand(c_uChaseSeed);
-		if (m_uFrame == 2)
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 		{
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			play->m_rLevel = c_rrK7FirstPlayLevel;
-			AskPushChildState(*play);
 			s_oChase.m_bPlay = true;
 			return;
 		}
-		auto* hero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
-		auto const* terrain = static_cast<oCBasicHeightMapGo const*>(
-			scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Terrain"), oCBasicHeightMapGo::c_uClassId));
-		if (hero && terrain)
+		oCEntity* hero = oCRoadWalk::Hero(scene);
+		if (!scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("GruntSpawner"), oCEntitySpawnerGo::c_uClassId))
 		{
 			// On the road: into the gate, then up the road beyond it.
-			oCVec3 const at = hero->GetPos();
-			if (m_uStep == 0)
-				hero->AiMove(oCVec3(0.f, 0.f, c_fChaseGateZ), oCQuaternion::Identity), m_uStep = 1;
-			else if (m_uStep == 1 && std::hypot(at.m_fX, at.m_fZ - c_fChaseGateZ) < 1.f)
-			{
-				hero->AiMove(oCVec3(0.f, terrain->GetHeightAt(oCVec2(0.f, c_fChaseBeyondZ)), c_fChaseBeyondZ), oCQuaternion::Identity);
-				m_uStep = 2;
-			}
+			m_oWalk.Frame(scene);
 			return;
 		}
-		// In the arena (no terrain there): the hero's body, the arbiter.
-		auto* bodyGo =
-			static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("HeroBody"), oCEntitySpawnerGo::c_uClassId));
+		// In the arena: Brannic's body, the arbiter.
+		if (m_uLeg == 0)
+			m_oWalk.Stop();
+		else
+			m_oWalk.Frame(scene);
 		oCK7AggroSceneContext* arbiter = scene.GetAggroContext();
-		if (!hero || !bodyGo || !bodyGo->GetEntity() || !arbiter)
+		if (!hero || !arbiter)
 			return;
 		s_oChase.m_bArena = true;
 		if (!s_oChase.m_pTarget)
-			s_oChase.m_pTarget = oChaseFind<oCK7EntityCpntAggroTarget>(*bodyGo->GetEntity(), "Target");
+			s_oChase.m_pTarget = oChaseFind<oCK7EntityCpntAggroTarget>(*hero, "Target");
 		_Collect(*arbiter);
 		if (s_oChase.m_aGrunts.empty())
 			return;
 		if (!s_oChase.m_uGruntFrame)
 			s_oChase.m_uGruntFrame = m_uFrame;
-		_Walk(*hero);
+		_Walk();
 		_Look();
 	}
 
@@ -232,16 +220,16 @@ private:
 		}
 	}
 
-	void _Walk(oCBasicHeroGo& hero)
+	void _Walk()
 	{
 		unsigned const legs = unsigned(std::size(c_av3ChaseWalk));
 		if (m_uLeg == 0 && m_uFrame >= s_oChase.m_uGruntFrame + c_uChaseWalkDelay)
 		{
-			hero.AiMove(c_av3ChaseWalk[0], oCQuaternion::Identity);
+			m_oWalk.Restart({c_av3ChaseWalk[0]});
 			m_uLeg = 1;
 			return;
 		}
-		if (m_uLeg == 0 || m_uLeg > legs || hero.Sc_AiIsMoving())
+		if (m_uLeg == 0 || m_uLeg > legs || !m_oWalk.IsDone())
 			return;
 		if (!m_uStopFrame)
 			m_uStopFrame = m_uFrame;
@@ -251,7 +239,7 @@ private:
 		if (m_uLeg == legs)
 			s_oChase.m_uCrookFrame = m_uFrame;
 		else
-			hero.AiMove(c_av3ChaseWalk[m_uLeg], oCQuaternion::Identity);
+			m_oWalk.Restart({c_av3ChaseWalk[m_uLeg]});
 		++m_uLeg;
 	}
 
@@ -342,8 +330,9 @@ private:
 	}
 
 	unsigned m_uFrame = 0;
-	unsigned m_uStep = 0;
 	unsigned m_uLeg = 0, m_uStopFrame = 0;
+	// Into the gate, then up the road beyond it; then each leg in the arena.
+	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fChaseGateZ), oCVec3(0.f, 0.f, c_fChaseBeyondZ)}};
 };
 oREGISTER_CLASS(oCArenaChaseTestRootGs)
 void oCArenaChaseTestRootGs::StaticConstructor(oCMetaClass&) {}

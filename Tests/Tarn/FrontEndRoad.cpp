@@ -5,7 +5,8 @@
 //    costume 1, one player: the first play level with its HUD (frame:
 //    Data/RoadHud.png). The second chapter opened to travel (no level of
 //    the game unlocks it yet), M, Page Down to the world map, Down and
-//    Return on the quarry, Yes: the quarry comes in. The hero walks to the
+//    Return on the quarry, Yes: the quarry comes in. Brannic runs on the
+//    arrow keys to the
 //    camp sign, the interaction key enters the camp, its Grunts fall; the
 //    scoring screen counts the lines, fills the gauge, bronze then silver
 //    light up (frame at the silver unlock: Data/RoadCampScoring.png);
@@ -43,7 +44,7 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "RoadPlayer.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -332,18 +333,21 @@ namespace
 
 		void _ActInQuarry(oCK7GameScene& scene, oCK7CampAreaGo& camp, unsigned frame)
 		{
-			auto* hero = oFrontFind<oCBasicHeroGo>(scene, "Hero");
-			if (!hero)
+			if (!oCRoadWalk::Hero(scene))
 				return;
+			if (m_eLeg == ELeg::ToSign)
+				m_oWalk.Frame(scene);
+			else
+				m_oWalk.Stop();
 			if (m_eLeg == ELeg::Quarry)
 			{
 				_Trace("quarry");
-				hero->AiMove(c_v3FrontAtSign, oCQuaternion::Identity);
+				m_oWalk.Restart({c_v3FrontAtSign});
 				m_eLeg = ELeg::ToSign;
 			}
 			else if (m_eLeg == ELeg::ToSign && scene.GrabHud().m_oCalls.Count("ShowCampPanel") > 0)
 			{
-				hero->Sc_AiStop();
+				m_oWalk.Stop();
 				_Press(frame + 1, SDL_SCANCODE_E, SDLK_e);
 				m_eLeg = ELeg::Entering;
 			}
@@ -484,6 +488,7 @@ namespace
 		bool m_bContinued;
 		oCGameHarness& m_rHarness;
 		oCGameHarnessKeys m_oKeys;
+		oCRoadWalk m_oWalk;
 		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uFrontFrameLimit};
 		ELeg m_eLeg = ELeg::FirstLevel;
