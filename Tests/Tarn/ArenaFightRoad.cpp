@@ -63,6 +63,8 @@ namespace
 	// His blow's reach (m), under the swipe's 2.2 m; the frames he waits
 	// for the nearest Grunt's attack before he strikes it all the same.
 	constexpr float c_fFightReach = 2.15f;
+	// How near he steps up to a Grunt out of his reach (m).
+	constexpr float c_fFightStepUp = 1.5f;
 	constexpr unsigned c_uFightPatience = 200;
 	// Frames after the last Grunt came before the hero walks in; once each on
 	// his stand has had its attack, frames to the first blow there (the frame
@@ -252,11 +254,22 @@ public:
 		}
 		else if (m_uStep == 4)
 		{
-			int const nearest = _Nearest(hero->GetPos());
+			int const nearest = _Nearest(hero->GetPos(), c_fFightReach);
 			if (nearest < 0)
 			{
 				if (_Standing() == 0)
 					m_uStep = 5;
+				else if (int const far = _Nearest(hero->GetPos(), 1e9f); far >= 0)
+				{
+					// A Grunt that strikes from beyond his reach (its attack
+					// range is longer): he steps up to it.
+					oCVec3 const at = s_oFight.m_aGrunts[far].m_pEntity->GetPosition();
+					oCVec3 const from = hero->GetPos();
+					float const dx = at.m_fX - from.m_fX, dz = at.m_fZ - from.m_fZ;
+					float const d = std::hypot(dx, dz);
+					float const keep = c_fFightStepUp / d;
+					hero->AiMove(oCVec3(at.m_fX - dx * keep, from.m_fY, at.m_fZ - dz * keep), oCQuaternion::Identity), m_uStep = 3;
+				}
 				m_uWaitFrame = 0;
 			}
 			else if (!m_uLastBlow || m_uFrame >= m_uLastBlow + c_uFightBlowPeriod)
@@ -292,10 +305,10 @@ private:
 			n += g.m_uDeadFrame == 0;
 		return n;
 	}
-	static int _Nearest(oCVec3 const& hero)
+	static int _Nearest(oCVec3 const& hero, float reach)
 	{
 		int nearest = -1;
-		float best = c_fFightReach;
+		float best = reach;
 		for (size_t i = 0; i < s_oFight.m_aGrunts.size(); ++i)
 		{
 			oSFightGrunt const& g = s_oFight.m_aGrunts[i];

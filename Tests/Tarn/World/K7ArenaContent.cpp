@@ -269,7 +269,7 @@ TEST_F(K7ArenaContent, TheArenasLogicKnowsItsLevelAndItsEntrance)
 // The arena's three waves on one entity, chained by their ends: each end
 // state counts the quest's waves and starts the next wave, the last one
 // opens the arena. Typed from the encounter: 7 Grunts; 4 Grunts and a
-// Brute; 2 Brutes and the Captain's place (a Brute holds it).
+// Brute; 2 Brutes and the Captain.
 TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 {
 	oCEntitySpawnerGo* spawner = SpawnerNamed("GruntSpawner");
@@ -284,9 +284,9 @@ TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 		std::vector<std::pair<std::string, unsigned>> m_aTypes; // model and count
 		char const* m_szEnd;
 	} const waves[] = {
-		{"Wave", true, {{"enemies:GruntSettings", 7u}}, "Wave1End"},
-		{"Wave2", false, {{"enemies:GruntSettings", 4u}, {"enemies:BruteSettings", 1u}}, "Wave2End"},
-		{"Wave3", false, {{"enemies:BruteSettings", 2u}, {"enemies:BruteSettings", 1u}}, "Wave3End"},
+		{"Wave", true, {{"enemies:WaveGruntSettings", 7u}}, "Wave1End"},
+		{"Wave2", false, {{"enemies:WaveGruntSettings", 4u}, {"enemies:BruteSettings", 1u}}, "Wave2End"},
+		{"Wave3", false, {{"enemies:BruteSettings", 2u}, {"enemies:WaveCaptainSettings", 1u}}, "Wave3End"},
 	};
 	for (oSWaveRow const& row : waves)
 	{
