@@ -60,9 +60,9 @@ namespace
 	// Where the hero stands to fight them: by the wave's points, out of the
 	// Brute's and the patrol's sight (6 m).
 	oCVec3 const c_v3FightStand(-1.5f, 0.f, 4.6f);
-	// His blow's reach (m), under the swipe's 2.2 m; the frames he waits
+	// His blow's reach (m), under the swipe's 2.7 m; the frames he waits
 	// for the nearest Grunt's attack before he strikes it all the same.
-	constexpr float c_fFightReach = 2.15f;
+	constexpr float c_fFightReach = 2.65f;
 	// How near he steps up to a Grunt out of his reach (m).
 	constexpr float c_fFightStepUp = 1.5f;
 	constexpr unsigned c_uFightPatience = 200;
@@ -440,21 +440,24 @@ namespace
 		EXPECT_EQ(s_oFight.m_uOthers, 4u) << "the patrol's three Grunts and the Brute";
 		EXPECT_EQ(s_oFight.m_sOthersStirred, "") << "out of his reach, they kept out of the fight";
 		SCOPED_TRACE(s_oFight.m_sTrace);
+		unsigned attacked = 0;
 		for (size_t i = 0; i < c_uFightGrunts; ++i)
 		{
 			oSFightGrunt const& g = s_oFight.m_aGrunts[i];
 			SCOPED_TRACE("Grunt " + std::to_string(i));
 			ASSERT_TRUE(g.m_pBrain && g.m_pAggro) << "the template's controller and aggro attacker";
 			std::string const name = "G" + std::to_string(i) + " ";
-			for (char const* state : {"Alert", "Aggro", "Attack", "Hitted", "Stun", "Dead"})
+			for (char const* state : {"Alert", "Aggro", "Hitted", "Stun", "Dead"})
 				EXPECT_NE(s_oFight.m_sTrace.find(name + state + "\n"), std::string::npos) << "it went " << state;
-			// More than three around him hold more than one turn: not every
-			// turn heads the queue.
-			EXPECT_NE(s_oFight.m_sTrace.find(name + "MoveToAttack\n"), std::string::npos) << "it had a turn";
+			// His reach covers their attack range, so a Grunt may fall before
+			// its turn comes: the turns are counted over them all below.
+			bool const turned = s_oFight.m_sTrace.find(name + "MoveToAttack\n") != std::string::npos;
+			attacked += turned && s_oFight.m_sTrace.find(name + "Attack\n") != std::string::npos;
 			EXPECT_GT(g.m_uDeadFrame, 0u) << "his blows killed it";
 			EXPECT_TRUE(g.m_bDieOn) << "its Die state on";
 			EXPECT_TRUE(g.m_bSettled) << "its body settled on the floor: physics off";
 		}
+		EXPECT_GE(attacked, (c_uFightGrunts + 2) / 3) << "the arbiter handed their turns out: a Grunt of each started group of three";
 		EXPECT_EQ(s_oFight.m_uBlows, 3 * c_uFightGrunts) << "three blows each";
 		EXPECT_LE(s_oFight.m_uMostAttacking, (c_uFightGrunts + 2) / 3) << "one Grunt attacks per started group of three around him";
 		EXPECT_GE(s_oFight.m_uCombatStart, s_oFight.m_uFirstGruntFrame) << "combat mode started with them";
