@@ -6,7 +6,7 @@
     Target  its aggro target, on at start, at its defaults: three weak and
             two strong melee slots, two ranged, one attacker of three
             holding a turn, a 2 m circle, no player input needed
-    Reach   a detector of the nearest node flagged "Enemy" within 2.2 m
+    Reach   a detector of the nearest node flagged "Enemy" within 2.7 m
     Blow    the blow's game damage: 10 hit points, 1.5 s of stun, for
             enemies
     Strike  a swipe attack of Blow on what Reach finds, one pass per
@@ -18,7 +18,8 @@ then in Stun while its stun lasts.
 
 import road_pursuer
 
-REACH = 2.2
+# Past the Grunts' attack range (2.5 m), so that what strikes him is in reach.
+REACH = 2.7
 BLOW_AMOUNT, BLOW_STUN = 10.0, 1.5
 # The damage filter: of the eight hittable kinds, the blow is for "Enemy"
 # (the second), whatever the others.

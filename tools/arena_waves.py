@@ -10,8 +10,8 @@ end components on one entity.
       Wave2         4 Grunts from the west and east points (WestPoint,
                     EastPoint) and a Brute from the south one (SouthPoint)
       Wave3         2 Brutes from the north-west and north-east points
-                    (FarWestPoint, FarEastPoint) and the Captain's place,
-                    held by a Brute, from the far north one (FarNorthPoint)
+                    (FarWestPoint, FarEastPoint) and the Captain from the far
+                    north one (FarNorthPoint)
     Each wave's end (all spawned, none alive) activates its one-shot end
     state (Wave1End, Wave2End, Wave3End): the quest's counter (WaveDone)
     and the next wave; the last one's, ArenaOpen.
@@ -31,8 +31,8 @@ POINT_ROTATION = (0.0, 1.0, 0.0, 0.0)
 WAVE_COUNT = 7
 WAVE_DELAY = 2.0
 BRUTE_TEMPLATE = "enemies:BruteSettings"
-# The Captain's template comes with the enemies that lead; a Brute holds its place.
-CAPTAIN_TEMPLATE = BRUTE_TEMPLATE
+# The Captain in its wave's role: it walks to the hero, then leads.
+CAPTAIN_TEMPLATE = "enemies:WaveCaptainSettings"
 # The later waves' points, facing the ring's centre.
 LATER_POINTS = [("WestPoint", (-9.0, 0.0, 1.0), (0.0, 0.70710677, 0.0, 0.70710677)),
                 ("EastPoint", (9.0, 0.0, 1.0), (0.0, -0.70710677, 0.0, 0.70710677)),

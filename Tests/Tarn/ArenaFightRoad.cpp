@@ -59,9 +59,11 @@ namespace
 	// Where the hero stands to fight them: by the wave's points, out of the
 	// Brute's and the patrol's sight (6 m).
 	oCVec3 const c_v3FightStand(-1.5f, 0.f, 4.6f);
-	// His blow's reach (m), under the swipe's 2.2 m; the frames he waits
+	// His blow's reach (m), under the swipe's 2.7 m; the frames he waits
 	// for the nearest Grunt's attack before he strikes it all the same.
-	constexpr float c_fFightReach = 2.15f;
+	constexpr float c_fFightReach = 2.65f;
+	// How near he steps up to a Grunt out of his reach (m).
+	constexpr float c_fFightStepUp = 1.5f;
 	constexpr unsigned c_uFightPatience = 200;
 	// Frames after the last Grunt came before the hero walks in; once each on
 	// his stand has had its attack, frames to the first blow there (the frame
@@ -239,11 +241,22 @@ public:
 		}
 		else if (m_uStep == 4)
 		{
-			int const nearest = _Nearest(hero->GetPosition());
+			int const nearest = _Nearest(hero->GetPosition(), c_fFightReach);
 			if (nearest < 0)
 			{
 				if (_Standing() == 0)
 					m_uStep = 5;
+				else if (int const far = _Nearest(hero->GetPosition(), 1e9f); far >= 0)
+				{
+					// A Grunt that strikes from beyond his reach (its attack
+					// range is longer): he steps up to it.
+					oCVec3 const at = s_oFight.m_aGrunts[far].m_pEntity->GetPosition();
+					oCVec3 const from = hero->GetPosition();
+					float const dx = at.m_fX - from.m_fX, dz = at.m_fZ - from.m_fZ;
+					float const d = std::hypot(dx, dz);
+					float const keep = c_fFightStepUp / d;
+					m_oWalk.Restart({oCVec3(at.m_fX - dx * keep, from.m_fY, at.m_fZ - dz * keep)}), m_uStep = 3;
+				}
 				m_uWaitFrame = 0;
 			}
 			else if (!m_uLastBlow || m_uFrame >= m_uLastBlow + c_uFightBlowPeriod)
@@ -279,10 +292,10 @@ private:
 			n += g.m_uDeadFrame == 0;
 		return n;
 	}
-	static int _Nearest(oCVec3 const& hero)
+	static int _Nearest(oCVec3 const& hero, float reach)
 	{
 		int nearest = -1;
-		float best = c_fFightReach;
+		float best = reach;
 		for (size_t i = 0; i < s_oFight.m_aGrunts.size(); ++i)
 		{
 			oSFightGrunt const& g = s_oFight.m_aGrunts[i];
@@ -416,21 +429,24 @@ namespace
 		EXPECT_EQ(s_oFight.m_uOthers, 4u) << "the patrol's three Grunts and the Brute";
 		EXPECT_EQ(s_oFight.m_sOthersStirred, "") << "out of his reach, they kept out of the fight";
 		SCOPED_TRACE(s_oFight.m_sTrace);
+		unsigned attacked = 0;
 		for (size_t i = 0; i < c_uFightGrunts; ++i)
 		{
 			oSFightGrunt const& g = s_oFight.m_aGrunts[i];
 			SCOPED_TRACE("Grunt " + std::to_string(i));
 			ASSERT_TRUE(g.m_pBrain && g.m_pAggro) << "the template's controller and aggro attacker";
 			std::string const name = "G" + std::to_string(i) + " ";
-			for (char const* state : {"Alert", "Aggro", "Attack", "Hitted", "Stun", "Dead"})
+			for (char const* state : {"Alert", "Aggro", "Hitted", "Stun", "Dead"})
 				EXPECT_NE(s_oFight.m_sTrace.find(name + state + "\n"), std::string::npos) << "it went " << state;
-			// More than three around him hold more than one turn: not every
-			// turn heads the queue.
-			EXPECT_NE(s_oFight.m_sTrace.find(name + "MoveToAttack\n"), std::string::npos) << "it had a turn";
+			// His reach covers their attack range, so a Grunt may fall before
+			// its turn comes: the turns are counted over them all below.
+			bool const turned = s_oFight.m_sTrace.find(name + "MoveToAttack\n") != std::string::npos;
+			attacked += turned && s_oFight.m_sTrace.find(name + "Attack\n") != std::string::npos;
 			EXPECT_GT(g.m_uDeadFrame, 0u) << "his blows killed it";
 			EXPECT_TRUE(g.m_bDieOn) << "its Die state on";
 			EXPECT_TRUE(g.m_bSettled) << "its body settled on the floor: physics off";
 		}
+		EXPECT_GE(attacked, (c_uFightGrunts + 2) / 3) << "the arbiter handed their turns out: a Grunt of each started group of three";
 		EXPECT_EQ(s_oFight.m_uBlows, 3 * c_uFightGrunts) << "three blows each";
 		EXPECT_LE(s_oFight.m_uMostAttacking, (c_uFightGrunts + 2) / 3) << "one Grunt attacks per started group of three around him";
 		EXPECT_GE(s_oFight.m_uCombatStart, s_oFight.m_uFirstGruntFrame) << "combat mode started with them";

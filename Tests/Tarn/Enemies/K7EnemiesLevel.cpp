@@ -324,7 +324,7 @@ TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWander
 		else
 		{
 			EXPECT_TRUE(brain->IsStateBase()) << "state " << int(brain->GetState());
-			EXPECT_LE(farthest, 3.2f) << "within its 4 m square around the point (a corner 2.8 m off) and its half width";
+			EXPECT_LE(farthest, 3.5f) << "within its 4 m square around the point (a corner 2.8 m off), its half width and its arrival radius";
 		}
 		entity->Despawn(false);
 		Frame();

@@ -321,7 +321,7 @@ TEST_F(K7ArenaContent, ALevelChangeHandsTheRolesToTheNewLevelsHeroesAtItsCheckpo
 // The arena's three waves on one entity, chained by their ends: each end
 // state counts the quest's waves and starts the next wave, the last one
 // opens the arena. Typed from the encounter: 7 Grunts; 4 Grunts and a
-// Brute (the Grunts in their wave's role); 2 Brutes and the Captain's place (a Brute holds it).
+// Brute; 2 Brutes and the Captain.
 TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 {
 	oCEntitySpawnerGo* spawner = SpawnerNamed("GruntSpawner");
@@ -338,7 +338,7 @@ TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 	} const waves[] = {
 		{"Wave", true, {{"enemies:WaveGruntSettings", 7u}}, "Wave1End"},
 		{"Wave2", false, {{"enemies:WaveGruntSettings", 4u}, {"enemies:BruteSettings", 1u}}, "Wave2End"},
-		{"Wave3", false, {{"enemies:BruteSettings", 2u}, {"enemies:BruteSettings", 1u}}, "Wave3End"},
+		{"Wave3", false, {{"enemies:BruteSettings", 2u}, {"enemies:WaveCaptainSettings", 1u}}, "Wave3End"},
 	};
 	for (oSWaveRow const& row : waves)
 	{

@@ -160,6 +160,13 @@ TEST_F(K7CraneController, TheAttackIsDrawnAgainstTheStonesAvailability)
 	}
 
 	m_oScene.SetDolmarAvailable(false, true);
+	// An attack drawn before the stone left may still come: the rounds
+	// counted start at the crane's next Idle.
+	for (unsigned i = 0; i < 600 && crane->GetState() == oSCrane::Idle; ++i)
+		Frame(0.05f);
+	for (unsigned i = 0; i < 600 && crane->GetState() != oSCrane::Idle; ++i)
+		Frame(0.05f);
+	ASSERT_EQ(crane->GetState(), oSCrane::Idle);
 	log = Log(*crane, 1200);
 	EXPECT_EQ(After(log, oSCrane::GrabAttack), 0u) << "the stone unavailable: always the fall";
 	EXPECT_GT(After(log, oSCrane::FallAttack), 2u);
