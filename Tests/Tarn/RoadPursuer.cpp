@@ -6,9 +6,12 @@
 // plans a path on the level's baked navigation mesh, walks east along the
 // wall, through the gate and to the hero, never inside a wall's footprint
 // widened by its radius, and stops within its range facing the hero. The
-// arrow keys then run Brannic to the courtyard's south-west: the pursuer
-// plans again and arrives again. Its first plan and its position every
-// 0.5 s match Data/RoadPursuer.trace; the frames with the pursuer in the
+// arrow keys then run Brannic south past the column to the courtyard's
+// south-east, clear of the crates and of the triggers (the checkpoint's
+// level change would bring him back to the first checkpoint, the shop's
+// counter would open its menu): the pursuer plans again and arrives
+// again. Its first plan and its position every 0.5 s match
+// Data/RoadPursuer.trace; the frames with the pursuer in the
 // gate and by the hero match Data/RoadPursuerGate.png and
 // Data/RoadPursuerNear.png (every channel within 3, at most 0.5 % of the
 // pixels off). A second run gives the same trace. Regenerate them with
@@ -61,8 +64,10 @@ namespace
 	constexpr unsigned c_uPursuitLastFrame = 900;
 	// The first arrival comes within 20 s.
 	constexpr unsigned c_uPursuitArrivalLimit = 400;
-	// Where the move order sends the hero.
-	oCVec3 const c_v3PursuitOrder(-5.f, 0.f, -5.f);
+	// Where the move order sends the hero, by way of a point east of the
+	// column, his way keeping 1 m west of the shop's trigger (x from 5).
+	oCVec3 const c_v3PursuitOrderWay(4.f, 0.f, -2.f);
+	oCVec3 const c_v3PursuitOrder(4.f, 0.f, -6.f);
 	// The pursuer's radius, its range from the hero's edge, the hero's
 	// radius, and the heading error allowed once it stands.
 	constexpr float c_fPursuerRadius = 0.4f;
@@ -86,8 +91,10 @@ namespace
 	{
 		bool m_bLoaded = false, m_bHero = false, m_bPursuer = false;
 		std::vector<oSPursuitFrame> m_aFrames;
-		// The first plan: its points, start to end.
+		// The first plan: its points, start to end, and where the hero
+		// stood when it was drawn.
 		std::vector<oCVec3> m_av3Plan;
+		oCVec3 m_v3PlanHero;
 		// The end of the plan when the order was given, and the first one
 		// that ended elsewhere after it.
 		oCVec3 m_v3PlanEndBefore, m_v3PlanEndAfter;
@@ -199,6 +206,7 @@ public:
 		{
 			for (unsigned i = 0; i < request.GetPointCount(); ++i)
 				s_oPursuitSeen.m_av3Plan.push_back(request.GetPoint(i));
+			s_oPursuitSeen.m_v3PlanHero = f.m_v3Hero;
 			std::string& trace = s_oPursuitSeen.m_sTrace;
 			trace += oPursuitPoint("start", s_oPursuitSeen.m_av3Plan.front());
 			for (size_t i = 1; i + 1 < s_oPursuitSeen.m_av3Plan.size(); ++i)
@@ -215,7 +223,7 @@ public:
 		{
 			s_oPursuitSeen.m_uOrder = frame;
 			s_oPursuitSeen.m_v3PlanEndBefore = planned ? request.GetPoint(request.GetPointCount() - 1) : oCVec3(0.f, 0.f, 0.f);
-			m_oWalk.Restart({c_v3PursuitOrder});
+			m_oWalk.Restart({c_v3PursuitOrderWay, c_v3PursuitOrder});
 		}
 		else if (s_oPursuitSeen.m_uOrder && !s_oPursuitSeen.m_uReplanned && planned &&
 				 oPursuitFlat(request.GetPoint(request.GetPointCount() - 1), s_oPursuitSeen.m_v3PlanEndBefore) > 1.f)
@@ -281,10 +289,11 @@ namespace
 
 		// Its first plan starts where it spawned and ends at its attack
 		// position: the hero's radius and the approach offset (1 m) from the
-		// hero's centre.
+		// hero's centre where he stood then (spawned at the first
+		// checkpoint after the level's first frame).
 		ASSERT_GE(s_oPursuitSeen.m_av3Plan.size(), 2u);
 		EXPECT_LT(oPursuitFlat(s_oPursuitSeen.m_av3Plan.front(), oCVec3(-5.f, 0.f, 14.f)), 0.5f);
-		EXPECT_NEAR(oPursuitFlat(s_oPursuitSeen.m_av3Plan.back(), at.front().m_v3Hero), c_fHeroRadius + 1.f, 0.05f);
+		EXPECT_NEAR(oPursuitFlat(s_oPursuitSeen.m_av3Plan.back(), s_oPursuitSeen.m_v3PlanHero), c_fHeroRadius + 1.f, 0.05f);
 
 		// East along the wall, through the gate, never in a wall.
 		unsigned const arrival = s_oPursuitSeen.m_uFirstArrival;
