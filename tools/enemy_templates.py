@@ -78,7 +78,8 @@ def L(k):
 
 
 # The game hittable's rows after the common head; of its eight filter
-# flags, "Enemy" (the second) is set: blows meant for enemies land.
+# flags, "Enemy" (the second) is set: blows meant for enemies land. The
+# combo multiplier (1) applies: a hero's blow that lands gives him combo.
 HITTABLE_ROWS = [
     P('', 'm_oActivateOnHit'), P(''), P(''), P(''), P(''), V('', 2, '0', 0, 0), 'u|Vector.Length=8',
     V('', 2, '0', 0, 0, label='Vector[0]'), V('', 2, '0', 0, 1, label='Vector[1]'),
@@ -86,7 +87,7 @@ HITTABLE_ROWS = [
     V('', 2, '0', 0, 0, label='Vector[4]'), V('', 2, '0', 0, 0, label='Vector[5]'),
     V('', 2, '0', 0, 0, label='Vector[6]'), V('', 2, '0', 0, 0, label='Vector[7]'), P(''), 'f|(null)=1',
     'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0',
-    P(''), P(''), 'b|(null)=0', 'b|(null)=0', V('', 0, '1', 0, 0), V('', 2, '0', 0, 0), 'b|(null)=1',
+    P(''), P(''), 'b|(null)=0', 'b|(null)=0', V('', 0, '1', 0, 0), V('', 2, '0', 0, 1), 'b|(null)=1',
     V('', 0, '0', 0, 0), V('', 2, '0', 0, 0), V('', 2, '0', 0, 0),
 ]
 # The controller's rows, from its first link on.
