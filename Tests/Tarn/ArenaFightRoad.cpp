@@ -11,7 +11,8 @@
 // at most every 1.2 s: each blow takes the nearest standing Grunt to
 // Hitted and then Stun, the third kills it (Die played, its body settling
 // on the floor: physics off, not the fallback). Combat mode starts with the first
-// Grunt that finds the hero and ends after the last. The patrol's Grunts
+// Grunt that finds the hero, is held by his blows that land (they give him
+// combo) and by theirs, and ends with the last death. The patrol's Grunts
 // and the shielded Brute stay out of the fight.
 //
 // The trace of the Grunts' states and turns, in the order they came,
@@ -45,6 +46,7 @@
 #include "Tarn/Enemies/oK7PatrolPath.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 
 namespace
@@ -120,6 +122,10 @@ namespace
 		// spent in the fight.
 		unsigned m_uOthers = 0;
 		std::string m_sOthersStirred;
+		// The heroes' hit points while the Grunts fight them (from the first
+		// Grunt's coming to the last death), and each loss of Brannic's.
+		float m_afHeroFirst[2] = {-1.f, -1.f}, m_afHeroHitPoints[2] = {-1.f, -1.f}, m_afHeroLeast[2] = {-1.f, -1.f};
+		std::vector<float> m_afBrannicLosses;
 	};
 	oSFightSeen s_oFight;
 
@@ -192,9 +198,14 @@ public:
 			return;
 		s_oFight.m_bArena = true;
 		_LookAtOthers(scene);
+		if (m_uStep < 5)
+			_LookAtHeroes(scene);
 		// The Grunts as they come, in spawn order: they notice him at once.
+		// The next wave's, which comes once these fell, are not the fight's.
 		for (oCEntity* grunt : wave->GetAlive())
 		{
+			if (s_oFight.m_aGrunts.size() >= c_uFightGrunts)
+				break;
 			bool known = false;
 			for (oSFightGrunt const& g : s_oFight.m_aGrunts)
 				known = known || g.m_pEntity == grunt;
@@ -333,6 +344,29 @@ private:
 			}
 		s_oFight.m_uOthers = std::max(s_oFight.m_uOthers, seen);
 	}
+	// Brannic on the keys takes the Grunts' blows; Gorvald, the computer's,
+	// takes their bumps but not their damage.
+	static void _LookAtHeroes(oCK7GameScene& scene)
+	{
+		for (int h = 0; h < 2; ++h)
+		{
+			oCEntity* hero = (h == 0 ? scene.GrabBrannic() : scene.GrabGorvald()).m_pEntity;
+			auto* points = hero ? static_cast<oCEntityCpntHitPoint*>(
+									  hero->FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntHitPoint>::MetaClass(), oCHashId(), false))
+								: nullptr;
+			if (!points)
+				continue;
+			float const now = points->GetHitPoint();
+			float& last = s_oFight.m_afHeroHitPoints[h];
+			if (last < 0.f)
+				s_oFight.m_afHeroFirst[h] = now;
+			if (h == 0 && last >= 0.f && now < last)
+				s_oFight.m_afBrannicLosses.push_back(last - now);
+			last = now;
+			float& least = s_oFight.m_afHeroLeast[h];
+			least = least < 0.f ? now : std::min(least, now);
+		}
+	}
 	void _Look(oCK7GameScene const& scene)
 	{
 		unsigned attacking = 0, hitted = 0;
@@ -377,8 +411,9 @@ private:
 		if (m_uFrame == s_oFight.m_uLookFrame)
 			s_oFight.m_uHittedAtLook = hitted;
 		// Combat mode may lapse on the walk between two points: its end is
-		// the last time it went off.
-		if (scene.PlayerIsInCombat())
+		// the last time it went off while one of them stood (the next
+		// wave, which comes after them, starts it again).
+		if (scene.PlayerIsInCombat() && m_uStep < 5)
 		{
 			if (!s_oFight.m_uCombatStart)
 				s_oFight.m_uCombatStart = m_uFrame;
@@ -452,9 +487,21 @@ namespace
 		EXPECT_GE(s_oFight.m_uCombatStart, s_oFight.m_uFirstGruntFrame) << "combat mode started with them";
 		EXPECT_EQ(s_oFight.m_uMostInCombat, c_uFightGrunts);
 		EXPECT_GT(s_oFight.m_uCombatEnd, s_oFight.m_uCombatStart) << "and ended after them";
+		// The last death empties the combat list: combat mode ends with it.
 		for (oSFightGrunt const& g : s_oFight.m_aGrunts)
-			EXPECT_GT(s_oFight.m_uCombatEnd, g.m_uDeadFrame);
+			EXPECT_GE(s_oFight.m_uCombatEnd, g.m_uDeadFrame);
 		EXPECT_EQ(s_oFight.m_uHittedAtLook, 1u) << "one Grunt in its Hitted pose in the frame read back";
+
+		// Their blows land on the heroes: Brannic, on the keys, loses a
+		// Grunt's blow (1 hit point) each time and lives through the fight;
+		// Gorvald, the partner, loses none.
+		ASSERT_GE(s_oFight.m_afHeroLeast[0], 0.f) << "Brannic's hit points";
+		ASSERT_GE(s_oFight.m_afHeroLeast[1], 0.f) << "Gorvald's hit points";
+		EXPECT_FALSE(s_oFight.m_afBrannicLosses.empty()) << "the Grunts' blows took Brannic's hit points";
+		for (float lost : s_oFight.m_afBrannicLosses)
+			EXPECT_FLOAT_EQ(lost, 1.f) << "one Grunt blow";
+		EXPECT_GT(s_oFight.m_afHeroLeast[0], 0.f) << "Brannic lived through the fight";
+		EXPECT_FLOAT_EQ(s_oFight.m_afHeroLeast[1], s_oFight.m_afHeroFirst[1]) << "the partner takes no damage";
 
 		// The trace as it stands in the data folder.
 		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaFight.trace";
