@@ -168,14 +168,16 @@ public:
 		else if (since == c_uQuestCentreFrames + 2)
 		{
 			// The zone sees the heroes' body nodes: Brannic's counts (within
-			// its detection's step).
+			// its detection's step). Its count alone completes the objective,
+			// which then deactivates and clears its counter, so a completed
+			// objective was counted too.
 			auto* ring = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "ReachRing");
-			s_oQuest.m_bZoneCounted = ring && ring->m_uCounter > 0;
+			s_oQuest.m_bZoneCounted = ring && (ring->m_uCounter > 0 || ring->m_bCompleted);
 		}
 		else if (since > c_uQuestCentreFrames + 2 && since <= c_uQuestWaveFrames)
 		{
 			auto* ring = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "ReachRing");
-			s_oQuest.m_bZoneCounted = s_oQuest.m_bZoneCounted || (ring && ring->m_uCounter > 0);
+			s_oQuest.m_bZoneCounted = s_oQuest.m_bZoneCounted || (ring && (ring->m_uCounter > 0 || ring->m_bCompleted));
 			s_oQuest.m_bRingDone = ring && ring->m_bCompleted;
 			auto* clock = oQuestCpnt<oCK7EntityCpntQuestController>(oQuestSpawner(scene, "ArenaClock"), "Quest");
 			s_oQuest.m_bClockRuns |= clock && clock->IsActivated();

@@ -48,6 +48,7 @@
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 #include "Tarn/Scene/oK7PhysicsUtils.h"
 #include "Tarn/World/oK7WorldObjects.h"
@@ -65,7 +66,9 @@ namespace
 	// the first; Up goes down after the standing check and stays down until
 	// the hero stands against the wall, drawn without the occluders in the
 	// wall frame. The move orders then take it out of the gate; the run ends
-	// some frames after it arrived, or at the last frame whatever happened.
+	// some frames after it came to rest where it arrived (let go of the
+	// keys, it runs on a little as it slows down), or at the last frame
+	// whatever happened.
 	constexpr unsigned c_uRoadStandFrame = 5;
 	constexpr unsigned c_uRoadCaptureFrame = 20;
 	constexpr unsigned c_uRoadWallFrame = 60;
@@ -73,9 +76,11 @@ namespace
 	constexpr unsigned c_uRoadLastFrame = 420;
 
 	// Where the first checkpoint spawns, Brannic's feet there (the scene's
-	// offset for hero 1), and the step's top.
+	// offset for hero 1, his body resting its landing lift above the
+	// floor), and the step's top.
 	oCVec3 const c_v3RoadSpawn(5.5f, 0.f, 0.f);
-	oCVec3 const c_v3RoadBrannic = c_v3RoadSpawn + oCK7GameScene::c_v3BrannicDeltaPos;
+	oCVec3 const c_v3RoadBrannic =
+		c_v3RoadSpawn + oCK7GameScene::c_v3BrannicDeltaPos + oCVec3(0.f, oCK7EntityCpntPhysic::c_fLandingLift, 0.f);
 	constexpr float c_fRoadStepTop = 0.3f;
 	// The step's near and far edges, the north wall's inner face and
 	// Brannic's radius.
@@ -127,8 +132,9 @@ namespace
 		// height under them.
 		std::vector<oCVec3> m_av3Hero;
 		std::vector<float> m_afTerrainUnder;
-		// The frames in which the move orders were given and the last ended.
-		unsigned m_uGateOrder = 0, m_uSlopeOrder = 0, m_uArrived = 0;
+		// The frames in which the move orders were given, the last ended and
+		// the hero then came to rest.
+		unsigned m_uGateOrder = 0, m_uSlopeOrder = 0, m_uArrived = 0, m_uAtRest = 0;
 		// The downward rays: hit, where, on the terrain's body, and the
 		// terrain's height there.
 		struct oSRay
@@ -242,8 +248,10 @@ public:
 				_Order(c_fRoadGateX, c_fRoadSlopeZ, s_oRoadSeen.m_uSlopeOrder);
 			else if (!s_oRoadSeen.m_uArrived)
 				s_oRoadSeen.m_uArrived = m_uFrame;
+			else if (!s_oRoadSeen.m_uAtRest && _Still())
+				s_oRoadSeen.m_uAtRest = m_uFrame;
 		}
-		if (m_uFrame == c_uRoadLastFrame || (s_oRoadSeen.m_uArrived && m_uFrame == s_oRoadSeen.m_uArrived + c_uRoadRestFrames))
+		if (m_uFrame == c_uRoadLastFrame || (s_oRoadSeen.m_uAtRest && m_uFrame == s_oRoadSeen.m_uAtRest + c_uRoadRestFrames))
 		{
 			_CastRays();
 			AskPopThisStateRec();
@@ -278,6 +286,12 @@ public:
 	}
 
 private:
+	// The hero moved less than a millimetre over the last frame.
+	static bool _Still()
+	{
+		std::vector<oCVec3> const& at = s_oRoadSeen.m_av3Hero;
+		return at.size() >= 2 && (at.back() - at[at.size() - 2]).GetNorm() < 1e-3f;
+	}
 	// Runs Brannic to (x, z) on the arrow keys.
 	void _Order(float x, float z, unsigned& frame)
 	{
@@ -484,6 +498,7 @@ namespace
 		EXPECT_EQ(s_oRoadSeen.m_uGateOrder, c_uRoadWallFrame);
 		ASSERT_GT(s_oRoadSeen.m_uSlopeOrder, c_uRoadWallFrame) << "the hero reached the gate";
 		ASSERT_GT(s_oRoadSeen.m_uArrived, s_oRoadSeen.m_uSlopeOrder) << "the hero reached the slope";
+		ASSERT_GT(s_oRoadSeen.m_uAtRest, s_oRoadSeen.m_uArrived) << "the hero came to rest there";
 		// Through the gate, between its jambs at x = ±2.
 		size_t through = 0;
 		for (size_t i = c_uRoadWallFrame; i < at.size(); ++i)

@@ -68,6 +68,9 @@ namespace
 	constexpr unsigned c_uFrontWidth = 320;
 	constexpr unsigned c_uFrontHeight = 180;
 	constexpr unsigned c_uFrontFrameLimit = 6000;
+	// The camp's wave, and the frames after the entry it may take to come.
+	constexpr size_t c_uFrontCampGrunts = 3;
+	constexpr unsigned c_uFrontCampWait = 600;
 	oCResourceRef const c_rrFrontQuarry(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
 	oCVec3 const c_v3FrontAtSign(-2.2f, 0.f, -14.f);
 
@@ -357,16 +360,12 @@ namespace
 				m_uLegFrame = frame;
 				m_eLeg = ELeg::Fight;
 			}
-			else if (m_eLeg == ELeg::Fight && frame == m_uLegFrame + 120)
+			else if (std::vector<oCEntity*> const grunts = m_eLeg == ELeg::Fight ? _CampGrunts(scene) : std::vector<oCEntity*>();
+					 m_eLeg == ELeg::Fight && (grunts.size() == c_uFrontCampGrunts || frame >= m_uLegFrame + c_uFrontCampWait))
 			{
-				oCEntitySpawnerGo* entry = oFrontFind<oCEntitySpawnerGo>(scene, "CampEntry");
-				oCEntity* entity = entry ? entry->GetEntity() : nullptr;
-				auto* wave = entity ? static_cast<oCK7EntityCpntEnemySpawner*>(entity->FindFirstEntityCpnt(
-										  *oCTRegisterClass<oCK7EntityCpntEnemySpawner>::MetaClass(), oCHashId(), false))
-									: nullptr;
-				std::vector<oCEntity*> grunts;
-				if (wave)
-					grunts.assign(wave->GetSpawned().begin(), wave->GetSpawned().end());
+				// They fall as soon as the wave has brought them all: given
+				// half a second more, a Grunt by the entry struck a hero in
+				// some runs and not in others (5 points of health lost).
 				_Trace("grunts: " + std::to_string(grunts.size()));
 				// Their hit points taken, as the heroes' blows take them.
 				for (oCEntity* grunt : grunts)
@@ -394,6 +393,20 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 				m_eLeg = ELeg::Done;
 			}
+		}
+
+		// The camp wave's Grunts spawned so far.
+		static std::vector<oCEntity*> _CampGrunts(oCK7GameScene& scene)
+		{
+			oCEntitySpawnerGo* entry = oFrontFind<oCEntitySpawnerGo>(scene, "CampEntry");
+			oCEntity* entity = entry ? entry->GetEntity() : nullptr;
+			auto* wave = entity ? static_cast<oCK7EntityCpntEnemySpawner*>(entity->FindFirstEntityCpnt(
+									  *oCTRegisterClass<oCK7EntityCpntEnemySpawner>::MetaClass(), oCHashId(), false))
+								: nullptr;
+			std::vector<oCEntity*> grunts;
+			if (wave)
+				grunts.assign(wave->GetSpawned().begin(), wave->GetSpawned().end());
+			return grunts;
 		}
 
 		void _ActInScoring(oCK7CampScoringGs& scoring, unsigned frame)
@@ -563,8 +576,8 @@ namespace
 			"main menu", "save Slot: ok", "save Profile: ok", "play", "first play level, HUD built, difficulty Hard, costume 1, one player",
 			"game menu", "question", "save Slot: ok", "save Profile: ok", "quarry", "save Slot: ok", "save Profile: ok", "in the camp",
 			"grunts: 3", "save Slot: ok", "save Profile: ok", "camp scoring", "silver unlocked, bronze before, gold not",
-			"scoring waits: total 2493", "save Slot: ok", "save Profile: ok",
-			"left the camp: best 2493, medals 110, badges 500, the HUD's counter 500", "pause menu", "question", "main menu",
+			"scoring waits: total 2496", "save Slot: ok", "save Profile: ok",
+			"left the camp: best 2496, medals 110, badges 500, the HUD's counter 500", "pause menu", "question", "main menu",
 			"the slot: difficulty Hard, costume 1, badges 500", "question"};
 		EXPECT_EQ(trace, expected);
 		FrontEndCheckFrames(frames, {"RoadHud", "RoadCampScoring"});

@@ -2,9 +2,9 @@
 // (GameHarness.h) runs the game headless on a copy of the cooked
 // TarnResources/ at 640 x 360, frames of 1/20 s; the root state pushes the
 // play state on "Levels/Quarry/Quarry.level.ot". There the road brings two
-// heroes into the yard (entities of the heroes' controller and hit points,
-// without bodies: the crane needs only their places; the game's camera
-// follows hero 1) and takes the stone out of play, so that every attack is
+// heroes into the yard in place of the level's (entities of the heroes'
+// controller and hit points, without bodies: the crane needs only their
+// places; the game's camera follows hero 1) and takes the stone out of play, so that every attack is
 // the fall. The crane's draws come
 // from a fixed source (each draw 500: no random offsets, the idle time and
 // hunt exactly their settings). The crane shows the boss bar for its tower,
@@ -165,10 +165,15 @@ public:
 	}
 
 private:
-	// Two heroes of the heroes' controller and hit points, in the yard.
+	// Two heroes of the heroes' controller and hit points, in the yard, in
+	// the roles of the level's heroes and dog, which leave (their partner's
+	// walk would take hero 2 from the place the crane hunts).
 	void _Bring(oCK7GameScene& scene)
 	{
 		oCEntitySceneContext& context = *scene.GetEntityContext();
+		for (char const* name : {"Brannic", "Gorvald", "Pipkin"})
+			if (auto* spawner = oCraneFind<oCEntitySpawnerGo>(scene, name); spawner && spawner->GetEntity())
+				spawner->GetEntity()->Despawn(true);
 		for (unsigned i = 0; i < 2; ++i)
 		{
 			auto* controller = oNew<oCK7EntityCpntHeroControllerSettings>();

@@ -350,6 +350,12 @@ TEST_F(K7EnemiesLevel, ASlotInsideAWallGivesTheNearestPointOfTheMeshAsTheGoal)
 		{oCVec3(6.f, 0.f, 3.f), 0.2f, 1.5f, "in the wall along z (x 5.8 to 6.2): out to its face and the Grunt's radius"},
 		{oCVec3(3.f, 0.f, 2.f), 0.f, 0.05f, "on the open floor: the slot itself"},
 	};
+	// The arena's heroes out of the Grunt's sight: one that notices them goes
+	// Alert, whose behaviour holds the controller's slot and refuses this one.
+	Frame();
+	for (oCEntity* e : std::initializer_list<oCEntity*>{m_oScene.GrabBrannic().m_pEntity, m_oScene.GrabGorvald().m_pEntity, m_oScene.GetPipkin()})
+		if (e)
+			e->Teleport(e->GetPosition() + oCVec3(-30.f, 0.f, -30.f), e->GetOrientation());
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_sWhy);

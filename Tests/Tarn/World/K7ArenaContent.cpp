@@ -21,6 +21,7 @@
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Tarn/FrontEnd/oK7BasicHud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -288,17 +289,23 @@ TEST_F(K7ArenaContent, ALevelChangeHandsTheRolesToTheNewLevelsHeroesAtItsCheckpo
 	ASSERT_NE(before, nullptr);
 	EXPECT_NEAR(before->GetPosition().m_fX, 5.5f, 1e-3f) << "at the road's first checkpoint";
 	m_oScene.AsyncChangeMasterLevel(c_rrArena);
-	for (int i = 0; i < 10; ++i)
-		Frame();
 	struct oSRow
 	{
 		char const* m_szSpawner;
 		oSK7HeroSlot const& m_oSlot;
 		oCVec3 m_v3At;
-	} const rows[] = {
+		// Who held the role each frame, and where.
+		std::vector<std::pair<oCEntity const*, oCVec3>> m_aHeld = {};
+	} rows[] = {
 		{"Brannic", m_oScene.GrabBrannic(), oCVec3(-3.f, 0.f, -4.8f)},
 		{"Gorvald", m_oScene.GrabGorvald(), oCVec3(-3.f, 0.f, -5.2f)},
 	};
+	for (int i = 0; i < 10; ++i)
+	{
+		Frame();
+		for (oSRow& row : rows)
+			row.m_aHeld.emplace_back(row.m_oSlot.m_pEntity, row.m_oSlot.m_pEntity ? row.m_oSlot.m_pEntity->GetPosition() : oCVec3());
+	}
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szSpawner);
@@ -306,9 +313,12 @@ TEST_F(K7ArenaContent, ALevelChangeHandsTheRolesToTheNewLevelsHeroesAtItsCheckpo
 		ASSERT_TRUE(go && go->GetEntity());
 		EXPECT_EQ(row.m_oSlot.m_pEntity, go->GetEntity()) << "the arena's hero holds the role";
 		ASSERT_NE(row.m_oSlot.m_pEntity, nullptr);
-		oCVec3 const at = row.m_oSlot.m_pEntity->GetPosition();
-		EXPECT_NEAR(at.m_fX, row.m_v3At.m_fX, 0.05f);
-		EXPECT_NEAR(at.m_fZ, row.m_v3At.m_fZ, 0.05f) << "at the arena's checkpoint";
+		// Where he stood the frame he took it: Gorvald, the partner, sets
+		// off to his place beside Brannic right after.
+		auto const took = std::find_if(row.m_aHeld.begin(), row.m_aHeld.end(), [&](auto const& held) { return held.first == go->GetEntity(); });
+		ASSERT_NE(took, row.m_aHeld.end());
+		EXPECT_NEAR(took->second.m_fX, row.m_v3At.m_fX, 0.05f);
+		EXPECT_NEAR(took->second.m_fZ, row.m_v3At.m_fZ, 0.05f) << "at the arena's checkpoint";
 	}
 	ASSERT_NE(spawner("Pipkin"), nullptr);
 	EXPECT_EQ(m_oScene.GetPipkin(), spawner("Pipkin")->GetEntity()) << "the arena's dog";

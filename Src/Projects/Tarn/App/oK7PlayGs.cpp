@@ -19,7 +19,6 @@
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
-#include "Game/Objects/oGoCptVirtualStick.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
@@ -56,15 +55,11 @@ oCK7PlayGs::oCK7PlayGs() { GrabRichPresenceValue().m_sTextId = "ID_RICH_PRESENCE
 void oCK7PlayGs::HoldGameplayInputs(bool hold)
 {
 	m_iGameplayInputHold += hold ? 1 : -1;
-	if (m_iGameplayInputHold != (hold ? 1 : 0) || m_pScene == nullptr)
-		return;
-	oCGameObject* hero = m_pScene->FindGameObjectByNameAndType(
-		oCTStr<char>(oCK7GameScene::c_sSampleHeroName), oCK7GameScene::c_uSampleHeroClassId);
-	auto* stick = hero ? static_cast<oCGoCptVirtualStick*>(hero->TryFindFirstComponentOfClass(oCGoCptVirtualStick::c_uClassId, oCTStr<char>())) : nullptr;
-	if (stick == nullptr)
-		return;
-	stick->m_oStickState.m_bForced = hold;
-	stick->m_oStickState.m_v2ForcedPosition = oCVec2(0.f, 0.f);
+	if (m_iGameplayInputHold < 0)
+	{
+		oReportError("Tarn", "play: gameplay released more often than held");
+		m_iGameplayInputHold = 0;
+	}
 }
 
 bool oCK7PlayGs::AreDevShortcutsOn()

@@ -56,8 +56,9 @@ public:
 			m_pCurrentInputControlCineBloc = nullptr;
 	}
 	oCK7InputControlCineBloc* GetCurrentInputControlCineBloc() const { return m_pCurrentInputControlCineBloc; }
-	// Gameplay held by cinematics, counted so that nested holds balance:
-	// while above 0 the scene's sample hero reads its stick as (0, 0).
+	// Gameplay held by cinematics, counted so that nested holds balance (the
+	// heroes' own inputs are held through their controllers by the block
+	// that holds gameplay).
 	void HoldGameplayInputs(bool hold);
 	int GetGameplayInputHold() const { return m_iGameplayInputHold; }
 	// Whether the save and reload shortcuts are served ("-dev").

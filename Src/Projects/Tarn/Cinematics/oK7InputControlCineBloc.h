@@ -22,9 +22,7 @@
 // heroes' and the scene's counts; while any of a scene's blocks is entered
 // the HUD and the layer stay hidden (no frame shows them between an exit
 // and the next update of the other block). A block unloaded or destroyed
-// while entered undoes its entry first. The sample hero that stands in for
-// the heroes in the first play level is held through the play state's
-// gameplay hold. Main thread only.
+// while entered undoes its entry first. Main thread only.
 
 #include "Cinematic/oCineBloc.h"
 #include "Engine/Pointers/oGoPtrList.h"

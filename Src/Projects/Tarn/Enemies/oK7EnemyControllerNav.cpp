@@ -319,8 +319,8 @@ void oCNavEnemy::_UpdateEntitySleep()
 		return;
 	oCVec3 const at = GrabEntity().GetPosition();
 	float const d = _Float(oSK7EnemyValue::SleepDistance);
-	// No registered hero is nobody to be far from: levels played by the
-	// sample hero keep their enemies awake.
+	// No registered hero is nobody to be far from: a level without heroes
+	// keeps its enemies awake.
 	bool const heroes = scene->GrabBrannic().IsRegistered() || scene->GrabGorvald().IsRegistered();
 	bool const wanted = scene->IsForcingEnemiesToSleep() || scene->GetLurk() != 0 ||
 						(heroes && !scene->IsBrannicNearXZPosition(at, d) && !scene->IsGorvaldNearXZPosition(at, d));

@@ -152,18 +152,6 @@ public:
 	static constexpr oCVec3 c_v3DolmarFarFarAwayPosition = oCVec3(0.f, 1000000.f, 0.f);
 	// The spawner object of the game's first checkpoint.
 	static constexpr char const* c_sFirstCheckpointName = "CheckPoint_Start";
-	// The sample hero (a level object of the engine's playable character
-	// class), in levels that still carry one instead of the heroes.
-	static constexpr char const* c_sSampleHeroName = "Hero";
-	static constexpr unsigned c_uSampleHeroClassId = 41709178;
-	// A keyboard control of the heroes (its binding in the settings profile)
-	// or the first pad's button, struck this frame: the sample hero's inputs.
-	bool IsSampleHeroControlStruck(unsigned control, unsigned padButton) const;
-	// The sample hero is in the scene and shown (it stands in for the heroes).
-	bool HasShownSampleHero() const;
-	// Without heroes, the shown sample hero goes to the checkpoint's spawn
-	// point (a level change into the level it is in moves nobody else).
-	void TeleportSampleHeroToCheckPoint(oCK7EntityCpntCheckpoint const& checkpoint);
 
 	oCK7GameScene();
 	~oCK7GameScene() override;
@@ -320,9 +308,6 @@ public:
 	void _UpdateHeroesLastValidPositionsForTeleport(bool forced);
 	void _UpdateHeroCameraStagingActivatorPosition(bool forced);
 	void _UpdateHerosSectorizationActivatorsPosition();
-	// Puts the sample hero's body node where the sample hero stands, turned
-	// as it is, and strikes its blow when the player attacks; nothing when
-	// the scene has either not.
 
 	// --- hit points ------------------------------------------------------------------
 	void AddHerosMaxHitPoints(float amount);

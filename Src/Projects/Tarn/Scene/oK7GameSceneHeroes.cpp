@@ -30,39 +30,6 @@ oCK7GameScene* oK7GetScene(oIEntityCpnt const& cpnt)
 
 // --- registry --------------------------------------------------------------------------------
 
-bool oCK7GameScene::IsSampleHeroControlStruck(unsigned control, unsigned padButton) const
-{
-	oCInputModule* input = oCInputModule::GetSingleton();
-	if (!input)
-		return false;
-	oCK7SettingsProfile const* profile = m_pSettingsProfile;
-	oSInputKey::EType const keys[] = {profile ? profile->GetControlKeyboard(control) : oSK7KeyboardControl::GetDefaultKeyKeyboard(control),
-		oSInputKey::EType(oSInputKey::UnionPadButton0 + padButton)};
-	for (oSInputKey::EType key : keys)
-		if (key != oSInputKey::None && input->GetKeyState(key).IsJustStroke())
-			return true;
-	return false;
-}
-
-bool oCK7GameScene::HasShownSampleHero() const
-{
-	oCPosRotGo const* hero = oK7KindCast<oCPosRotGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroName), c_uSampleHeroClassId));
-	return hero && hero->IsVisible();
-}
-
-void oCK7GameScene::TeleportSampleHeroToCheckPoint(oCK7EntityCpntCheckpoint const& checkpoint)
-{
-	oCPosRotGo* hero = oK7KindCast<oCPosRotGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroName), c_uSampleHeroClassId));
-	if (!hero || !hero->IsVisible() || m_aHeroes[0].IsRegistered() || m_aHeroes[1].IsRegistered())
-		return;
-	oCMatrix4 spawn = oCMatrix4::Identity;
-	checkpoint.ComputeCheckPointSpawnPos(spawn);
-	hero->SetPos(spawn.GetTranslation());
-	hero->SetRot(oCQuaternion::FromAtAndUp(spawn.GetAt(), oCVec3(0.f, 1.f, 0.f)));
-	m_bTeleportCamera = true;
-	_RequestCut();
-}
-
 void oCK7GameScene::_RegisterHero(oSK7HeroSlot& slot, oCEntity& entity, oCK7EntityCpntHeroController& controller, bool signalFirst)
 {
 	if (slot.m_pEntity || slot.m_pController)

@@ -114,9 +114,6 @@ bool oCK7CampAreaGo::_IsTimerRunning() const
 		return false;
 	oSK7HeroSlot const& brannic = scene->GrabBrannic();
 	oSK7HeroSlot const& gorvald = scene->GrabGorvald();
-	// A level led by the sample hero alone: it stands for both heroes.
-	if (!brannic.IsRegistered() && !gorvald.IsRegistered())
-		return scene->HasShownSampleHero();
 	if (!brannic.IsRegistered() || !gorvald.IsRegistered())
 		return false;
 	return oK7IsPlayerDriven(brannic) || oK7IsPlayerDriven(gorvald);
@@ -158,10 +155,7 @@ namespace
 	bool oK7GoThroughCheckpoint(oCK7GameScene& scene, oCEntitySpawnerGo const* spawner)
 	{
 		oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(spawner);
-		if (!checkpoint || !oCK7LoadLevelGameCall::ExecuteLevelChange(scene, *checkpoint))
-			return false;
-		scene.TeleportSampleHeroToCheckPoint(*checkpoint);
-		return true;
+		return checkpoint && oCK7LoadLevelGameCall::ExecuteLevelChange(scene, *checkpoint);
 	}
 } // namespace
 

@@ -55,8 +55,7 @@ public:
 	void OnPostGameRegister() override;
 	void OnGameUnregister() override;
 	// The timer: runs while in the camp, the scene unpaused, both heroes
-	// present and one of them driven by its player and not lurking (or,
-	// without heroes, the sample hero shown).
+	// present and one of them driven by its player and not lurking.
 	void GameUpdate(oSTime const& time) override;
 	oIMetaType const* GetGoStateType() const override;
 	void SaveGoState(oIGoState& state) const override;

@@ -165,10 +165,6 @@ void oCK7EntityCpntCampSignController::_CheckInput(oCK7GameScene& scene)
 			oCInputKeyAction& interact = hero->m_pController->GrabKeyAction(oCK7EntityCpntHeroController::Interact);
 			pressed = interact._GetAndEat(interact.GetJustStroke());
 		}
-	// The sample hero, leading a level without heroes, has the keyboard's
-	// interaction control and the first pad's A.
-	if (!pressed && !scene.GrabBrannic().IsRegistered() && !scene.GrabGorvald().IsRegistered() && scene.HasShownSampleHero())
-		pressed = scene.IsSampleHeroControlStruck(oSK7KeyboardControl::HeroInteract, 0);
 	if (!pressed)
 		return;
 	if (scene.IsHudBuilt())

@@ -4,8 +4,7 @@
 // three medals won and their rewards), filled once per entry; a hero's
 // interaction press there bounces the panel and, 0.3 s later, enters the
 // camp (unless the scene is in a camp already). The press is eaten, so no
-// other reader acts on it (in a level the sample hero leads alone, its
-// interaction key or the first pad's A is read instead). After a press the sign stays inert: entering
+// other reader acts on it. After a press the sign stays inert: entering
 // the camp changes the level.
 //
 //     idle -> hero seen: panel shown -> press: 0.3 s -> EnterCamp()
