@@ -2,17 +2,23 @@
 // (GameHarness.h) runs the game headless on a copy of the cooked
 // TarnResources/ at 640 x 360, frames of 1/20 s. "New game" brings the
 // first play level; Brannic runs on the arrow keys through the gate and up
-// the road into the arena. There the wave's Grunts notice him as they come (a
-// wave's Grunt sees the whole arena); he walks north, then south-east past the southern end of the arena's corner (two walls east of
-// the spawner) and north into its crook. The Grunts chase him around the
-// walls' end on the arena's navigation mesh to their slots on the 2 m
-// circle around him, wait there, and step in to attack in turn.
+// the road into the arena, Gorvald, his partner, following by himself.
+// There the wave's Grunts notice Brannic as they come (a wave's Grunt sees
+// the whole arena); he walks north, then south-east past the southern end of
+// the arena's corner (two walls east of the spawner) and north into its
+// crook. The Grunts chase the heroes: those on Brannic run around the walls'
+// end on the arena's navigation mesh to their slots on the 2 m circle around
+// him, wait there, and step in to attack in turn; the others take the
+// partner's slots, nearer them (once noticed, a hero's partner is a target
+// too). No more Grunts attack at once than the turns both heroes' queues
+// hold.
 //
 // The trace of the Grunts' states, their slots and their move targets
 // while they chase (each 0.5 m on from the last one traced), matches
-// Data/ArenaChase.trace, every chase target on the navigation mesh once he
-// stands in the crook; the
-// frame 40 frames after the ring closed around the hero matches
+// Data/ArenaChase.trace, every slot they chase to on the navigation mesh
+// once he stands in the crook (a Grunt stepping in to attack walks to its
+// attack position beside the hero, which the mesh's nearest point ends);
+// the frame 40 frames after the ring closed around the hero matches
 // Data/ArenaChase.png (every channel within 3, at most 0.5 % of the pixels
 // off). Every draw is injected, so that both hold. Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='ArenaChaseRoad.*'
@@ -99,13 +105,17 @@ namespace
 		oSK7EnemyState::EType m_eState = oSK7EnemyState::Count;
 		oCVec3 m_v3Slot = oCVec3(0.f, 0.f, 0.f), m_v3Target = oCVec3(1e9f, 0.f, 1e9f);
 		bool m_bChased = false, m_bSouthOfWalls = false, m_bInCrook = false, m_bAttacked = false;
+		// On Brannic's aggro target when he came into the crook.
+		bool m_bOnBrannic = false;
 	};
 	struct oSChaseSeen
 	{
 		bool m_bPlay = false, m_bArena = false;
 		unsigned m_uGruntFrame = 0, m_uCrookFrame = 0, m_uRingFrame = 0, m_uLookFrame = 0;
 		std::vector<oSChaseGrunt> m_aGrunts;
+		// Brannic's aggro target and his partner's.
 		oCK7EntityCpntAggroTarget* m_pTarget = nullptr;
+		oCK7EntityCpntAggroTarget* m_pPartnerTarget = nullptr;
 		oCDetourNavMeshByTiles* m_pMesh = nullptr;
 		int m_iTurn = -1;
 		std::string m_sTrace;
@@ -189,6 +199,8 @@ public:
 		s_oChase.m_bArena = true;
 		if (!s_oChase.m_pTarget)
 			s_oChase.m_pTarget = oChaseFind<oCK7EntityCpntAggroTarget>(*hero, "Target");
+		if (oCEntity* partner = scene.GrabGorvald().m_pEntity; partner && !s_oChase.m_pPartnerTarget)
+			s_oChase.m_pPartnerTarget = oChaseFind<oCK7EntityCpntAggroTarget>(*partner, "Target");
 		_Collect(*arbiter);
 		if (s_oChase.m_aGrunts.empty())
 			return;
@@ -245,13 +257,15 @@ private:
 
 	void _Look()
 	{
-		// The turn: who heads the hero's melee queue; the turns it holds:
-		// one per started group of three Grunts in it.
+		// The turn: who heads Brannic's melee queue; the turns the heroes'
+		// queues hold: one per started group of three Grunts in each.
 		unsigned turns = 0;
+		if (oCK7EntityCpntAggroTarget const* partner = s_oChase.m_pPartnerTarget)
+			turns += (unsigned(partner->GetQueue(oEK7AttackerType::Melee).GetLength()) + c_uChaseGroup - 1) / c_uChaseGroup;
 		if (oCK7EntityCpntAggroTarget const* target = s_oChase.m_pTarget)
 		{
 			oCK7EntityCpntAggroTarget::oTQueue const& queue = target->GetQueue(oEK7AttackerType::Melee);
-			turns = (unsigned(queue.GetLength()) + c_uChaseGroup - 1) / c_uChaseGroup;
+			turns += (unsigned(queue.GetLength()) + c_uChaseGroup - 1) / c_uChaseGroup;
 			int head = -1;
 			for (size_t i = 0; i < s_oChase.m_aGrunts.size() && queue.GetLength() > 0; ++i)
 				if (s_oChase.m_aGrunts[i].m_pAggro == queue[0])
@@ -280,6 +294,9 @@ private:
 				g.m_bSouthOfWalls = g.m_bSouthOfWalls || at.m_fZ < c_fChaseWallSouthZ;
 				g.m_bInCrook = g.m_bInCrook || (g.m_bSouthOfWalls && at.m_fX > c_fChaseWallX && at.m_fZ > c_fChaseWallSouthZ);
 			}
+			bool const onBrannic = s_oChase.m_pTarget && g.m_pAggro->GetCurrentAggroTarget() == s_oChase.m_pTarget;
+			if (!s_oChase.m_uCrookFrame)
+				g.m_bOnBrannic = onBrannic;
 			if (g.m_pAggro->GetCurrentAggroTarget())
 			{
 				oCVec3 const slot = g.m_pAggro->GetAggroPosition();
@@ -288,7 +305,8 @@ private:
 					s_oChase.m_sTrace += name + " slot " + oChaseXZ(slot) + "\n";
 					g.m_v3Slot = slot;
 				}
-				if (state == oSK7EnemyState::Aggro)
+				// The ring is Brannic's.
+				if (state == oSK7EnemyState::Aggro && onBrannic)
 				{
 					++slotted;
 					atSlot += oChaseFlat(at, slot) <= c_fChaseAtSlot;
@@ -307,8 +325,10 @@ private:
 								s_oChase.m_pMesh->FindPolyRefFromPosition(target, oCVec3(c_fChaseOnMesh, 2.f, c_fChaseOnMesh), ref, &nearest) &&
 								ref != 0 && oChaseFlat(nearest, target) <= c_fChaseOnMesh;
 				// The slots count once he stands in the crook: on his way
-				// along the wall they may lie in it.
-				s_oChase.m_uOffMesh += !on && s_oChase.m_uCrookFrame;
+				// along the wall they may lie in it. An attack position
+				// (MoveToAttack) lies beside the hero whichever side of a
+				// wall the Grunt comes from.
+				s_oChase.m_uOffMesh += !on && s_oChase.m_uCrookFrame && state == oSK7EnemyState::Aggro;
 			}
 			attacking += state == oSK7EnemyState::MoveToAttack || state == oSK7EnemyState::Attack;
 			if (state == oSK7EnemyState::Attack && !g.m_bAttacked && s_oChase.m_uRingFrame)
@@ -365,20 +385,25 @@ namespace
 		ASSERT_GT(s_oChase.m_uCrookFrame, 0u) << "the hero walked into the corner's crook";
 		SCOPED_TRACE(s_oChase.m_sTrace);
 		ASSERT_GT(s_oChase.m_uRingFrame, 0u) << "the ring of Grunts closed around him";
-		unsigned chasers = 0;
+		unsigned chasers = 0, brannics = 0;
 		for (size_t i = 0; i < s_oChase.m_aGrunts.size(); ++i)
 		{
 			oSChaseGrunt const& g = s_oChase.m_aGrunts[i];
 			if (!g.m_bChased)
 				continue;
-			SCOPED_TRACE("Grunt " + std::to_string(i));
 			++chasers;
+			// The partner's Grunts take his slots, on whichever side of the
+			// walls he follows.
+			if (!g.m_bOnBrannic)
+				continue;
+			SCOPED_TRACE("Grunt " + std::to_string(i));
+			++brannics;
 			EXPECT_TRUE(g.m_bSouthOfWalls && g.m_bInCrook) << "around the walls' southern end into the crook";
 		}
-		EXPECT_GE(chasers, c_uChaseRing);
+		EXPECT_GE(brannics, c_uChaseRing) << "Brannic's ring";
 		EXPECT_GT(s_oChase.m_uTargets, 0u);
-		EXPECT_EQ(s_oChase.m_uOffMesh, 0u) << "every chase target on the navigation mesh";
-		EXPECT_EQ(s_oChase.m_uOverTurns, 0u) << "no more Grunts step in than the turns the hero's queue holds";
+		EXPECT_EQ(s_oChase.m_uOffMesh, 0u) << "every slot chased to on the navigation mesh";
+		EXPECT_EQ(s_oChase.m_uOverTurns, 0u) << "no more Grunts step in than the turns the heroes' queues hold";
 		EXPECT_LT(s_oChase.m_uMostAttacking, chasers) << "they do not all step in at once";
 		EXPECT_GE(s_oChase.m_uAttackedAfterRing, c_uChaseAttackers) << "they attack in turn";
 		EXPECT_GE(s_oChase.m_uInRingAtLook, 2u) << "the ring stands in the frame read back";
