@@ -28,6 +28,7 @@
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Tarn/Enemies/Behaviors/oK7MoveToAggroPositionBehavior.h"
 #include "Tarn/Enemies/oK7AggroAttacker.h"
+#include "Tarn/Enemies/oK7AlertEnemyController.h"
 #include "Tarn/Enemies/oK7EnemyBehavior.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
@@ -130,7 +131,8 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		char const* m_sBaseBehavior;
 		char const* m_sWhy;
 	} const rows[] = {
-		{"GruntSettings", 1.7f, 0.35f, 1.f, 30.f, oEK7AttackerType::Melee, "Wander", "the Grunt: 1.7 m, melee, wandering"},
+		{"GruntSettings", 1.7f, 0.35f, 1.f, 100.f, oEK7AttackerType::Melee, "Wander",
+			"the Grunt: 1.7 m, melee, wandering, the hit points of Medium (a new game's)"},
 		{"BruteSettings", 2.1f, 0.5f, 2.f, 60.f, oEK7AttackerType::StrongMelee, "Hold",
 			"the Brute: taller, wider, a harder hit and more hit points, strong melee, holding its post"},
 		{"CaptainSettings", 1.7f, 0.35f, 1.f, 40.f, oEK7AttackerType::Leader, "Wander", "the Captain: the Grunt's build, the leader"},
@@ -400,4 +402,125 @@ TEST_F(K7EnemiesLevel, WithoutTheEnemiesLevelTheArenaIsRefused)
 	EXPECT_EQ(m_oScene.GrabStreamer().GetStreamedLevels().GetLength(), 0u) << "nothing of the arena stays";
 	EXPECT_TRUE(m_oScene.GetLevels().IsEmpty());
 	EXPECT_TRUE(m_oScene.GrabStreamer().GetMasterLevels().IsEmpty());
+}
+
+// A Grunt's hit points follow the game difficulty, taken when it comes: a
+// Grunt that came on Easy keeps its 60 when the player turns to Hard, the
+// next one has 140. The Brute's do not follow it.
+TEST_F(K7EnemiesLevel, TheGruntsHitPointsFollowTheDifficultyTheyCameOn)
+{
+	struct oSRow
+	{
+		char const* m_sTemplate;
+		oSK7GameDifficulty::EType m_eDifficulty;
+		float m_fHitPoints;
+		char const* m_sWhy;
+	} const rows[] = {
+		{"GruntSettings", oSK7GameDifficulty::Easy, 60.f, "Easy: a Grunt falls sooner"},
+		{"GruntSettings", oSK7GameDifficulty::Medium, 100.f, "Medium"},
+		{"GruntSettings", oSK7GameDifficulty::Hard, 140.f, "Hard: tougher"},
+		{"WaveGruntSettings", oSK7GameDifficulty::Hard, 140.f, "a wave's Grunt as well"},
+		{"CallerGruntSettings", oSK7GameDifficulty::Easy, 60.f, "the calling Grunt as well"},
+		{"BruteSettings", oSK7GameDifficulty::Easy, 60.f, "the Brute keeps its 60 on Easy"},
+		{"BruteSettings", oSK7GameDifficulty::Hard, 60.f, "and on Hard"},
+	};
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	m_oScene.GameStart();
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		m_oScene.SetGameDifficulty(row.m_eDifficulty);
+		oCEntity* entity = SpawnTemplate(*enemies, row.m_sTemplate, oCVec3(6.f, 0.f, -6.f));
+		ASSERT_NE(entity, nullptr);
+		Frame();
+		auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
+		ASSERT_TRUE(brain && brain->GetHitPoint());
+		EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetMaxHitPoint(), row.m_fHitPoints);
+		EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetHitPoint(), row.m_fHitPoints) << "full";
+		entity->Despawn(false);
+		Frame();
+	}
+	// A switch during its life leaves a living Grunt's points as they came.
+	m_oScene.SetGameDifficulty(oSK7GameDifficulty::Easy);
+	oCEntity* easy = SpawnTemplate(*enemies, "GruntSettings", oCVec3(6.f, 0.f, -6.f));
+	ASSERT_NE(easy, nullptr);
+	Frame();
+	m_oScene.SetGameDifficulty(oSK7GameDifficulty::Hard);
+	Frame();
+	auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*easy, "Brain");
+	ASSERT_TRUE(brain && brain->GetHitPoint());
+	EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetHitPoint(), 60.f);
+	EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetMaxHitPoint(), 60.f);
+}
+
+// The calling Grunt, alerted, calls the enemies within its 8 m: a Grunt
+// 5 m away in Base turns to Alert towards the caller's place, one 10 m away
+// stays in Base. The call is one pass when it enters Alert: a Grunt set back
+// to Base while the caller stays in Alert is not called again; the caller's
+// next Alert calls it again; one already on its feet only takes the new
+// place. The caller's own call (its node is an enemy's) changes nothing of it.
+TEST_F(K7EnemiesLevel, ACallingGruntAlertsTheEnemiesWithinItsReachOncePerAlert)
+{
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	m_oScene.GameStart();
+	// In the ring's south, each beyond 6 m of the heroes' start (-3, -5),
+	// clear of the corner's walls (x 6, z 0 to 6): the near one 5 m from the
+	// caller, the far one 10.8 m.
+	oCVec3 const callerAt(7.f, 0.f, -9.f), nearAt(7.f, 0.f, -4.f), farAt(-3.f, 0.f, -13.f);
+	oCEntity* caller = SpawnTemplate(*enemies, "CallerGruntSettings", callerAt);
+	oCEntity* nearOne = SpawnTemplate(*enemies, "GruntSettings", nearAt);
+	oCEntity* farOne = SpawnTemplate(*enemies, "GruntSettings", farAt);
+	ASSERT_TRUE(caller && nearOne && farOne);
+	Frame();
+	auto* callerBrain = Named<oCK7EntityCpntCrazyEnemyController>(*caller, "Brain");
+	auto* nearBrain = Named<oCK7EntityCpntCrazyEnemyController>(*nearOne, "Brain");
+	auto* farBrain = Named<oCK7EntityCpntCrazyEnemyController>(*farOne, "Brain");
+	ASSERT_TRUE(callerBrain && nearBrain && farBrain);
+	ASSERT_NE(dynamic_cast<oCK7EntityCpntAlertEnemyController*>(callerBrain), nullptr) << "the alert controller";
+	EXPECT_EQ(dynamic_cast<oCK7EntityCpntAlertEnemyController*>(nearBrain), nullptr);
+	ASSERT_TRUE(callerBrain->IsStateBase() && nearBrain->IsStateBase() && farBrain->IsStateBase())
+		<< "states " << int(callerBrain->GetState()) << " " << int(nearBrain->GetState()) << " " << int(farBrain->GetState());
+	float const callerHitPoints = callerBrain->GetHitPoint()->GetHitPoint();
+
+	callerBrain->SetStateAsAlert(callerAt + oCVec3(0.f, 0.f, -2.f), 1.f);
+	oCVec3 const calledFrom = caller->GetPosition();
+	Frame();
+	Frame();
+	ASSERT_TRUE(callerBrain->IsStateAlert()) << "state " << int(callerBrain->GetState());
+	EXPECT_TRUE(nearBrain->IsStateAlert()) << "5 m: called; state " << int(nearBrain->GetState());
+	EXPECT_NEAR(nearBrain->GetAlertPos().m_fX, calledFrom.m_fX, 1e-3f) << "towards the caller";
+	EXPECT_NEAR(nearBrain->GetAlertPos().m_fZ, calledFrom.m_fZ, 1e-3f);
+	EXPECT_TRUE(farBrain->IsStateBase()) << "10 m: beyond the call; state " << int(farBrain->GetState());
+	EXPECT_FLOAT_EQ(callerBrain->GetHitPoint()->GetHitPoint(), callerHitPoints) << "its own call is no blow";
+	EXPECT_FLOAT_EQ(nearBrain->GetHitPoint()->GetHitPoint(), nearBrain->GetHitPoint()->GetMaxHitPoint()) << "nor for the called";
+
+	// Not twice: set back to Base, the near Grunt hears nothing more while
+	// the caller stays in Alert.
+	nearBrain->SetStateAsBase();
+	for (int i = 0; i < 60; ++i)
+	{
+		Frame();
+		ASSERT_TRUE(callerBrain->IsStateAlert()) << "frame " << i;
+		ASSERT_TRUE(nearBrain->IsStateBase()) << "called again at frame " << i << ": state " << int(nearBrain->GetState());
+	}
+	EXPECT_TRUE(farBrain->IsStateBase());
+
+	// The caller's next Alert calls again; a Grunt already on its feet only
+	// takes the caller's new place.
+	callerBrain->SetStateAsBase();
+	Frame();
+	callerBrain->SetStateAsAlert(callerAt, 1.f);
+	oCVec3 const secondFrom = caller->GetPosition();
+	Frame();
+	Frame();
+	EXPECT_TRUE(nearBrain->IsStateAlert()) << "called by the next Alert; state " << int(nearBrain->GetState());
+	EXPECT_NEAR(nearBrain->GetAlertPos().m_fX, secondFrom.m_fX, 1e-3f);
+	EXPECT_NEAR(nearBrain->GetAlertPos().m_fZ, secondFrom.m_fZ, 1e-3f);
+	EXPECT_TRUE(farBrain->IsStateBase());
 }
