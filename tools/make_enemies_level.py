@@ -10,6 +10,8 @@ with the level's short id, "enemies:GruntSettings".
     WaveGruntSettings  a wave's Grunt: it stands where it came until it
                    notices the hero anywhere on the fight's ground
     WaveCaptainSettings  a wave's Captain: as the wave's Grunt, then leads
+    WaveBruteSettings  a wave's Brute: it notices the hero anywhere on the
+                   fight's ground and fights him from its post
     BruteSettings  the Brute: 2.1 m, strong melee
     CaptainSettings  the Captain: a Grunt in another coat, the leader
     CallerGruntSettings  a Grunt that, once it spots the hero, walks to him
@@ -38,7 +40,8 @@ TEMPLATES = [("Grunt", "Grunt", enemy_templates.FREE, (0.0, 0.0, 12.0)), ("Brute
              ("Captain", "Captain", enemy_templates.FREE, (6.0, 0.0, 12.0)),
              ("WaveGrunt", "Grunt", enemy_templates.WAVE, (9.0, 0.0, 12.0)),
              ("WaveCaptain", "Captain", enemy_templates.WAVE, (12.0, 0.0, 12.0)),
-             ("CallerGrunt", "Grunt", enemy_templates.FREE, (15.0, 0.0, 12.0), True)]
+             ("CallerGrunt", "Grunt", enemy_templates.FREE, (15.0, 0.0, 12.0), True),
+             ("WaveBrute", "Brute", enemy_templates.WAVE, (18.0, 0.0, 12.0))]
 
 
 def build(road_lines):

@@ -27,12 +27,14 @@
 #include "Tarn/App/oK7CommonGame.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Tarn/Enemies/Behaviors/oK7MoveToAggroPositionBehavior.h"
+#include "Tarn/Enemies/Behaviors/oK7TargetFoundCaptainBehavior.h"
 #include "Tarn/Enemies/oK7AggroAttacker.h"
 #include "Tarn/Enemies/oK7AlertEnemyController.h"
 #include "Tarn/Enemies/oK7EnemyBehavior.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
 
@@ -523,4 +525,86 @@ TEST_F(K7EnemiesLevel, ACallingGruntAlertsTheEnemiesWithinItsReachOncePerAlert)
 	EXPECT_NEAR(nearBrain->GetAlertPos().m_fX, secondFrom.m_fX, 1e-3f);
 	EXPECT_NEAR(nearBrain->GetAlertPos().m_fZ, secondFrom.m_fZ, 1e-3f);
 	EXPECT_TRUE(farBrain->IsStateBase());
+}
+
+// The arena's third wave in the cooked arena: its Captain comes to the
+// hero, takes the lead (its behaviour stays on in TargetFound) and, one buff
+// cooldown (12 s) on, buffs a fighting Brute of its wave when its gesture
+// ends: the draws choose the buff, health (twice the Brute's 60, filled) or
+// speed (1.5 times), and the buffed Brute is listed once.
+TEST_F(K7EnemiesLevel, TheThirdWavesCaptainBuffsTheBrutesFightingBesideIt)
+{
+	struct oSRow
+	{
+		int m_iDraw;
+		bool m_bHealth;
+		char const* m_sWhy;
+	} const rows[] = {
+		{0, true, "draws 0: the health buff"},
+		{1, false, "draws 1: the speed buff"},
+	};
+	static int s_iDraw = 0;
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		if (m_oScene.IsStarted())
+			m_oScene.GameStop();
+		m_oScene.GrabStreamer().RemoveAllMasterLevels();
+		oCStreamedGameLevel* arena = nullptr;
+		ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+		auto* spawnerGo = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSpawner")));
+		ASSERT_NE(spawnerGo, nullptr);
+		s_iDraw = row.m_iDraw;
+		oTK7RandomSource const before = oK7SetRandomSource([]() { return s_iDraw; });
+		m_oScene.GameStart();
+		Frame();
+		ASSERT_NE(spawnerGo->GetEntity(), nullptr);
+		oCEntity& waves = *spawnerGo->GetEntity();
+		// Straight to the third wave: the first one's Grunts gone.
+		auto* first = Named<oCK7EntityCpntEnemyWave>(waves, "Wave");
+		auto* third = Named<oCK7EntityCpntEnemyWave>(waves, "Wave3");
+		ASSERT_TRUE(first && third);
+		oIEntityCpnt::SafeDeactivate(first);
+		while (!first->GetAlive().IsEmpty())
+		{
+			first->GetAlive()[0]->Despawn(false);
+			Frame();
+		}
+		oIEntityCpnt::SafeActivate(third);
+		float const dt = 1.f / 30.f;
+		oCK7EntityCpntTargetFoundCaptainBehavior* lead = nullptr;
+		float ledAt = -1.f, buffedAt = -1.f, time = 0.f;
+		for (int i = 0; i < 40 * 30 && buffedAt < 0.f; ++i, time += dt)
+		{
+			Frame(dt);
+			for (oCEntity* enemy : third->GetAlive())
+				if (auto* behaviour = Named<oCK7EntityCpntTargetFoundCaptainBehavior>(*enemy, "Lead"))
+					lead = behaviour;
+			if (lead && ledAt < 0.f && lead->IsActivated())
+				ledAt = time;
+			if (lead && !lead->GetBuffedControllers().IsEmpty())
+				buffedAt = time;
+		}
+		oK7SetRandomSource(before);
+		ASSERT_NE(lead, nullptr) << "the Captain came with the third wave";
+		ASSERT_GE(ledAt, 0.f) << "it took the lead in combat";
+		ASSERT_GE(buffedAt, 0.f) << "it buffed within 40 s";
+		EXPECT_GE(buffedAt - ledAt, 12.f - 2.f * dt) << "not before one cooldown";
+		ASSERT_EQ(lead->GetBuffedControllers().GetLength(), 1u);
+		EXPECT_EQ(lead->GetBuffTarget(), nullptr) << "no longer pending";
+		EXPECT_GT(lead->GetBuffAttackTimer(), 11.f) << "the cooldown again";
+		oCK7EntityCpntCrazyEnemyController* buffed = lead->GetBuffedControllers()[0];
+		oCEntity const* brute = nullptr;
+		for (oCEntity* enemy : third->GetAlive())
+			if (Named<oCK7EntityCpntCrazyEnemyController>(*enemy, "Brain") == buffed)
+				brute = enemy;
+		ASSERT_NE(brute, nullptr) << "an enemy of the wave";
+		EXPECT_EQ(Named<oIEntityCpnt>(const_cast<oCEntity&>(*brute), "Lead"), nullptr) << "a Brute, not the Captain itself";
+		ASSERT_NE(buffed->GetHitPoint(), nullptr);
+		EXPECT_EQ(buffed->IsHealthBuffed(), row.m_bHealth);
+		EXPECT_EQ(buffed->IsSpeedBuffed(), !row.m_bHealth);
+		float const most = row.m_bHealth ? 120.f : 60.f;
+		EXPECT_FLOAT_EQ(buffed->GetHitPoint()->GetMaxHitPoint(), most);
+		EXPECT_FLOAT_EQ(buffed->GetHitPoint()->GetHitPoint(), most) << "full";
+	}
 }
