@@ -83,6 +83,18 @@ namespace
 			return entity;
 		}
 
+		// The arena loaded and the game started; its enemies level (null when
+		// either failed).
+		oCStreamedGameLevel* StartArena()
+		{
+			oCStreamedGameLevel* arena = nullptr;
+			if (!m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true))
+				return nullptr;
+			oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+			m_oScene.GameStart();
+			return enemies;
+		}
+
 		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 	};
 } // namespace
@@ -426,11 +438,8 @@ TEST_F(K7EnemiesLevel, TheGruntsHitPointsFollowTheDifficultyTheyCameOn)
 		{"BruteSettings", oSK7GameDifficulty::Easy, 60.f, "the Brute keeps its 60 on Easy"},
 		{"BruteSettings", oSK7GameDifficulty::Hard, 60.f, "and on Hard"},
 	};
-	oCStreamedGameLevel* arena = nullptr;
-	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
-	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	oCStreamedGameLevel* enemies = StartArena();
 	ASSERT_NE(enemies, nullptr);
-	m_oScene.GameStart();
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_sWhy);
@@ -466,11 +475,8 @@ TEST_F(K7EnemiesLevel, TheGruntsHitPointsFollowTheDifficultyTheyCameOn)
 // place. The caller's own call (its node is an enemy's) changes nothing of it.
 TEST_F(K7EnemiesLevel, ACallingGruntAlertsTheEnemiesWithinItsReachOncePerAlert)
 {
-	oCStreamedGameLevel* arena = nullptr;
-	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
-	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	oCStreamedGameLevel* enemies = StartArena();
 	ASSERT_NE(enemies, nullptr);
-	m_oScene.GameStart();
 	// In the ring's south, each beyond 6 m of the heroes' start (-3, -5),
 	// clear of the corner's walls (x 6, z 0 to 6): the near one 5 m from the
 	// caller, the far one 10.8 m.

@@ -345,7 +345,7 @@ TEST_F(K7HeroesLevel, TheHeroesPlayFromTheKeysWithTheDog)
 		step({}, 60);
 		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "the attack's clock ended it";
 		EXPECT_FALSE(Named<oIEntityCpnt>(*brannic, "AnimAttack1")->IsActivated());
-		EXPECT_FLOAT_EQ(Find<oCEntityCpntHitPoint>(*enemy)->GetHitPoint(), 20.f) << "one blow of 10 off the Grunt's 30";
+		EXPECT_FLOAT_EQ(Find<oCEntityCpntHitPoint>(*enemy)->GetHitPoint(), 90.f) << "one blow of 10 off the Grunt's 100 (Medium's)";
 		enemy->Teleport(oCVec3(-15.f, 0.f, -10.f), north);
 	}
 	{
