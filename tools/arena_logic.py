@@ -11,8 +11,9 @@
                   "OpenGate" objective (GateOpened), "Off" switches it on
                   again. The portcullis' look takes its scale from the
                   travel, so it draws up into the lintel as the travel falls.
-                  "Node" is its positioning node flagged as an activable (the
-                  heroes' interaction detectors see it).
+                  "Node" is its positioning node flagged as an activable, on
+                  the lever 1 m up (the heroes' interaction detectors see it
+                  there, so that a hero beside the lever uses it).
     ArenaCrank    a crank on the north-east terrace: a held activable; "Near",
                   a hero detector 3 m around it, switches "HeroNear" on and off
     ArenaEntrance a player detector 2 m around the entrance: "Inside" while a
@@ -28,6 +29,8 @@ TEXTS = "Interactions.csv"
 GATE_AT = (0.0, 2.9, 13.8)
 # The lever, in the gate entity's frame: west of the gate, inside the ring.
 LEVER_OFFSET = (-2.6, -2.9, -1.0)
+# How high on the lever its node stands (m).
+LEVER_NODE_HEIGHT = 1.0
 CRANK_AT = (10.5, 0.0, 7.5)
 CRANK_REACH = 3.0
 ENTRANCE_AT = (-3.0, 0.0, -5.0)
@@ -98,13 +101,19 @@ def activable(w, name, crank, prompt, prompt_on):
         ["b|(null)=0", "f|(null)=0.699999988", "f|(null)=0.200000003", "f|(null)=1"] + ["b|(null)=0", "b|(null)=0", "b|(null)=0"]
 
 
-def look(w, mesh, offset=(0.0, 0.0, 0.0), scale_from=""):
-    """A mesh at the offset in the entity's frame; its scale from the float
-    value of the component scale_from (a notched lever's travel)."""
+def offset_locator(w, offset):
+    """A locator on the entity's root moved by offset in its frame."""
     locator = w.locator()
     at = [k for k, line in enumerate(locator) if line.startswith("f|value[]=")]
     for axis in range(3):
         locator[at[12 + axis]] = "f|value[]=" + w.f(offset[axis])
+    return locator
+
+
+def look(w, mesh, offset=(0.0, 0.0, 0.0), scale_from=""):
+    """A mesh at the offset in the entity's frame; its scale from the float
+    value of the component scale_from (a notched lever's travel)."""
+    locator = offset_locator(w, offset)
     scale = w.value("(null)", 1.0, scale_from, 295714575 if scale_from else -1)
     return ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % mesh, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0", "f|(null)=1",
             "b|(null)=0"] + locator + scale + w.value("(null)", "white") + w.value("(null)", True) + w.picker("(null)") + \
@@ -117,6 +126,16 @@ def objective_picker(c, quest, objective):
 
 def entry(c, w, k, level, cpnt):
     return ["Vector[%d]=C%d" % (k, c["scene_entry"]), "{", "s|(null)=Levels", "s|(null)=" + level] + w.picker("(null)", cpnt) + ["}"]
+
+
+def lever_node(w):
+    """The gate's positioning node, flagged as an activable, on the lever
+    LEVER_NODE_HEIGHT up."""
+    node = w.gpn(ACTIVABLE_FLAG)
+    start = node.index("(null)=C%d" % w.c["locator"])
+    end = start + len(w.locator())
+    node[start:end] = offset_locator(w, (LEVER_OFFSET[0], LEVER_OFFSET[1] + LEVER_NODE_HEIGHT, LEVER_OFFSET[2]))
+    return node
 
 
 def place_logic(lines, table, class_index, place_object, object_head, float_text, writer_class, writer_classes, gate, main_quest):
@@ -144,7 +163,8 @@ def place_logic(lines, table, class_index, place_object, object_head, float_text
                 put("The arena gate's portcullis: its scale is the travel down.", "look",
                     w.head("Portcullis", True) + look(w, "ArenaPortcullis", scale_from="Gate")),
                 put("The arena gate's lever post.", "look", w.head("LeverLook", True) + look(w, "ArenaLever", LEVER_OFFSET)),
-                put("The arena gate's node: an activable for the heroes' detectors.", "gpn", w.head("Node", True) + w.gpn(ACTIVABLE_FLAG)),
+                put("The arena gate's node: an activable for the heroes' detectors, on the lever.", "gpn",
+                    w.head("Node", True) + lever_node(w)),
                 put("The arena gate opened counts the main quest's last objective.", "progression",
                     w.head("GateOpened", False, True) + objective_picker(c, main_quest, "OpenGate") + w.union_value("(null)", "", 1, "0", 1, 0))]
     spawner("The arena's gate and its lever, in the ring's northern wall.", "ArenaGate", GATE_AT, gate_own)

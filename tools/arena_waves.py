@@ -9,7 +9,8 @@ end components on one entity.
                     burst, a burst every 2 s: 3, 3 and 1 at 0, 2 and 4 s
       Wave2         4 Grunts from the west and east points (WestPoint,
                     EastPoint) and a Brute from the south one (SouthPoint)
-      Wave3         2 Brutes from the north-west and north-east points
+      Wave3         2 Brutes in their wave's role (they join the fight
+                    from their posts) from the north-west and north-east points
                     (FarWestPoint, FarEastPoint) and the Captain from the far
                     north one (FarNorthPoint)
     Each wave's end (all spawned, none alive) activates its one-shot end
@@ -31,6 +32,10 @@ POINT_ROTATION = (0.0, 1.0, 0.0, 0.0)
 WAVE_COUNT = 7
 WAVE_DELAY = 2.0
 BRUTE_TEMPLATE = "enemies:BruteSettings"
+# The third wave's Brutes in their wave's role: they notice the hero from
+# their far points and join the fight at their posts, so that the Captain
+# beside them has fighters to buff.
+WAVE_BRUTE_TEMPLATE = "enemies:WaveBruteSettings"
 # The Captain in its wave's role: it walks to the hero, then leads.
 CAPTAIN_TEMPLATE = "enemies:WaveCaptainSettings"
 # The later waves' points, facing the ring's centre.
@@ -42,7 +47,7 @@ LATER_POINTS = [("WestPoint", (-9.0, 0.0, 1.0), (0.0, 0.70710677, 0.0, 0.7071067
                 ("FarNorthPoint", (0.0, 0.0, 12.5), POINT_ROTATION)]
 # The later waves: (component, end state, next, [(template, count, points, delay)]).
 LATER_WAVES = [("Wave2", "Wave2End", "Wave3", [("grunt", 4, ["WestPoint", "EastPoint"], WAVE_DELAY), ("brute", 1, ["SouthPoint"], 0.0)]),
-               ("Wave3", "Wave3End", "ArenaOpen", [("brute", 2, ["FarWestPoint", "FarEastPoint"], 0.0), ("captain", 1, ["FarNorthPoint"], 0.0)])]
+               ("Wave3", "Wave3End", "ArenaOpen", [("wave_brute", 2, ["FarWestPoint", "FarEastPoint"], 0.0), ("captain", 1, ["FarNorthPoint"], 0.0)])]
 WAVES = 1 + len(LATER_WAVES)
 
 
@@ -67,7 +72,7 @@ def place_wave(lines, table, class_index, place_object, object_head, float_text,
     for name, at in POINTS:
         place_object(lines, table, "The wave's spawn point %s." % name, "oCDummyGo",
                      lambda index, n=name, p=at: object_head(n, True) + floats(p + POINT_ROTATION), True)
-    templates = {"grunt": model, "brute": BRUTE_TEMPLATE, "captain": CAPTAIN_TEMPLATE}
+    templates = {"grunt": model, "brute": BRUTE_TEMPLATE, "wave_brute": WAVE_BRUTE_TEMPLATE, "captain": CAPTAIN_TEMPLATE}
     for name, at, rotation in LATER_POINTS:
         place_object(lines, table, "A later wave's spawn point %s." % name, "oCDummyGo",
                      lambda index, n=name, p=at, r=rotation: object_head(n, True) + floats(p + r), True)

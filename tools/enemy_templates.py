@@ -47,6 +47,16 @@ Each enemy is an oCEntitySettingsGo whose components are:
   look direction (279640045); both run in the states that walk (MOVERS);
   "Profile" is on from the start; without a navigation mesh "GoTo" walks
   straight.
+A Grunt's hit points follow the game difficulty: "Toughness", a
+difficulty-based value (HIT_POINTS), feeds its "HP" maximum; it comes after
+"HP", so that its first value, sent at its link, reaches the linked "HP".
+A calling Grunt (calls=True) runs the alert controller ("Brain": the
+target found, it walks where "Aggro" says the hero is and strikes once he
+is in range) and, entering Alert, calls the enemies around it: "Hear", a
+detector of nodes flagged "Enemy" within CALL_RADIUS, and "Shout", one pass
+of "Call" (a game damage of element "Alert", no points, for enemies) on
+what it hears; an enemy in Base that hears it turns to Alert at the caller's
+place, one already on its feet only takes the new place.
 The Captain is a Grunt in another coat (Meshes/Captain.meshsrc, the Grunt's
 skeleton and clips) whose attack is its buff gesture (Animations/
 CaptainBuff.animsrc): at the gesture's end "BuffEnd" raises
@@ -142,7 +152,7 @@ DETECT_REACH, ATTACK_RANGE, APPROACH_OFFSET = 6.0, 2.5, 1.0
 SWING_REACH = 3.0
 # The damage's element "Enemy Attack" and its filter: of the eight
 # hittable kinds, for "Hero" (the first), whatever the others.
-ENEMY_ATTACK, HERO_FILTER, FILTERS = 17, 0, 8
+ENEMY_ATTACK, HERO_FILTER, ENEMY_FILTER, FILTERS = 17, 0, 1, 8
 MELEE, STRONG_MELEE, LEADER = 1, 2, 5
 CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
 # The states in which an enemy walks: its go-to steering and character move
@@ -165,7 +175,7 @@ WANDER_ARENA = ""
 FREE, WAVE = "free", "wave"
 WAVE_REACH = 32.0
 ROAMING = ("wander",)
-# The enemies: hit points, the death-pose bones, height and half width
+# The enemies: hit points (one number, or Easy, Medium and Hard), the death-pose bones, height and half width
 # (m), the damage of one melee hit (hit points off a hero: Brannic has 8),
 # the push of it (speed in m/s, duration in s), the walking speed (m/s), its
 # attacker type, its clips' lengths (s) of the timed states and the hit
@@ -183,7 +193,7 @@ class Enemy:
 
 
 ENEMIES = {
-    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, MELEE,
+    "Grunt": Enemy((60.0, 100.0, 140.0), ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, MELEE,
                    {"AttackState": 0.8, "HittedState": 0.4, "DeadState": 1.2}, 0.5),
     "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 2.0, (12.0, 0.4), 1.8, STRONG_MELEE,
                    {"AttackState": 1.04, "HittedState": 0.4, "DeadState": 1.2}, 0.65),
@@ -207,6 +217,11 @@ RINGS = {"wander": (0.5, 3.0), "near_alert": (1.0, 3.0), "to_slot": (0.3, 1.0), 
          "captain": (2.0, 4.0)}
 WANDER_AREA, WANDER_WAIT, LOOK_AROUND = (4.0, 4.0), 2.0, 1.5
 CLASSIC_DISTANCE, BUFF_COOLDOWN, BUFF_FACTORS = 1.5, 12.0, (1.5, 2.0)
+
+# A calling Grunt's reach (m) and the damage element of its call.
+CALL_RADIUS, ALERT_ELEMENT = 8.0, 5
+# The first id a difficulty-based value answers (+ the value's type: 0 float).
+DIFFICULTY_VALUE_SIGNAL = 265472356
 
 CLASSES = dict(road_pursuer.CLASSES)
 CLASSES.update({
@@ -232,6 +247,8 @@ CLASSES.update({
     "closest": "oCGpnDetectorClosestTraverserSettings[278533198](1.0)<[278500505]",
     "k7damage": "oCK7EntityCpntDamageSettings[274194110](1.6)<[266681790]",
     "swipe": "oCEntityCpntSwipeAttackSettings[266340559](1.5)<[207651625]",
+    "alert_controller": "oCK7EntityCpntAlertEnemyControllerSettings[277833887](1.1)<[274522181]",
+    "difficulty_value": "oCK7EntityCpntDifficultyBasedValueSettings[296663671](1.0)<[207651625]",
 })
 # The navigation areas the enemies walk and those they never enter (as the
 # pursuer's), the collision group and mask of enemy bodies.
@@ -310,6 +327,11 @@ class Writer(road_pursuer.Writer):
             self.value("m_oStopValue", False) + ["b|m_bUnscaledTime=0"] + self.value("m_oLoopDuration", length) + \
             self.union_value("m_oLoopCount", "", 1, "0", 1, 0)
 
+    def float_union(self, v):
+        """A bare value union holding the float v."""
+        return ["(null)=C%d" % self.c["union"], "{", "i|m_eType=0", "f|m_fValue=" + self.f(v), "i|m_iValue=0", "b|m_bValue=0"] + \
+            ["f|(null)=0"] * 3 + ["f|(null)=1"] * 4 + ["s|(null)=", "s|(null)=", "s|m_sValue=", "i|m_eUnit=0", "}"]
+
     def sender(self, event):
         return ["s|m_sEventName=" + event, "u|m_eScope=0"]
 
@@ -350,11 +372,19 @@ class Writer(road_pursuer.Writer):
         return lines
 
 
-def components(w, enemy, role=FREE):
+def hit_points(enemy):
+    """The enemy's hit points on Easy, Medium and Hard."""
+    most = ENEMIES[enemy].hit_points
+    return tuple(most) if isinstance(most, tuple) else (most,) * 3
+
+
+def components(w, enemy, role=FREE, calls=False):
     """The template's components in its role: name, class key, on at start,
-    auto deactivating, the fields after the common head."""
+    auto deactivating, the fields after the common head. A calling enemy
+    runs the alert controller and calls those around it in Alert."""
     e = ENEMIES[enemy]
-    most, bones = e.hit_points, e.bones
+    by_difficulty = isinstance(e.hit_points, tuple)
+    most, bones = hit_points(enemy)[1], e.bones
     links = {state: state for state, _ in STATES}
     links["Physic"] = "Body"
     links["CollisionVolume"] = "Volume"
@@ -368,12 +398,17 @@ def components(w, enemy, role=FREE):
              ["b|(null)=0", "f|(null)=0.200000003"])]
     rows += [("Anim" + clip, "animatic", False, False, w.clip(enemy, clip)) for clip in CLIPS + list(e.extra_clips)]
     behaviours = [b for b in BEHAVIOURS.get(enemy, []) if role == FREE or b[1] not in ROAMING]
+    if calls:
+        # Its controller walks it in Alert, where the attack-position
+        # computer says the hero is.
+        behaviours = [b for b in behaviours if b[1] != "near_alert"]
     movers = MOVERS if role == FREE else tuple(state for state in MOVERS if state != "BaseState")
     for state, clip in STATES:
         clip = e.state_clips.get(state, clip)
         clock = CLOCKS.get(state)
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
-            (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" else [])
+            (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" else []) + \
+            (["Hear", "Shout"] if calls and state == "AlertState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
@@ -391,9 +426,16 @@ def components(w, enemy, role=FREE):
     # the state it left), back on at waking.
     rows.append(("SleepState", "state", False, False, w.names([]) + w.names(["Detect"]) + ["u|Vector.Length=0"] * 2 +
                  w.names(["Detect"]) + w.names([])))
-    rows.append(("Brain", "controller", True, False, w.rows(HITTABLE_ROWS + CONTROLLER_ROWS, links, bones)))
+    brain = w.rows(HITTABLE_ROWS + CONTROLLER_ROWS, links, bones)
+    if calls:
+        links["AttackPosComputer"] = "Aggro"
+        brain += w.rows([P("AttackPosComputer")], links, bones)
+    rows.append(("Brain", "alert_controller" if calls else "controller", True, False, brain))
     rows.append(("HP", "hp", True, False, w.picker("(null)", "Brain") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
-                 w.union_value("(null)", "", 0, w.f(most), 0, 0)))
+                 (w.value("(null)", most, "Toughness", DIFFICULTY_VALUE_SIGNAL) if by_difficulty else
+                  w.union_value("(null)", "", 0, w.f(most), 0, 0))))
+    if by_difficulty:
+        rows.append(("Toughness", "difficulty_value", True, False, sum((w.float_union(v) for v in hit_points(enemy)), [])))
     rows.append(("Body", "physic", True, False, ["f|(null)=-9.81000042", "f|(null)=-30", "u|Version=1", "u|PresetId=4294967295",
                                                  "u|Group=%d" % road_pursuer.PROBE_GROUP, "u|Mask=%d" % road_pursuer.PROBE_MASK] +
                  w.picker("(null)") +
@@ -408,6 +450,14 @@ def components(w, enemy, role=FREE):
     rows.append(("Reach", "detector", False, False, w.detector_of(road_pursuer.HERO_FLAG, w.reach_index)))
     rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
     rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
+    if calls:
+        rows.append(("Call", "k7damage", False, True, ["f|(null)=0", "f|(null)=1", "f|(null)=0", "f|(null)=0", "f|(null)=0",
+                                                       "f|(null)=10", "f|(null)=5"] + w.picker("(null)") + w.picker("(null)") +
+                     w.value("(null)", 0.0) + ["i|(null)=%d" % ALERT_ELEMENT] + w.value("(null)") * 3 +
+                     w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) * 2 + ["u|Vector.Length=%d" % FILTERS] +
+                     ["u|Vector[%d]=%d" % (k, 1 if k == ENEMY_FILTER else 2) for k in range(FILTERS)]))
+        rows.append(("Hear", "detector", False, False, w.detector_of(road_pursuer.ENEMY_FLAG, w.call_index)))
+        rows.append(("Shout", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Call") + w.picker("(null)", "Hear")))
     rows.append(("Profile", "profile", True, False, w.value("m_oRadius", e.half_width) + ["f|m_fPolySearchSize=25"] +
                  w.area_flags("m_oIncludeFlags", ENEMY_AREAS) + w.area_flags("m_oExcludeFlags", FORBIDDEN_AREAS) +
                  ["u|Vector.Length=6"] + ["f|=1"] * 6))
@@ -428,9 +478,12 @@ def components(w, enemy, role=FREE):
     return rows
 
 
-def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH):
-    """Writes the traverser object the enemy's detector looks through and
-    gives w its index, which components() needs."""
+def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH, calls=False):
+    """Writes the traverser objects the enemy's detectors look through and
+    gives w their indices, which components() needs."""
+    if calls:
+        w.call_index = place_object(lines, table, "The %s's call: %g m around it." % (enemy, CALL_RADIUS),
+                                    CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(CALL_RADIUS), False)
     w.around_index = place_object(lines, table, "The %s's detector: %g m around it." % (enemy, reach),
                                   CLASSES["around"][:CLASSES["around"].index("[")], lambda index: w.around_within(reach), False)
     w.reach_index = place_object(lines, table, "The %s's blow's reach: the nearest hero within %g m." % (enemy, SWING_REACH),
@@ -439,16 +492,18 @@ def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH):
                                  w.locator() + w.value("(null)", SWING_REACH), False)
 
 
-def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position, role=FREE, template_name=None):
+def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position, role=FREE, template_name=None,
+                calls=False):
     """Writes the enemy's template "<template_name>Settings" (the enemy's
-    name by default) in its role and its components; returns the
-    template's object index."""
+    name by default) in its role and its components, calling the others
+    around it in Alert when calls is set; returns the template's object
+    index."""
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
     w = Writer(c, float_text)
     who = template_name or enemy
-    place_around(lines, table, place_object, w, who, DETECT_REACH if role == FREE else WAVE_REACH)
+    place_around(lines, table, place_object, w, who, DETECT_REACH if role == FREE else WAVE_REACH, calls)
     own = []
-    for cpnt, key, on_start, auto_off, body, *then in components(w, enemy, role):
+    for cpnt, key, on_start, auto_off, body, *then in components(w, enemy, role, calls):
         name = CLASSES[key][:CLASSES[key].index("[")]
         head = w.head_then(cpnt, on_start, auto_off, then[0]) if then else w.head(cpnt, on_start, auto_off)
         own.append(place_object(lines, table, "The %s's %s component." % (who, cpnt), name, lambda index, b=head + body: b, False))

@@ -31,7 +31,10 @@ Each hero is an oCEntitySettingsGo "<Hero>Settings" whose components are:
 - "Focus", a detector of the enemies around (the attack target, the auto
   snaps, the dash target);
 - "Target", "Reach", "Blow" and "Strike": the aggro target and the blow
-  of the arena's hero body (tools/arena_fight.py).
+  of the arena's hero body (tools/arena_fight.py);
+- "Use", a detector of the nearest activable node (tools/arena_logic.py's
+  flag) within USE_REACH: the controller's interaction detector, whose
+  object the interaction key uses.
 The dog, "PipkinSettings", has its look, player and clips, its controller
 "Controller" (its hittable's rows, then its states, steerings and enemy
 detector), a state per dog state (DOG_STATES), a go-to steering to its
@@ -44,6 +47,7 @@ component it picks.
 """
 
 import arena_fight
+import arena_logic
 import enemy_templates
 import make_hero_content as content
 import road_pursuer
@@ -200,6 +204,9 @@ HERO_AREAS = 6
 FOCUS = 8.0
 FOCUS_LINKS = ("m_oLinkToAttackTargetGpnDetector", "m_oLinkToAutoSnapGpnDetector0", "m_oLinkToAutoSnapGpnDetector1",
                "m_oLinkToAutoSnapGpnDetector2", "m_oLinkToDashTargetGpnDetector", "m_oLinkToAIAttackTargetGpnDetector")
+# How far a hero reaches an activable's node (m): a lever's, 1 m up, from
+# beside it.
+USE_REACH = 2.0
 # The costume locators: the bone of the look each is on.
 LOCATORS = {"m_oCarryLocator": "Head", "m_oCarryObjectLocator": "Head", "m_oGrabbedEnemyLocator": "LowerArm_R"}
 
@@ -379,6 +386,7 @@ def components(w, hero, event, traverser):
         if cpnt in TIMED_STATES:
             rows += clock(w, cpnt, length(clip))
     rows += [(cpnt, "state", False, False, w.switch(on)) for _, cpnt, on in MOVING_STATES]
+    links["m_oLinkToInteractionGpnDetector2"] = "Use"
     rows += [("Standing", "state", False, False, w.switch(["AnimIdle"])), ("Running", "state", False, False, w.switch(["AnimRun"]))]
     slow, fast = SPEEDS[hero]
     rows.append(("Steer", "pad", False, False, w.pad(slow, fast)))
@@ -400,6 +408,7 @@ def components(w, hero, event, traverser):
     # take turns on: the arena's hero body's.
     fight = {row[0]: row for row in arena_fight.rows(w, traverser("closest", arena_fight.REACH))}
     rows += [fight[name] for name in ("Target", "Reach", "Blow", "Strike")]
+    rows.append(("Use", "detector", True, False, w.detector_of(arena_logic.ACTIVABLE_FLAG, traverser("closest", USE_REACH))))
     return rows
 
 

@@ -10,8 +10,12 @@ with the level's short id, "enemies:GruntSettings".
     WaveGruntSettings  a wave's Grunt: it stands where it came until it
                    notices the hero anywhere on the fight's ground
     WaveCaptainSettings  a wave's Captain: as the wave's Grunt, then leads
+    WaveBruteSettings  a wave's Brute: it notices the hero anywhere on the
+                   fight's ground and fights him from its post
     BruteSettings  the Brute: 2.1 m, strong melee
     CaptainSettings  the Captain: a Grunt in another coat, the leader
+    CallerGruntSettings  a Grunt that, once it spots the hero, walks to him
+                   and calls the enemies around it (tools/enemy_templates.py)
 
 The templates stand apart, out of the way of the world origin (an alert
 position of exactly (0, 0, 0) reads as unset); nothing of them shows.
@@ -30,11 +34,14 @@ import make_arena_level as arena  # noqa: E402
 import make_road_level as road  # noqa: E402
 
 LEVEL = arena.RESOURCES / "Levels/Enemies/Enemies.level.ot"
-# Each template: its name, its enemy, its role and its placement.
+# Each template: its name, its enemy, its role, its placement and whether it
+# calls the others.
 TEMPLATES = [("Grunt", "Grunt", enemy_templates.FREE, (0.0, 0.0, 12.0)), ("Brute", "Brute", enemy_templates.FREE, (3.0, 0.0, 12.0)),
              ("Captain", "Captain", enemy_templates.FREE, (6.0, 0.0, 12.0)),
              ("WaveGrunt", "Grunt", enemy_templates.WAVE, (9.0, 0.0, 12.0)),
-             ("WaveCaptain", "Captain", enemy_templates.WAVE, (12.0, 0.0, 12.0))]
+             ("WaveCaptain", "Captain", enemy_templates.WAVE, (12.0, 0.0, 12.0)),
+             ("CallerGrunt", "Grunt", enemy_templates.FREE, (15.0, 0.0, 12.0), True),
+             ("WaveBrute", "Brute", enemy_templates.WAVE, (18.0, 0.0, 12.0))]
 
 
 def build(road_lines):
@@ -45,9 +52,9 @@ def build(road_lines):
                            ["The enemies level: the enemies' templates, a dependency of every level",
                             "that spawns enemies. Nothing stands at the world origin."])
     table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
-    for name, enemy, role, at in TEMPLATES:
+    for name, enemy, role, at, *calls in TEMPLATES:
         enemy_templates.place_enemy(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy, at, role,
-                                    name)
+                                    name, bool(calls and calls[0]))
     return "\n".join(lines)
 
 

@@ -6,6 +6,7 @@
 #include "K7AggroFixture.h"
 #include "K7BehaviorDraws.h"
 #include "K7EnemyFight.h"
+#include "GameEntity/Logic/oEntityCpntStates.h"
 #include "LegacyForms.h"
 #include "Tarn/Enemies/Behaviors/oK7TargetFoundCaptainBehavior.h"
 
@@ -121,6 +122,62 @@ namespace
 		ASSERT_EQ(trace.Ids(), (std::vector<int>{oCCaptain::c_iBuffAttackSignalId, oCCaptain::c_iClassicAttackSignalId}));
 		EXPECT_FALSE(trace.m_aoEntries[0].m_oValue.GetBool());
 		EXPECT_TRUE(trace.m_aoEntries[1].m_oValue.GetBool());
+	}
+
+	// Switched on by the controller's state: the target-found state switches
+	// its component on before it enters combat, yet the leader it starts
+	// leads (a leader that left at once would never lead); switched on in
+	// Base (out of combat) it leaves again at once.
+	TEST_F(K7Captain, TheTargetFoundStatesLeaderLeadsOneSwitchedOnOutOfCombatLeaves)
+	{
+		struct oSRow
+		{
+			bool m_bByTargetFound;
+			bool m_bLeads;
+			char const* m_szWhy;
+		} const rows[] = {
+			{true, true, "by the target-found state's entry: it leads"},
+			{false, false, "by hand in Base: not in combat, it leaves"},
+		};
+		for (oSRow const& row : rows)
+		{
+			SCOPED_TRACE(row.m_szWhy);
+			auto* brain = oNew<oCK7EntityCpntCrazyEnemyControllerSettings>();
+			brain->m_oAggroAttacker.SetCpntName(oCTStrLiteral<char>("Attacker"));
+			brain->m_oTargetFoundStateCpnt.SetCpntName(oCTStrLiteral<char>("Found"));
+			auto* found = oNew<oCEntityCpntStateSettings>();
+			found->SetName(oCTStrLiteral<char>("Found"));
+			found->AddTo(oCEntityCpntStateSettings::ActivateOnActivation, oCTStrLiteral<char>("Lead"));
+			found->AddTo(oCEntityCpntStateSettings::DeactivateOnDeactivation, oCTStrLiteral<char>("Lead"));
+			auto* hp = oNew<oCEntityCpntHitPointSettings>();
+			auto* body = oNew<oCK7EntityCpntPhysicSettings>();
+			body->m_eMode = oSK7PhysicMode::Inert;
+			auto* attacker = oNew<oCK7TestAttackerSettings>();
+			attacker->SetName(oCTStrLiteral<char>("Attacker"));
+			auto* captain = oNew<oCK7EntityCpntTargetFoundCaptainBehaviorSettings>();
+			captain->SetName(oCTStrLiteral<char>("Lead"));
+			oCEntity* entity = Spawn(Template({brain, found, hp, body, attacker, captain}, {found, captain}));
+			Place(*entity, oCVec3(2.f, 0.f, 7.f));
+			Frames(1);
+			auto* enemy = Find<oCEnemy>(*entity);
+			auto* lead = Find<oCCaptain>(*entity);
+			ASSERT_TRUE(enemy->IsStateBase());
+			if (row.m_bByTargetFound)
+			{
+				Find<oCK7TestAttacker>(*entity)->Report(true, c_v3Hero);
+				enemy->SetStateAsTargetFound();
+				ASSERT_TRUE(enemy->IsStateTargetFound());
+			}
+			else
+				oIEntityCpnt::SafeActivate(lead);
+			EXPECT_EQ(lead->IsActivated(), row.m_bLeads);
+			EXPECT_EQ(enemy->GetCurrentBehavior() == lead, row.m_bLeads);
+			Frames(2);
+			EXPECT_EQ(lead->IsActivated(), row.m_bLeads) << "the next frames";
+			EXPECT_EQ(enemy->IsInCombat(), row.m_bLeads);
+			entity->Despawn(false);
+			Frames(1);
+		}
 	}
 
 	// The first buff attack waits one full cooldown (1 s here); without a

@@ -27,11 +27,14 @@
 #include "Tarn/App/oK7CommonGame.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Tarn/Enemies/Behaviors/oK7MoveToAggroPositionBehavior.h"
+#include "Tarn/Enemies/Behaviors/oK7TargetFoundCaptainBehavior.h"
 #include "Tarn/Enemies/oK7AggroAttacker.h"
+#include "Tarn/Enemies/oK7AlertEnemyController.h"
 #include "Tarn/Enemies/oK7EnemyBehavior.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
 
@@ -78,6 +81,18 @@ namespace
 			data.m_v3Position = where;
 			context.GrabOwnSpawner().AddSpawnableObject(*entity, data);
 			return entity;
+		}
+
+		// The arena loaded and the game started; its enemies level (null when
+		// either failed).
+		oCStreamedGameLevel* StartArena()
+		{
+			oCStreamedGameLevel* arena = nullptr;
+			if (!m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true))
+				return nullptr;
+			oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+			m_oScene.GameStart();
+			return enemies;
 		}
 
 		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
@@ -134,7 +149,8 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 		char const* m_sBaseBehavior;
 		char const* m_sWhy;
 	} const rows[] = {
-		{"GruntSettings", 1.7f, 0.35f, 1.f, 30.f, oEK7AttackerType::Melee, "Wander", "the Grunt: 1.7 m, melee, wandering"},
+		{"GruntSettings", 1.7f, 0.35f, 1.f, 100.f, oEK7AttackerType::Melee, "Wander",
+			"the Grunt: 1.7 m, melee, wandering, the hit points of Medium (a new game's)"},
 		{"BruteSettings", 2.1f, 0.5f, 2.f, 60.f, oEK7AttackerType::StrongMelee, "Hold",
 			"the Brute: taller, wider, a harder hit and more hit points, strong melee, holding its post"},
 		{"CaptainSettings", 1.7f, 0.35f, 1.f, 40.f, oEK7AttackerType::Leader, "Wander", "the Captain: the Grunt's build, the leader"},
@@ -410,4 +426,201 @@ TEST_F(K7EnemiesLevel, WithoutTheEnemiesLevelTheArenaIsRefused)
 	EXPECT_EQ(m_oScene.GrabStreamer().GetStreamedLevels().GetLength(), 0u) << "nothing of the arena stays";
 	EXPECT_TRUE(m_oScene.GetLevels().IsEmpty());
 	EXPECT_TRUE(m_oScene.GrabStreamer().GetMasterLevels().IsEmpty());
+}
+
+// A Grunt's hit points follow the game difficulty, taken when it comes: a
+// Grunt that came on Easy keeps its 60 when the player turns to Hard, the
+// next one has 140. The Brute's do not follow it.
+TEST_F(K7EnemiesLevel, TheGruntsHitPointsFollowTheDifficultyTheyCameOn)
+{
+	struct oSRow
+	{
+		char const* m_sTemplate;
+		oSK7GameDifficulty::EType m_eDifficulty;
+		float m_fHitPoints;
+		char const* m_sWhy;
+	} const rows[] = {
+		{"GruntSettings", oSK7GameDifficulty::Easy, 60.f, "Easy: a Grunt falls sooner"},
+		{"GruntSettings", oSK7GameDifficulty::Medium, 100.f, "Medium"},
+		{"GruntSettings", oSK7GameDifficulty::Hard, 140.f, "Hard: tougher"},
+		{"WaveGruntSettings", oSK7GameDifficulty::Hard, 140.f, "a wave's Grunt as well"},
+		{"CallerGruntSettings", oSK7GameDifficulty::Easy, 60.f, "the calling Grunt as well"},
+		{"BruteSettings", oSK7GameDifficulty::Easy, 60.f, "the Brute keeps its 60 on Easy"},
+		{"BruteSettings", oSK7GameDifficulty::Hard, 60.f, "and on Hard"},
+	};
+	oCStreamedGameLevel* enemies = StartArena();
+	ASSERT_NE(enemies, nullptr);
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		m_oScene.SetGameDifficulty(row.m_eDifficulty);
+		oCEntity* entity = SpawnTemplate(*enemies, row.m_sTemplate, oCVec3(6.f, 0.f, -6.f));
+		ASSERT_NE(entity, nullptr);
+		Frame();
+		auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
+		ASSERT_TRUE(brain && brain->GetHitPoint());
+		EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetMaxHitPoint(), row.m_fHitPoints);
+		EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetHitPoint(), row.m_fHitPoints) << "full";
+		entity->Despawn(false);
+		Frame();
+	}
+	// A switch during its life leaves a living Grunt's points as they came.
+	m_oScene.SetGameDifficulty(oSK7GameDifficulty::Easy);
+	oCEntity* easy = SpawnTemplate(*enemies, "GruntSettings", oCVec3(6.f, 0.f, -6.f));
+	ASSERT_NE(easy, nullptr);
+	Frame();
+	m_oScene.SetGameDifficulty(oSK7GameDifficulty::Hard);
+	Frame();
+	auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*easy, "Brain");
+	ASSERT_TRUE(brain && brain->GetHitPoint());
+	EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetHitPoint(), 60.f);
+	EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetMaxHitPoint(), 60.f);
+}
+
+// The calling Grunt, alerted, calls the enemies within its 8 m: a Grunt
+// 5 m away in Base turns to Alert towards the caller's place, one 10 m away
+// stays in Base. The call is one pass when it enters Alert: a Grunt set back
+// to Base while the caller stays in Alert is not called again; the caller's
+// next Alert calls it again; one already on its feet only takes the new
+// place. The caller's own call (its node is an enemy's) changes nothing of it.
+TEST_F(K7EnemiesLevel, ACallingGruntAlertsTheEnemiesWithinItsReachOncePerAlert)
+{
+	oCStreamedGameLevel* enemies = StartArena();
+	ASSERT_NE(enemies, nullptr);
+	// In the ring's south, each beyond 6 m of the heroes' start (-3, -5),
+	// clear of the corner's walls (x 6, z 0 to 6): the near one 5 m from the
+	// caller, the far one 10.8 m.
+	oCVec3 const callerAt(7.f, 0.f, -9.f), nearAt(7.f, 0.f, -4.f), farAt(-3.f, 0.f, -13.f);
+	oCEntity* caller = SpawnTemplate(*enemies, "CallerGruntSettings", callerAt);
+	oCEntity* nearOne = SpawnTemplate(*enemies, "GruntSettings", nearAt);
+	oCEntity* farOne = SpawnTemplate(*enemies, "GruntSettings", farAt);
+	ASSERT_TRUE(caller && nearOne && farOne);
+	Frame();
+	auto* callerBrain = Named<oCK7EntityCpntCrazyEnemyController>(*caller, "Brain");
+	auto* nearBrain = Named<oCK7EntityCpntCrazyEnemyController>(*nearOne, "Brain");
+	auto* farBrain = Named<oCK7EntityCpntCrazyEnemyController>(*farOne, "Brain");
+	ASSERT_TRUE(callerBrain && nearBrain && farBrain);
+	ASSERT_NE(dynamic_cast<oCK7EntityCpntAlertEnemyController*>(callerBrain), nullptr) << "the alert controller";
+	EXPECT_EQ(dynamic_cast<oCK7EntityCpntAlertEnemyController*>(nearBrain), nullptr);
+	ASSERT_TRUE(callerBrain->IsStateBase() && nearBrain->IsStateBase() && farBrain->IsStateBase())
+		<< "states " << int(callerBrain->GetState()) << " " << int(nearBrain->GetState()) << " " << int(farBrain->GetState());
+	float const callerHitPoints = callerBrain->GetHitPoint()->GetHitPoint();
+
+	callerBrain->SetStateAsAlert(callerAt + oCVec3(0.f, 0.f, -2.f), 1.f);
+	oCVec3 const calledFrom = caller->GetPosition();
+	Frame();
+	Frame();
+	ASSERT_TRUE(callerBrain->IsStateAlert()) << "state " << int(callerBrain->GetState());
+	EXPECT_TRUE(nearBrain->IsStateAlert()) << "5 m: called; state " << int(nearBrain->GetState());
+	EXPECT_NEAR(nearBrain->GetAlertPos().m_fX, calledFrom.m_fX, 1e-3f) << "towards the caller";
+	EXPECT_NEAR(nearBrain->GetAlertPos().m_fZ, calledFrom.m_fZ, 1e-3f);
+	EXPECT_TRUE(farBrain->IsStateBase()) << "10 m: beyond the call; state " << int(farBrain->GetState());
+	EXPECT_FLOAT_EQ(callerBrain->GetHitPoint()->GetHitPoint(), callerHitPoints) << "its own call is no blow";
+	EXPECT_FLOAT_EQ(nearBrain->GetHitPoint()->GetHitPoint(), nearBrain->GetHitPoint()->GetMaxHitPoint()) << "nor for the called";
+
+	// Not twice: set back to Base, the near Grunt hears nothing more while
+	// the caller stays in Alert.
+	nearBrain->SetStateAsBase();
+	for (int i = 0; i < 60; ++i)
+	{
+		Frame();
+		ASSERT_TRUE(callerBrain->IsStateAlert()) << "frame " << i;
+		ASSERT_TRUE(nearBrain->IsStateBase()) << "called again at frame " << i << ": state " << int(nearBrain->GetState());
+	}
+	EXPECT_TRUE(farBrain->IsStateBase());
+
+	// The caller's next Alert calls again; a Grunt already on its feet only
+	// takes the caller's new place.
+	callerBrain->SetStateAsBase();
+	Frame();
+	callerBrain->SetStateAsAlert(callerAt, 1.f);
+	oCVec3 const secondFrom = caller->GetPosition();
+	Frame();
+	Frame();
+	EXPECT_TRUE(nearBrain->IsStateAlert()) << "called by the next Alert; state " << int(nearBrain->GetState());
+	EXPECT_NEAR(nearBrain->GetAlertPos().m_fX, secondFrom.m_fX, 1e-3f);
+	EXPECT_NEAR(nearBrain->GetAlertPos().m_fZ, secondFrom.m_fZ, 1e-3f);
+	EXPECT_TRUE(farBrain->IsStateBase());
+}
+
+// The arena's third wave in the cooked arena: its Captain comes to the
+// hero, takes the lead (its behaviour stays on in TargetFound) and, one buff
+// cooldown (12 s) on, buffs a fighting Brute of its wave when its gesture
+// ends: the draws choose the buff, health (twice the Brute's 60, filled) or
+// speed (1.5 times), and the buffed Brute is listed once.
+TEST_F(K7EnemiesLevel, TheThirdWavesCaptainBuffsTheBrutesFightingBesideIt)
+{
+	struct oSRow
+	{
+		int m_iDraw;
+		bool m_bHealth;
+		char const* m_sWhy;
+	} const rows[] = {
+		{0, true, "draws 0: the health buff"},
+		{1, false, "draws 1: the speed buff"},
+	};
+	static int s_iDraw = 0;
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		if (m_oScene.IsStarted())
+			m_oScene.GameStop();
+		m_oScene.GrabStreamer().RemoveAllMasterLevels();
+		oCStreamedGameLevel* arena = nullptr;
+		ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+		auto* spawnerGo = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSpawner")));
+		ASSERT_NE(spawnerGo, nullptr);
+		s_iDraw = row.m_iDraw;
+		oTK7RandomSource const before = oK7SetRandomSource([]() { return s_iDraw; });
+		m_oScene.GameStart();
+		Frame();
+		ASSERT_NE(spawnerGo->GetEntity(), nullptr);
+		oCEntity& waves = *spawnerGo->GetEntity();
+		// Straight to the third wave: the first one's Grunts gone.
+		auto* first = Named<oCK7EntityCpntEnemyWave>(waves, "Wave");
+		auto* third = Named<oCK7EntityCpntEnemyWave>(waves, "Wave3");
+		ASSERT_TRUE(first && third);
+		oIEntityCpnt::SafeDeactivate(first);
+		while (!first->GetAlive().IsEmpty())
+		{
+			first->GetAlive()[0]->Despawn(false);
+			Frame();
+		}
+		oIEntityCpnt::SafeActivate(third);
+		float const dt = 1.f / 30.f;
+		oCK7EntityCpntTargetFoundCaptainBehavior* lead = nullptr;
+		float ledAt = -1.f, buffedAt = -1.f, time = 0.f;
+		for (int i = 0; i < 40 * 30 && buffedAt < 0.f; ++i, time += dt)
+		{
+			Frame(dt);
+			for (oCEntity* enemy : third->GetAlive())
+				if (auto* behaviour = Named<oCK7EntityCpntTargetFoundCaptainBehavior>(*enemy, "Lead"))
+					lead = behaviour;
+			if (lead && ledAt < 0.f && lead->IsActivated())
+				ledAt = time;
+			if (lead && !lead->GetBuffedControllers().IsEmpty())
+				buffedAt = time;
+		}
+		oK7SetRandomSource(before);
+		ASSERT_NE(lead, nullptr) << "the Captain came with the third wave";
+		ASSERT_GE(ledAt, 0.f) << "it took the lead in combat";
+		ASSERT_GE(buffedAt, 0.f) << "it buffed within 40 s";
+		EXPECT_GE(buffedAt - ledAt, 12.f - 2.f * dt) << "not before one cooldown";
+		ASSERT_EQ(lead->GetBuffedControllers().GetLength(), 1u);
+		EXPECT_EQ(lead->GetBuffTarget(), nullptr) << "no longer pending";
+		EXPECT_GT(lead->GetBuffAttackTimer(), 11.f) << "the cooldown again";
+		oCK7EntityCpntCrazyEnemyController* buffed = lead->GetBuffedControllers()[0];
+		oCEntity const* brute = nullptr;
+		for (oCEntity* enemy : third->GetAlive())
+			if (Named<oCK7EntityCpntCrazyEnemyController>(*enemy, "Brain") == buffed)
+				brute = enemy;
+		ASSERT_NE(brute, nullptr) << "an enemy of the wave";
+		EXPECT_EQ(Named<oIEntityCpnt>(const_cast<oCEntity&>(*brute), "Lead"), nullptr) << "a Brute, not the Captain itself";
+		ASSERT_NE(buffed->GetHitPoint(), nullptr);
+		EXPECT_EQ(buffed->IsHealthBuffed(), row.m_bHealth);
+		EXPECT_EQ(buffed->IsSpeedBuffed(), !row.m_bHealth);
+		float const most = row.m_bHealth ? 120.f : 60.f;
+		EXPECT_FLOAT_EQ(buffed->GetHitPoint()->GetMaxHitPoint(), most);
+		EXPECT_FLOAT_EQ(buffed->GetHitPoint()->GetHitPoint(), most) << "full";
+	}
 }

@@ -32,6 +32,8 @@
 #include "K7GameSceneFixture.h"
 #include "Tarn/App/oK7SettingsProfile.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
+#include "Tarn/World/Logic/oK7EntityCpntNotchedLeverController.h"
+#include "Tarn/World/oK7WorldObjects.h"
 #include "Math/Geometry/oBox.h"
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Scene/oGraphic3dObject.h"
@@ -345,7 +347,7 @@ TEST_F(K7HeroesLevel, TheHeroesPlayFromTheKeysWithTheDog)
 		step({}, 60);
 		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "the attack's clock ended it";
 		EXPECT_FALSE(Named<oIEntityCpnt>(*brannic, "AnimAttack1")->IsActivated());
-		EXPECT_FLOAT_EQ(Find<oCEntityCpntHitPoint>(*enemy)->GetHitPoint(), 20.f) << "one blow of 10 off the Grunt's 30";
+		EXPECT_FLOAT_EQ(Find<oCEntityCpntHitPoint>(*enemy)->GetHitPoint(), 90.f) << "one blow of 10 off the Grunt's 100 (Medium's)";
 		enemy->Teleport(oCVec3(-15.f, 0.f, -10.f), north);
 	}
 	{
@@ -620,4 +622,66 @@ TEST_F(K7HeroesLevel, GruntsFarFromTheHeroesSleepAndWakeAsHeComesBack)
 	brannic->Teleport(oCVec3(-35.f, 0.f, 12.f), north);
 	phase("he leaves both beyond 40 m", 60);
 	EXPECT_EQ(trace, "apart: A Base B Base A EntitySleep | he comes within 40 m: A Base | he leaves both beyond 40 m: A EntitySleep B EntitySleep");
+}
+
+// The interaction key on the cooked arena's gate lever: Brannic beside the
+// lever has its node (1 m up the post) in his "Use" detector's reach; a press
+// of the key pulls it (the toggle's on state), the gate's travel down falls
+// from 1 to 0 in one second. Nothing happens on the key while he stands
+// away from it.
+TEST_F(K7HeroesLevel, TheInteractionKeyPullsTheArenaGatesLeverBesideIt)
+{
+	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
+	auto step = [&](bool use, int frames) {
+		for (int i = 0; i < frames; ++i)
+		{
+			if (use && i == 0)
+				m_oInput._SetKeyDown(key(oSK7KeyboardControl::HeroInteract));
+			else
+				m_oInput._SetKeyUp(key(oSK7KeyboardControl::HeroInteract));
+			m_oTime.Increment(1.f / 60.f);
+			m_oInput.StepRun(m_oTime);
+			m_oUi.CallWindowUpdates(m_oTime);
+			m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
+		}
+	};
+	m_oInput.SetKeyActionSingleActiveFlag(4, true); // play's group, as the play state sets it
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(
+		oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot")), arena, true));
+	step(false, 2);
+	// The waves kept away: nothing but the lever here.
+	auto* waves = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSpawner")));
+	ASSERT_TRUE(waves && waves->GetEntity());
+	oIEntityCpnt::SafeDeactivate(waves->GetEntity()->FindFirstEntityCpnt(oCHashId("Wave"), false));
+	auto* gateGo = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("ArenaGate")));
+	ASSERT_TRUE(gateGo && gateGo->GetEntity());
+	oCEntity& gate = *gateGo->GetEntity();
+	auto* lever = Named<oCK7EntityCpntActivable>(gate, "Lever");
+	auto* travel = Named<oCK7EntityCpntNotchedLeverController>(gate, "Gate");
+	ASSERT_TRUE(lever && travel);
+	// The arena's own Brannic when it places him, else the template's.
+	oCEntity* brannic = m_oScene.GrabBrannic().m_pEntity;
+	if (!brannic)
+		brannic = SpawnTemplate("BrannicSettings");
+	ASSERT_NE(brannic, nullptr);
+	oCQuaternion const north = oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f));
+	brannic->Teleport(oCVec3(-2.6f, 0.f, 7.f), north);
+	step(false, 70);
+	auto* b = Named<oCHeroCtl>(*brannic, "Controller");
+	ASSERT_NE(b, nullptr);
+	EXPECT_FLOAT_EQ(travel->GetTravel(), 1.f) << "the gate came down in the level's first second";
+	EXPECT_EQ(b->GetActivableInRange(), nullptr) << "4.5 m from the post: out of reach";
+	step(true, 2);
+	EXPECT_FALSE(lever->IsSwitchedOn()) << "the key away from it pulls nothing";
+
+	brannic->Teleport(oCVec3(-2.6f, 0.f, 11.6f), north);
+	step(false, 10);
+	EXPECT_EQ(b->GetActivableInRange(), &gate) << "beside the post: in reach";
+	step(true, 1);
+	EXPECT_TRUE(lever->IsSwitchedOn()) << "the key pulls it";
+	step(false, 30);
+	EXPECT_NEAR(travel->GetTravel(), 0.5f, 0.05f) << "half-way up after half a second";
+	step(false, 60);
+	EXPECT_FLOAT_EQ(travel->GetTravel(), 0.f) << "up in one second";
 }

@@ -331,7 +331,7 @@ TEST_F(K7ArenaContent, ALevelChangeHandsTheRolesToTheNewLevelsHeroesAtItsCheckpo
 // The arena's three waves on one entity, chained by their ends: each end
 // state counts the quest's waves and starts the next wave, the last one
 // opens the arena. Typed from the encounter: 7 Grunts; 4 Grunts and a
-// Brute; 2 Brutes and the Captain.
+// Brute; 2 Brutes and the Captain, all three in their wave's role.
 TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 {
 	oCEntitySpawnerGo* spawner = SpawnerNamed("GruntSpawner");
@@ -348,7 +348,7 @@ TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 	} const waves[] = {
 		{"Wave", true, {{"enemies:WaveGruntSettings", 7u}}, "Wave1End"},
 		{"Wave2", false, {{"enemies:WaveGruntSettings", 4u}, {"enemies:BruteSettings", 1u}}, "Wave2End"},
-		{"Wave3", false, {{"enemies:BruteSettings", 2u}, {"enemies:WaveCaptainSettings", 1u}}, "Wave3End"},
+		{"Wave3", false, {{"enemies:WaveBruteSettings", 2u}, {"enemies:WaveCaptainSettings", 1u}}, "Wave3End"},
 	};
 	for (oSWaveRow const& row : waves)
 	{

@@ -142,7 +142,10 @@ oTEntityValueSignal* oCK7EntityCpntTargetFoundCaptainBehavior::GrabValueSignal(i
 void oCK7EntityCpntTargetFoundCaptainBehavior::InternActivate()
 {
 	oIK7EntityCpntEnemyBehavior::InternActivate();
-	if (m_pEnemyController && !m_pEnemyController->IsInCombat())
+	// The target-found and aggro states switch their component on before
+	// they enter combat: a leader switched on by their entry is in combat.
+	bool const entering = m_pEnemyController && (m_pEnemyController->IsStateTargetFound() || m_pEnemyController->IsStateAggro());
+	if (m_pEnemyController && !m_pEnemyController->IsInCombat() && !entering)
 		AutoDeactivate();
 	else
 		m_fBuffAttackTimer = CaptainSettings().m_fBuffAttackCooldown;
