@@ -7,14 +7,15 @@
             two strong melee slots, two ranged, one attacker of three
             holding a turn, a 2 m circle, no player input needed
     Reach   a detector of the nearest node flagged "Enemy" within 2.7 m
-    Blow    the blow's game damage: 10 hit points, 1.5 s of stun, for
+    Blow    the blow's game damage: 34 hit points, 1.5 s of stun, for
             enemies; a blow that lands gives combo (gain COMBO_GAIN times
             the target's multiplier), which keeps the scene's combat timer
             up while the hero fights
     Strike  a swipe attack of Blow on what Reach finds, one pass per
             activation
 
-A Grunt (30 hit points) falls to three blows; each blow puts it in Hitted,
+A Grunt (100 hit points on Medium) falls to three blows (two on Easy, five
+on Hard); each blow puts it in Hitted,
 then in Stun while its stun lasts.
 """
 
@@ -22,7 +23,7 @@ import road_pursuer
 
 # Past the Grunts' attack range (2.5 m), so that what strikes him is in reach.
 REACH = 2.7
-BLOW_AMOUNT, BLOW_STUN = 10.0, 1.5
+BLOW_AMOUNT, BLOW_STUN = 34.0, 1.5
 COMBO_GAIN = 1.0
 # The damage filter: of the eight hittable kinds, the blow is for "Enemy"
 # (the second), whatever the others.

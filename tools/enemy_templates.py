@@ -195,9 +195,10 @@ class Enemy:
 ENEMIES = {
     "Grunt": Enemy((60.0, 100.0, 140.0), ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, MELEE,
                    {"AttackState": 0.8, "HittedState": 0.4, "DeadState": 1.2}, 0.5),
-    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 2.0, (12.0, 0.4), 1.8, STRONG_MELEE,
+    # Six and four of the heroes' blows.
+    "Brute": Enemy(200.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 2.0, (12.0, 0.4), 1.8, STRONG_MELEE,
                    {"AttackState": 1.04, "HittedState": 0.4, "DeadState": 1.2}, 0.65),
-    "Captain": Enemy(40.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, LEADER,
+    "Captain": Enemy(135.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, LEADER,
                      {"AttackState": 1.2, "HittedState": 0.4, "DeadState": 1.2}, 0.6, skeleton="Grunt", extra_clips=("Buff",),
                      state_clips={"AttackState": "Buff"}),
 }

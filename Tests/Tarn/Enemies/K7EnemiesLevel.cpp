@@ -151,9 +151,9 @@ TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
 	} const rows[] = {
 		{"GruntSettings", 1.7f, 0.35f, 1.f, 100.f, oEK7AttackerType::Melee, "Wander",
 			"the Grunt: 1.7 m, melee, wandering, the hit points of Medium (a new game's)"},
-		{"BruteSettings", 2.1f, 0.5f, 2.f, 60.f, oEK7AttackerType::StrongMelee, "Hold",
+		{"BruteSettings", 2.1f, 0.5f, 2.f, 200.f, oEK7AttackerType::StrongMelee, "Hold",
 			"the Brute: taller, wider, a harder hit and more hit points, strong melee, holding its post"},
-		{"CaptainSettings", 1.7f, 0.35f, 1.f, 40.f, oEK7AttackerType::Leader, "Wander", "the Captain: the Grunt's build, the leader"},
+		{"CaptainSettings", 1.7f, 0.35f, 1.f, 135.f, oEK7AttackerType::Leader, "Wander", "the Captain: the Grunt's build, the leader"},
 	};
 	oCStreamedGameLevel* arena = nullptr;
 	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
@@ -445,8 +445,8 @@ TEST_F(K7EnemiesLevel, TheGruntsHitPointsFollowTheDifficultyTheyCameOn)
 		{"GruntSettings", oSK7GameDifficulty::Hard, 140.f, "Hard: tougher"},
 		{"WaveGruntSettings", oSK7GameDifficulty::Hard, 140.f, "a wave's Grunt as well"},
 		{"CallerGruntSettings", oSK7GameDifficulty::Easy, 60.f, "the calling Grunt as well"},
-		{"BruteSettings", oSK7GameDifficulty::Easy, 60.f, "the Brute keeps its 60 on Easy"},
-		{"BruteSettings", oSK7GameDifficulty::Hard, 60.f, "and on Hard"},
+		{"BruteSettings", oSK7GameDifficulty::Easy, 200.f, "the Brute keeps its 200 on Easy"},
+		{"BruteSettings", oSK7GameDifficulty::Hard, 200.f, "and on Hard"},
 	};
 	oCStreamedGameLevel* enemies = StartArena();
 	ASSERT_NE(enemies, nullptr);
@@ -545,9 +545,9 @@ TEST_F(K7EnemiesLevel, ACallingGruntAlertsTheEnemiesWithinItsReachOncePerAlert)
 
 // The arena's third wave in the cooked arena: its Captain comes to the
 // hero, takes the lead (its behaviour stays on in TargetFound) and, one buff
-// cooldown (12 s) on, buffs a fighting Brute of its wave when its gesture
-// ends: the draws choose the buff, health (twice the Brute's 60, filled) or
-// speed (1.5 times), and the buffed Brute is listed once.
+// cooldown (12 s) on, buffs an enemy fighting beside it when its gesture
+// ends: the draws choose the buff, health (twice its hit points, filled) or
+// speed (1.5 times), and the buffed enemy is listed once.
 TEST_F(K7EnemiesLevel, TheThirdWavesCaptainBuffsTheBrutesFightingBesideIt)
 {
 	struct oSRow
@@ -610,16 +610,16 @@ TEST_F(K7EnemiesLevel, TheThirdWavesCaptainBuffsTheBrutesFightingBesideIt)
 		EXPECT_EQ(lead->GetBuffTarget(), nullptr) << "no longer pending";
 		EXPECT_GT(lead->GetBuffAttackTimer(), 11.f) << "the cooldown again";
 		oCK7EntityCpntCrazyEnemyController* buffed = lead->GetBuffedControllers()[0];
-		oCEntity const* brute = nullptr;
-		for (oCEntity* enemy : third->GetAlive())
-			if (Named<oCK7EntityCpntCrazyEnemyController>(*enemy, "Brain") == buffed)
-				brute = enemy;
-		ASSERT_NE(brute, nullptr) << "an enemy of the wave";
-		EXPECT_EQ(Named<oIEntityCpnt>(const_cast<oCEntity&>(*brute), "Lead"), nullptr) << "a Brute, not the Captain itself";
+		// A Brute of the wave or an enemy of the patrol, whichever fights
+		// beside it (the heroes draw the patrol in).
+		oCEntity const* brute = buffed->GetEntity();
+		ASSERT_NE(brute, nullptr);
+		EXPECT_EQ(Named<oIEntityCpnt>(const_cast<oCEntity&>(*brute), "Lead"), nullptr) << "another enemy, not the Captain itself";
 		ASSERT_NE(buffed->GetHitPoint(), nullptr);
 		EXPECT_EQ(buffed->IsHealthBuffed(), row.m_bHealth);
 		EXPECT_EQ(buffed->IsSpeedBuffed(), !row.m_bHealth);
-		float const most = row.m_bHealth ? 120.f : 60.f;
+		float const start = buffed->GetHitPoint()->GetStartMaxHitPoint();
+		float const most = row.m_bHealth ? 2.f * start : start;
 		EXPECT_FLOAT_EQ(buffed->GetHitPoint()->GetMaxHitPoint(), most);
 		EXPECT_FLOAT_EQ(buffed->GetHitPoint()->GetHitPoint(), most) << "full";
 	}

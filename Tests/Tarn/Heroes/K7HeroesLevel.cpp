@@ -347,7 +347,7 @@ TEST_F(K7HeroesLevel, TheHeroesPlayFromTheKeysWithTheDog)
 		step({}, 60);
 		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "the attack's clock ended it";
 		EXPECT_FALSE(Named<oIEntityCpnt>(*brannic, "AnimAttack1")->IsActivated());
-		EXPECT_FLOAT_EQ(Find<oCEntityCpntHitPoint>(*enemy)->GetHitPoint(), 90.f) << "one blow of 10 off the Grunt's 100 (Medium's)";
+		EXPECT_FLOAT_EQ(Find<oCEntityCpntHitPoint>(*enemy)->GetHitPoint(), 66.f) << "one blow of 34 off the Grunt's 100 (Medium's)";
 		enemy->Teleport(oCVec3(-15.f, 0.f, -10.f), north);
 	}
 	{
@@ -525,7 +525,7 @@ TEST_F(K7HeroesLevel, AGruntsAttackHurtsBrannicAtItsHitFrameButNotInHisDash)
 }
 
 // A blow of each hero's strike on a Grunt between them: the player's takes
-// its 10 hit points, the computer-driven partner's only the reduced amount
+// its 34 hit points, the computer-driven partner's only the reduced amount
 // of his settings (5).
 TEST_F(K7HeroesLevel, ThePartnersBlowTakesItsReducedAmount)
 {
@@ -549,7 +549,7 @@ TEST_F(K7HeroesLevel, ThePartnersBlowTakesItsReducedAmount)
 		float m_fLost;
 		char const* m_szWhy;
 	} const rows[] = {
-		{brannic, 10.f, "the player's blow: its full amount"},
+		{brannic, 34.f, "the player's blow: its full amount"},
 		{gorvald, 5.f, "the partner's blow: the reduced amount"},
 	};
 	for (oSRow const& row : rows)
