@@ -36,6 +36,10 @@ The rest is its own:
     ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
                   secondary "Beat the clock"; the Grunts' wave's end counts
                   a wave (tools/arena_quests.py)
+    ArenaLedgeCrate1, 2, ArenaRingWatch, ArenaDitch, ArenaPit  crates that
+                  tell their landing and drop a health pickup when they go,
+                  the ring's entity detector over the crates, the water
+                  ditch and the dry pit (tools/arena_encounter.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
@@ -60,6 +64,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import arena_chase  # noqa: E402
+import arena_encounter  # noqa: E402
 import arena_fight  # noqa: E402
 import arena_logic  # noqa: E402
 import arena_pickups  # noqa: E402
@@ -277,6 +282,8 @@ def build(road_lines):
     arena_logic.place_logic(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                             enemy_templates.CLASSES, road_arena_gate, arena_quests.MAIN)
     arena_chase.place_chase(lines, table, road)
+    arena_encounter.place_encounter(lines, table, road.class_index, road.place_object, road.object_head, road.float_text,
+                                    enemy_templates.Writer, enemy_templates.CLASSES, road_arena_gate)
     return "\n".join(lines)
 
 

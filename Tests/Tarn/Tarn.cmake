@@ -195,3 +195,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TalkLeverRoad.cpp
 )
+# The arena's encounter pieces on the cooked level: landing crates, the ring's watch, the ditch and the pit.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaEncounter.cpp
+)

@@ -87,6 +87,15 @@ void oCBasicQuadTree2Agent::SetBoundingCircle(oCVec2 const& centre, float radius
 	SetBounding(oCBox2{oCVec2(centre.m_fX - radius, centre.m_fY - radius), oCVec2(centre.m_fX + radius, centre.m_fY + radius)});
 }
 
+void oCBasicQuadTree2Agent::SetMarks(uint32_t marks)
+{
+	if (marks == m_uMarks)
+		return;
+	m_uMarks = marks;
+	if (m_pCell && m_bActive)
+		m_pCell->_RaiseMarks(marks);
+}
+
 void oCBasicQuadTree2Agent::Activate()
 {
 	if (m_bActive)
@@ -149,6 +158,39 @@ void oCBasicQuadTree2Cell::AddAgent(oCBasicQuadTree2Agent& agent)
 {
 	(agent.m_bActive ? m_oActive : m_oInactive).InsertFirst(&agent);
 	agent.m_pCell = this;
+	if (agent.m_bActive)
+		_RaiseMarks(agent.m_uMarks);
+}
+
+void oCBasicQuadTree2Cell::_RaiseMarks(uint32_t marks)
+{
+	// The unions of a cell hold its children's, so the climb ends at the
+	// first cell that holds these marks already.
+	for (oCBasicQuadTree2Cell* cell = this; cell; cell = cell->m_pParent)
+	{
+		if ((marks & ~cell->m_uMarksSet) == 0 && (~marks & ~cell->m_uMarksClear) == 0)
+			return;
+		cell->m_uMarksSet |= marks;
+		cell->m_uMarksClear |= ~marks;
+	}
+}
+
+void oCBasicQuadTree2Cell::_RecomputeMarks()
+{
+	uint32_t set = 0, clear = 0;
+	for (oCBasicQuadTree2Agent const* agent = m_oActive.GetFirst(); agent; agent = agent->GetNext())
+	{
+		set |= agent->m_uMarks;
+		clear |= ~agent->m_uMarks;
+	}
+	if (m_pChildren)
+		for (int i = 0; i < 4; ++i)
+		{
+			set |= m_pChildren[i].m_uMarksSet;
+			clear |= m_pChildren[i].m_uMarksClear;
+		}
+	m_uMarksSet = set;
+	m_uMarksClear = clear;
 }
 
 void oCBasicQuadTree2Cell::RemoveAgent(oCBasicQuadTree2Agent& agent)
@@ -165,6 +207,7 @@ void oCBasicQuadTree2Cell::ActivateAgent(oCBasicQuadTree2Agent& agent)
 	m_oInactive.Remove(&agent);
 	agent.m_bActive = true;
 	m_oActive.InsertFirst(&agent);
+	_RaiseMarks(agent.m_uMarks);
 }
 
 void oCBasicQuadTree2Cell::DeactivateAgent(oCBasicQuadTree2Agent& agent)
@@ -357,6 +400,8 @@ unsigned oCBasicQuadTree2::_UpdateTreeForm(oCBasicQuadTree2Cell& cell, unsigned 
 	}
 	else if (own > m_uSplitCount && depth < m_uMaxDepth)
 		cell.CreateSubCells();
+	// New children hold exact unions already: their agents raised them.
+	cell._RecomputeMarks();
 	cell.m_uSubtreeCount = own + sum;
 	return own + sum;
 }
@@ -416,6 +461,12 @@ void oCBasicQuadTree2::_FreeSpares()
 
 void oCBasicQuadTree2Traverser::TraverseAgentNearbies(oTFoundCall const& call, oCBasicQuadTree2Agent const& query)
 {
+	TraverseAgentNearbies(call, query, oSQuadTreeMarkTest());
+}
+
+void oCBasicQuadTree2Traverser::TraverseAgentNearbies(oTFoundCall const& call, oCBasicQuadTree2Agent const& query,
+	oSQuadTreeMarkTest const& marks)
+{
 	oCBasicQuadTree2Cell const* const cell = query.GetCell();
 	if (!cell)
 		return;
@@ -424,6 +475,7 @@ void oCBasicQuadTree2Traverser::TraverseAgentNearbies(oTFoundCall const& call, o
 	m_b2QueryBox = query.GetBounding();
 	m_pExcluded = &query;
 	m_uVisitedCells = 0;
+	m_oMarks = marks;
 	tree->_BeginTraversal();
 	_TraverseDownward(*cell);
 	_TraverseUpward(*cell);
@@ -431,10 +483,13 @@ void oCBasicQuadTree2Traverser::TraverseAgentNearbies(oTFoundCall const& call, o
 	m_b2QueryBox = c_oQuadTreeEmptyBox;
 	m_pCall = nullptr;
 	m_pExcluded = nullptr;
+	m_oMarks = oSQuadTreeMarkTest();
 }
 
 void oCBasicQuadTree2Traverser::_TraverseDownward(oCBasicQuadTree2Cell const& cell)
 {
+	if (!m_oMarks.MayPass(cell.m_uMarksSet, cell.m_uMarksClear))
+		return;
 	_TraverseAgents(cell);
 	if (oCBasicQuadTree2Cell const* const children = cell.m_pChildren)
 		for (int i = 0; i < 4; ++i)
@@ -452,6 +507,6 @@ void oCBasicQuadTree2Traverser::_TraverseAgents(oCBasicQuadTree2Cell const& cell
 {
 	++m_uVisitedCells;
 	for (oCBasicQuadTree2Agent* agent = cell.m_oActive.GetFirst(); agent; agent = agent->GetNext())
-		if (agent != m_pExcluded && oQuadTreeBoxesOverlap(m_b2QueryBox, agent->GetBounding()))
+		if (agent != m_pExcluded && m_oMarks.Passes(agent->GetMarks()) && oQuadTreeBoxesOverlap(m_b2QueryBox, agent->GetBounding()))
 			_AgentFound(*agent);
 }

@@ -40,6 +40,15 @@
 // are inserted at the head, so the last inserted is reported first. Boxes
 // that only touch are reported; inactive agents and the query agent never.
 //
+// Marks. Every agent carries 32 mark bits of its owner's choosing (the
+// positioning nodes' flags); each cell keeps the union of the marks set and
+// of the marks clear over the active agents of its subtree. A traversal given
+// a mark test skips every subtree whose unions show that no agent there can
+// pass, and every agent that does not pass, so a query for a rare kind of
+// agent walks the cells that hold that kind only. The unions only grow between
+// two tree-form updates (an agent leaving or changing its marks keeps them,
+// which can only make a walk visit more), and each update makes them exact.
+//
 // Bad boxes (a NaN or infinite component, a minimum above its maximum) are
 // stored as a NaN box: such an agent sits in the root and no query reports it;
 // a query area of that kind reports nothing.
@@ -88,6 +97,28 @@ inline bool oQuadTreeBoxesOverlap(oCBox2 const& a, oCBox2 const& b)
 		   b.m_v2Max.m_fY >= a.m_v2Min.m_fY;
 }
 
+// Which marks an agent must carry to be reported: every bit of all-set set,
+// every bit of all-clear clear, and (when any-set or any-clear holds a bit) at
+// least one bit of any-set set or one of any-clear clear. The empty test
+// passes everything.
+struct oSQuadTreeMarkTest
+{
+	uint32_t m_uAllSet = 0;
+	uint32_t m_uAllClear = 0;
+	uint32_t m_uAnySet = 0;
+	uint32_t m_uAnyClear = 0;
+
+	bool IsEmpty() const { return (m_uAllSet | m_uAllClear | m_uAnySet | m_uAnyClear) == 0; }
+	// set: the bits some agent has set; clear: the bits some agent has clear
+	// (for one agent, its marks and their complement).
+	bool MayPass(uint32_t set, uint32_t clear) const
+	{
+		return (m_uAllSet & ~set) == 0 && (m_uAllClear & ~clear) == 0 &&
+			   ((m_uAnySet | m_uAnyClear) == 0 || ((m_uAnySet & set) | (m_uAnyClear & clear)) != 0);
+	}
+	bool Passes(uint32_t marks) const { return MayPass(marks, ~marks); }
+};
+
 // A box in a tree, linked into one list of its cell. A plain record: owners
 // derive from it or embed it.
 class oCBasicQuadTree2Agent : public oCTNodeListNode<oCBasicQuadTree2Agent, 0u>
@@ -111,6 +142,10 @@ public:
 	void SetBoundingBox(oCBox3 const& localBox, oCMatrix4 const& matrix);
 	void SetBoundingSphere(oCVec3 const& centre, float radius);
 	void SetBoundingCircle(oCVec2 const& centre, float radius);
+
+	// The agent's mark bits; a change reaches its cells' unions at once.
+	uint32_t GetMarks() const { return m_uMarks; }
+	void SetMarks(uint32_t marks);
 
 	// In a cell, the cell moves it to the other list; otherwise only the flag
 	// changes. Asking for the state it has does nothing.
@@ -137,6 +172,7 @@ private:
 	oCBasicQuadTree2Cell* m_pCell = nullptr;
 	oCBox2 m_b2Bounding = c_oQuadTreeEmptyBox;
 	bool m_bActive = false;
+	uint32_t m_uMarks = 0;
 };
 
 class oCBasicQuadTree2Cell
@@ -195,6 +231,14 @@ public:
 	unsigned GetOwnAgentCount() const { return m_oInactive.GetLength() + m_oActive.GetLength(); }
 	// As counted by the last tree-form update.
 	unsigned GetSubtreeAgentCount() const { return m_uSubtreeCount; }
+	// The unions of the marks set and clear over the subtree's active agents
+	// (a superset since the last tree-form update).
+	uint32_t GetSubtreeMarksSet() const { return m_uMarksSet; }
+	uint32_t GetSubtreeMarksClear() const { return m_uMarksClear; }
+	// The marks join the unions of this cell and its ancestors.
+	void _RaiseMarks(uint32_t marks);
+	// The unions from the own active agents and the children's unions.
+	void _RecomputeMarks();
 
 private:
 	friend class oCBasicQuadTree2;
@@ -212,6 +256,8 @@ private:
 	oCAgentList m_oInactive;
 	oCAgentList m_oActive;
 	unsigned m_uSubtreeCount = 0;
+	uint32_t m_uMarksSet = 0;
+	uint32_t m_uMarksClear = 0;
 };
 
 class oCBasicQuadTree2
@@ -283,9 +329,10 @@ public:
 	virtual ~oCBasicQuadTree2Traverser() = default;
 
 	// Calls the call for every active agent other than the query agent whose
-	// box overlaps the query agent's box. A query agent in no tree finds
-	// nothing.
+	// box overlaps the query agent's box (and, with a mark test, whose marks
+	// pass it). A query agent in no tree finds nothing.
 	void TraverseAgentNearbies(oTFoundCall const& call, oCBasicQuadTree2Agent const& query);
+	void TraverseAgentNearbies(oTFoundCall const& call, oCBasicQuadTree2Agent const& query, oSQuadTreeMarkTest const& marks);
 
 	void _TraverseDownward(oCBasicQuadTree2Cell const& cell);
 	void _TraverseUpward(oCBasicQuadTree2Cell const& cell);
@@ -305,4 +352,5 @@ private:
 	oCBasicQuadTree2* m_pTree = nullptr;
 	oCBasicQuadTree2Agent const* m_pExcluded = nullptr;
 	unsigned m_uVisitedCells = 0;
+	oSQuadTreeMarkTest m_oMarks;
 };

@@ -123,7 +123,7 @@ TEST(PositioningGpn, FlagPickersFollowTheIdsFlagCount)
 		s.m_aFlags.Add().GrabDefaultValue().SetValue(i == 2 || i == 17);
 	oCEntity& e = world.Spawn(t.Register(), oCVec3(0.f, 0.f, 0.f));
 	ASSERT_EQ(s.m_aFlags.GetLength(), 16u) << "stored pickers past the count are dropped";
-	EXPECT_EQ(oGpnOf(e).GetGpn().m_uFlags, 1u << 2) << "bit i is picker i";
+	EXPECT_EQ(oGpnOf(e).GetGpn().GetFlags(), 1u << 2) << "bit i is picker i";
 	EXPECT_EQ(s.m_aFlags[3].GetOwner(), &s);
 
 	oSTestTemplate& grown = world.NewTemplate();

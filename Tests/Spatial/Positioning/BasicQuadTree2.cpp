@@ -1,11 +1,13 @@
 // The ground-plane quad tree: placement against centre lines, splits and
 // merges at the tree-form update, the depth limit, re-placement, the order of
-// reports, agents outside the root, bad boxes, and the walk that skips the
-// cells a query cannot meet.
+// reports, agents outside the root, bad boxes, the walk that skips the cells
+// a query cannot meet, and the mark test that skips cells without a passing
+// agent.
 #include <gtest/gtest.h>
 
 #include "Spatial/oBasicQuadTree2.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <map>
@@ -361,6 +363,98 @@ TEST(BasicQuadTree2, AQueryInTheRootVisitsOnlyTheCellsItMeets)
 	traverser.TraverseAgentNearbies(oCBasicQuadTree2Traverser::oTFoundCall(&recorder, &oSFoundRecorder::OnFound), query);
 	EXPECT_EQ(recorder.m_apFound.size(), 4u) << "the agents at (31, 31), (33, 31), (31, 33), (33, 33)";
 	EXPECT_LT(traverser.GetVisitedCellCount(), 30u) << "of " << cells << " cells";
+	tree.RemoveAgent(query);
+	for (oCBasicQuadTree2Agent& agent : agents)
+		tree.RemoveAgent(agent);
+}
+
+// The same grid with two agents marked 0b01 (a rare kind) and the rest
+// 0b10: a mark test skips the subtrees without a passing agent, so a query
+// over the whole grid visits about the cells on the two agents' paths; the
+// unions follow marks changed, agents moved and agents activated between two
+// tree-form updates.
+TEST(BasicQuadTree2, AMarkTestSkipsTheCellsWithoutAPassingAgent)
+{
+	oCBasicQuadTree2 tree;
+	tree.SetRootBounding(B(0, 0, 64, 64));
+	std::vector<oCBasicQuadTree2Agent> agents(1024);
+	for (size_t i = 0; i < agents.size(); ++i)
+	{
+		float const x = 1.f + 2.f * float(i % 32), y = 1.f + 2.f * float(i / 32);
+		agents[i].SetBounding(B(x - 0.5f, y - 0.5f, x + 0.5f, y + 0.5f));
+		agents[i].SetMarks(i == 100 || i == 900 ? 1u : 2u);
+		agents[i].Activate();
+		tree.AddAgent(agents[i]);
+	}
+	for (int i = 0; i < 8; ++i)
+		tree.UpdateTreeForm();
+	oCBasicQuadTree2Agent query;
+	query.SetBounding(B(0, 0, 64, 64));
+	tree.AddAgent(query);
+	oCBasicQuadTree2Agent late;
+	size_t const c_uLate = 5000;
+	oSFoundRecorder recorder;
+	oCBasicQuadTree2Traverser traverser;
+	auto const walk = [&](oSQuadTreeMarkTest const& test) {
+		recorder.m_apFound.clear();
+		traverser.TraverseAgentNearbies(oCBasicQuadTree2Traverser::oTFoundCall(&recorder, &oSFoundRecorder::OnFound), query, test);
+		std::vector<size_t> found;
+		for (oCBasicQuadTree2Agent* agent : recorder.m_apFound)
+			found.push_back(agent == &late ? c_uLate : size_t(agent - agents.data()));
+		return found;
+	};
+	// The walk without a test, keeping the agents whose marks pass.
+	auto const walkAllThenKeep = [&](oSQuadTreeMarkTest const& test) {
+		std::vector<size_t> kept;
+		for (size_t i : walk(oSQuadTreeMarkTest()))
+			if (test.Passes(i == c_uLate ? late.GetMarks() : agents[i].GetMarks()))
+				kept.push_back(i);
+		return kept;
+	};
+	traverser.TraverseAgentNearbies(oCBasicQuadTree2Traverser::oTFoundCall(&recorder, &oSFoundRecorder::OnFound), query);
+	unsigned const allCells = traverser.GetVisitedCellCount();
+	ASSERT_EQ(recorder.m_apFound.size(), 1024u);
+	struct
+	{
+		char const* m_szReason;
+		oSQuadTreeMarkTest m_oTest;
+		size_t m_uCount; // agents found
+		bool m_bFew;     // a small part of the cells visited
+	} const rows[] = {
+		{"all-set bit 0: the two rare agents", {1u, 0u, 0u, 0u}, 2, true},
+		{"any-set bit 0: the same", {0u, 0u, 1u, 0u}, 2, true},
+		{"all-clear bit 1: the same, through the clear unions", {0u, 2u, 0u, 0u}, 2, true},
+		{"any-set bit 0 or any-clear bit 0: everything", {0u, 0u, 1u, 1u}, 1024, false},
+		{"all-set bit 1: the common kind", {2u, 0u, 0u, 0u}, 1022, false},
+		{"all-set bits 0 and 1: nobody has both", {3u, 0u, 0u, 0u}, 0, true},
+		{"the empty test: everything", {}, 1024, false},
+	};
+	for (auto const& row : rows)
+	{
+		EXPECT_EQ(walk(row.m_oTest).size(), row.m_uCount) << row.m_szReason;
+		if (row.m_bFew)
+			EXPECT_LT(traverser.GetVisitedCellCount() * 5, allCells) << row.m_szReason;
+	}
+	oSQuadTreeMarkTest const rare{1u, 0u, 0u, 0u};
+	EXPECT_EQ(walk(rare), walkAllThenKeep(rare)) << "the tree's order kept";
+	// Between two updates: a common agent turns rare, a rare one moves across
+	// the grid, an inactive rare agent wakes up.
+	agents[500].SetMarks(1u);
+	agents[100].SetBounding(B(60.5f, 0.5f, 61.5f, 1.5f));
+	late.SetBounding(B(10.5f, 50.5f, 11.5f, 51.5f));
+	late.SetMarks(1u);
+	tree.AddAgent(late);
+	late.Activate();
+	std::vector<size_t> found = walk(rare);
+	EXPECT_EQ(found, walkAllThenKeep(rare)) << "marks raised at once";
+	std::sort(found.begin(), found.end());
+	EXPECT_EQ(found, (std::vector<size_t>{100, 500, 900, c_uLate}));
+	agents[500].SetMarks(2u);
+	tree.UpdateTreeForm();
+	found = walk(rare);
+	EXPECT_EQ(found.size(), 3u) << "the update makes the unions exact again";
+	EXPECT_LT(traverser.GetVisitedCellCount() * 5, allCells) << "and tight";
+	tree.RemoveAgent(late);
 	tree.RemoveAgent(query);
 	for (oCBasicQuadTree2Agent& agent : agents)
 		tree.RemoveAgent(agent);

@@ -1,7 +1,8 @@
 // Positioning-node queries: one table per traverser, each row a single node
 // and the reason the node's tests accept or refuse it; the flag filters; a
-// brute-force comparison of every kind of query over 1,000 random nodes; and
-// steady frames that allocate nothing.
+// brute-force comparison of every kind of query over 1,000 random nodes; flag
+// queries against walks over every node in a changing scene; and steady
+// frames that allocate nothing.
 #include <gtest/gtest.h>
 
 #include "Kernel/Containers/oAlloc.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -355,7 +357,7 @@ TEST(GpnTraversers, FlagListsAsAllOfAndAnyOf)
 	for (uint32_t i = 0; i < 8; ++i)
 	{
 		oSetUp(nodes[i], {{float(i), 0, 0}});
-		nodes[i].m_uFlags = i;
+		nodes[i].SetFlags(i);
 		root.AddGpn(nodes[i]);
 	}
 	oCTVector<oCTriBool> list;
@@ -398,7 +400,7 @@ TEST(GpnTraversers, FlagListsAsAllOfAndAnyOf)
 		all.GetAllGpn(&found);
 		std::vector<uint32_t> flags;
 		for (oCGlobalPositioningNode const* node : found)
-			flags.push_back(node->m_uFlags);
+			flags.push_back(node->GetFlags());
 		std::sort(flags.begin(), flags.end());
 		EXPECT_EQ(flags, row.m_auFlags) << row.m_szReason;
 	}
@@ -411,7 +413,7 @@ namespace
 	// Refuses nodes whose flag bit 7 is set.
 	struct oSOddFilter
 	{
-		bool Accept(oCGlobalPositioningNode const& node) { return (node.m_uFlags & 0x80u) == 0; }
+		bool Accept(oCGlobalPositioningNode const& node) { return (node.GetFlags() & 0x80u) == 0; }
 	};
 
 	struct oSQueryCommon
@@ -427,21 +429,21 @@ namespace
 		bool Accepts(oCGlobalPositioningNode const& node) const
 		{
 			for (size_t i = 0; i < m_aAnd.size(); ++i)
-				if (!m_aAnd[i].IsUndefined() && ((node.m_uFlags >> i) & 1u) != uint32_t(m_aAnd[i].IsTrue()))
+				if (!m_aAnd[i].IsUndefined() && ((node.GetFlags() >> i) & 1u) != uint32_t(m_aAnd[i].IsTrue()))
 					return false;
 			bool wanted = false, matched = false;
 			for (size_t i = 0; i < m_aOr.size(); ++i)
 				if (!m_aOr[i].IsUndefined())
 				{
 					wanted = true;
-					matched = matched || ((node.m_uFlags >> i) & 1u) == uint32_t(m_aOr[i].IsTrue());
+					matched = matched || ((node.GetFlags() >> i) & 1u) == uint32_t(m_aOr[i].IsTrue());
 				}
 			if (wanted && !matched)
 				return false;
 			if (m_bHeight && !(node.m_bHasPosition && m_fMinHeight <= node.m_v3Position.m_fY - m_v3Position.m_fY &&
 								 node.m_v3Position.m_fY - m_v3Position.m_fY <= m_fMaxHeight))
 				return false;
-			return !m_bFilter || (node.m_uFlags & 0x80u) == 0;
+			return !m_bFilter || (node.GetFlags() & 0x80u) == 0;
 		}
 		bool UsesFlags() const { return !m_aAnd.empty() || !m_aOr.empty(); }
 		void Apply(oIGpnTraverser& traverser, oSOddFilter& filter) const
@@ -475,7 +477,7 @@ namespace
 				node.m_bHasPosition = U(0, 1) < 0.9f;
 				node.m_fRadius = U(0, 1) < 0.3f ? 0.f : U(0, 2);
 				node.m_bHasRadius = U(0, 1) < 0.8f;
-				node.m_uFlags = uint32_t(m_oRandom() & 0xFFu);
+				node.SetFlags(uint32_t(m_oRandom() & 0xFFu));
 				m_oRoot.AddGpn(node);
 			}
 			for (int i = 0; i < 4; ++i)
@@ -771,6 +773,123 @@ TEST_F(GpnBruteForce, BestQueriesReturnTheLoopsNode)
 // as it gets (the second period here; three are run) frames of moves, one
 // tree-form update, one-shot and persistent queries leave the allocator's
 // totals unchanged.
+namespace
+{
+	// The answer of a walk over every node: no flag lists on the traverser,
+	// the flags (those of the twin) asked by the filter instead.
+	struct oSFlagsByFilter
+	{
+		bool Accept(oCGlobalPositioningNode const& node)
+		{
+			return m_pFlags->TestFlag(node) && (!m_bOdd || m_oOdd.Accept(node));
+		}
+		oIGpnTraverser const* m_pFlags = nullptr;
+		bool m_bOdd = false;
+		oSOddFilter m_oOdd;
+	};
+} // namespace
+
+// Frames of a scene where nodes move, change flags, leave and come back
+// between tree updates: every flag query answers exactly (same nodes, same
+// order, same best node) as the same query walking every node and testing
+// the flags afterwards, which is what the flag skip must never change.
+TEST_F(GpnBruteForce, FlagQueriesAnswerAsAWalkOverEveryNode)
+{
+	oCGpnAroundPosTraverser around, aroundAll;
+	oCGpnInConeTraverser cone, coneAll;
+	oCClosestGpnTraverser closest, closestAll;
+	oCBestFacingGpnTraverser facing, facingAll;
+	for (oIGpnTraverser* t : std::initializer_list<oIGpnTraverser*>{&around, &aroundAll, &cone, &coneAll, &closest, &closestAll, &facing, &facingAll})
+		t->Init(m_oRoot);
+	oSFlagsByFilter byFilter;
+	oTGpnFilter const byFilterCall(&byFilter, &oSFlagsByFilter::Accept);
+	// The twin takes the row's settings, then gives its flag lists to the filter.
+	auto const twin = [&](oSQueryCommon const& c, oIGpnTraverser& flagged, oIGpnTraverser& all) {
+		c.Apply(flagged, m_oFilter);
+		oSQueryCommon plain = c;
+		plain.m_aAnd.clear();
+		plain.m_aOr.clear();
+		plain.Apply(all, m_oFilter);
+		byFilter.m_pFlags = &flagged;
+		byFilter.m_bOdd = c.m_bFilter;
+		all.m_oFilter = byFilterCall;
+	};
+	unsigned nonEmpty = 0;
+	for (int frame = 0; frame < 40; ++frame)
+	{
+		for (oCGlobalPositioningNode& node : m_aNodes)
+		{
+			if (Chance(0.1f))
+			{
+				node.m_v3Position = node.m_v3Position + oCVec3(U(-6, 6), 0, U(-6, 6));
+				node.UpdatePosition();
+			}
+			if (Chance(0.05f))
+				node.SetFlags(uint32_t(m_oRandom() & 0xFFu));
+			if (Chance(0.02f))
+			{
+				if (node.GetGpnRoot())
+					m_oRoot.RemoveGpn(node);
+				else
+					m_oRoot.AddGpn(node);
+			}
+		}
+		if (frame % 3 == 0)
+			m_oRoot.UpdateTreeForm();
+		for (int q = 0; q < 10; ++q)
+		{
+			oSQueryCommon c = RandomCommon(true);
+			if (!c.UsesFlags())
+				c.m_aOr = {oCTriBool(true)};
+			{
+				twin(c, around, aroundAll);
+				around.m_fMaxDistance = aroundAll.m_fMaxDistance = U(0.5f, 40);
+				around.m_fMinDistance = aroundAll.m_fMinDistance = Chance(0.5f) ? 0.f : U(0, around.m_fMaxDistance);
+				around.UpdateAgent();
+				aroundAll.UpdateAgent();
+				oTFound a, b;
+				around.GetAllGpn(&a);
+				aroundAll.GetAllGpn(&b);
+				EXPECT_TRUE(a == b) << "around, frame " << frame << " query " << q;
+				nonEmpty += a.GetLength() > 0;
+			}
+			{
+				twin(c, cone, coneAll);
+				float const heading = U(-c_fPi, c_fPi);
+				cone.m_v3Direction = coneAll.m_v3Direction = oCVec3(std::sin(heading), 0, std::cos(heading));
+				cone.m_fHalfAngle = coneAll.m_fHalfAngle = U(0.05f, 1.6f);
+				cone.m_fMaxDistance = coneAll.m_fMaxDistance = U(0.5f, 40);
+				cone.UpdateAgent();
+				coneAll.UpdateAgent();
+				oTFound a, b;
+				cone.GetAllGpn(&a);
+				coneAll.GetAllGpn(&b);
+				EXPECT_TRUE(a == b) << "cone, frame " << frame << " query " << q;
+			}
+			{
+				twin(c, closest, closestAll);
+				closest.m_fSearchDistance = closestAll.m_fSearchDistance = U(0.5f, 40);
+				closest.UpdateAgent();
+				closestAll.UpdateAgent();
+				EXPECT_EQ(closest.GetBestGpn(), closestAll.GetBestGpn()) << "closest, frame " << frame << " query " << q;
+			}
+			{
+				twin(c, facing, facingAll);
+				float const heading = U(-c_fPi, c_fPi);
+				facing.m_v3Facing = facingAll.m_v3Facing = oCVec3(std::sin(heading), 0, std::cos(heading));
+				facing.m_fMaxDistance = facingAll.m_fMaxDistance = U(0.5f, 40);
+				facing.m_fMaxAngle = facingAll.m_fMaxAngle = U(0.1f, 4);
+				facing.m_fDistanceWeight = facingAll.m_fDistanceWeight = U(0, 2);
+				facing.m_fAngleWeight = facingAll.m_fAngleWeight = U(0, 2);
+				facing.UpdateAgent();
+				facingAll.UpdateAgent();
+				EXPECT_EQ(facing.GetBestGpn(), facingAll.GetBestGpn()) << "best facing, frame " << frame << " query " << q;
+			}
+		}
+	}
+	EXPECT_GT(nonEmpty, 100u) << "the queries found something to compare";
+}
+
 TEST(GpnTraversers, SteadyFramesAllocateNothing)
 {
 	oCGlobalPositioningNodeRoot root;

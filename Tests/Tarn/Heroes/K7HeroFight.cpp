@@ -158,7 +158,7 @@ protected:
 		e->SetPosition(at);
 		Step();
 		if (flags)
-			Find<oCEntityCpntGpn>(*e)->GrabGpn().m_uFlags = flags;
+			Find<oCEntityCpntGpn>(*e)->GrabGpn().SetFlags(flags);
 		return *e;
 	}
 	// A static wall in the scene's physics world (a Bullet context of the

@@ -196,7 +196,7 @@ protected:
 		oCEntityCpntGpn* node = Find<oCEntityCpntGpn>(*o.m_pEntity);
 		oIEntityCpnt::SafeDeactivate(node);
 		oIEntityCpnt::SafeActivate(node);
-		node->GrabGpn().m_uFlags = flags;
+		node->GrabGpn().SetFlags(flags);
 		o.m_pActivable = Find<oCK7EntityCpntActivable>(*o.m_pEntity);
 		o.m_pOn = o.m_pEntity->FindFirstEntityCpnt(oCHashId("On"), false);
 		m_aoTraces.push_back(std::make_unique<oSUseTrace>());

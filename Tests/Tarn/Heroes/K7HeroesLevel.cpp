@@ -158,7 +158,7 @@ TEST_F(K7HeroesLevel, EachHeroTemplateCarriesItsControllerLookAndBody)
 		EXPECT_NEAR(box.m_v3Max.m_fX, row.m_fRadius, 1e-4f);
 		auto* node = Named<oCEntityCpntGpn>(*entity, "Node");
 		ASSERT_NE(node, nullptr);
-		EXPECT_TRUE(node->GrabGpn().m_uFlags & 1u) << "flagged Hero";
+		EXPECT_TRUE(node->GrabGpn().GetFlags() & 1u) << "flagged Hero";
 		// The three costumes.
 		oCK7EntityCpntHeroControllerSettings const& s = c->HeroSettings();
 		for (unsigned costume : {1u, 2u, 0u})

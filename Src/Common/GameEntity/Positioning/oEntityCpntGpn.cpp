@@ -293,7 +293,7 @@ void oCEntityCpntGpn::_OnGpnFlagsChange(oCEntityValueUnion const&)
 	for (unsigned i = 0; i < n; ++i)
 		if (m_apFlagListeners[i]->GetValue().GetBool())
 			flags |= 1u << i;
-	m_oNode.m_uFlags = flags;
+	m_oNode.SetFlags(flags);
 }
 
 void oCEntityCpntGpn::GetGpnBoundingBox(oCOBox3& box) const

@@ -116,6 +116,11 @@ public:
 	// Finite position and radius, the radius not negative.
 	bool HasValidShape() const;
 
+	// Bit i: the node's i-th boolean property. Kept as the tree's marks, so
+	// that a flag query skips the cells holding no node it could accept.
+	uint32_t GetFlags() const { return GetMarks(); }
+	void SetFlags(uint32_t flags) { SetMarks(flags); }
+
 	oCTypedPtr m_oOwner; // the object that publishes the node, with its metaclass
 	bool m_bHasDirection = false;
 	oCVec3 m_v3Direction = oCVec3(0.f, 0.f, 1.f);
@@ -125,7 +130,6 @@ public:
 	float m_fRadius = 0.f;
 	bool m_bHasVelocity = false;
 	oCVec3 m_v3Velocity;
-	uint32_t m_uFlags = 0; // bit i: the node's i-th boolean property
 	oTSignal m_oDestroyedSignal;
 	oTSignal m_oRemovedSignal;
 };

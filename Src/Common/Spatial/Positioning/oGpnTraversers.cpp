@@ -54,7 +54,19 @@ void oIGpnTraverser::Traverse()
 	if (!m_pRoot)
 		return;
 	InitTraverse();
-	m_oTreeTraverser.TraverseAgentNearbies(m_oFoundCall, m_oQueryAgent);
+	m_oTreeTraverser.TraverseAgentNearbies(m_oFoundCall, m_oQueryAgent, _TestsFlags() ? GetFlagMarkTest() : oSQuadTreeMarkTest());
+}
+
+oSQuadTreeMarkTest oIGpnTraverser::GetFlagMarkTest() const
+{
+	oSQuadTreeMarkTest test;
+	if (GetFlagFilterCount() == 0)
+		return test;
+	test.m_uAllSet = m_uAndValues & m_uAndMask;
+	test.m_uAllClear = ~m_uAndValues & m_uAndMask;
+	test.m_uAnySet = m_uOrValues & m_uOrMask;
+	test.m_uAnyClear = ~m_uOrValues & m_uOrMask;
+	return test;
 }
 
 void oIGpnTraverser::_AgentFound(oCBasicQuadTree2Traverser&, oCBasicQuadTree2Agent& agent)
@@ -102,7 +114,7 @@ bool oIGpnTraverser::TestFlag(oCGlobalPositioningNode const& node) const
 {
 	if (GetFlagFilterCount() == 0)
 		return true;
-	uint32_t const flags = node.m_uFlags;
+	uint32_t const flags = node.GetFlags();
 	if (m_uAndMask && ((flags ^ m_uAndValues) & m_uAndMask) != 0)
 		return false;
 	if (m_uOrMask && (~(flags ^ m_uOrValues) & m_uOrMask) == 0)

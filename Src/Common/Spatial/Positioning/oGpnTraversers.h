@@ -20,6 +20,9 @@
 // Every traverser first tests the flag filters and the height range, then
 // its own geometry, then the filter call (only for nodes that passed the
 // rest, and for best traversers only for a node that would become the best).
+// The tree skips the cells holding no node the flag filters accept, so a
+// query for the few nodes of one flag among many costs about as many visits
+// as there are such nodes nearby.
 // Candidates arrive in the tree's order: the query agent's cell and its
 // subtree depth first, then its ancestors; within a cell the most recently
 // inserted first.
@@ -64,6 +67,10 @@ public:
 	void SetAndFlags(oCTVector<oCTriBool> const& flags);
 	void SetOrFlags(oCTVector<oCTriBool> const& flags);
 	bool TestFlag(oCGlobalPositioningNode const& node) const;
+	// The flag filters as the tree's mark test: a node passes it exactly when
+	// it passes TestFlag, so the walk skips cells without such nodes and the
+	// answer (its order too) stays that of a walk over every node.
+	oSQuadTreeMarkTest GetFlagMarkTest() const;
 	bool TestHeight(oCGlobalPositioningNode const& node) const;
 	bool TestUserCall(oCGlobalPositioningNode const& node) const { return m_oFilter.IsEmpty() || m_oFilter.Call(node); }
 	void SetDefaultAgentBounding();
@@ -87,6 +94,9 @@ public:
 	oTGpnFilter m_oFilter; // empty: every node passes
 
 protected:
+	// Whether the kind refuses nodes that fail the flag filters (the walk
+	// then skips them).
+	virtual bool _TestsFlags() const { return true; }
 	// A node with a usable shape that passes the flags and the height.
 	bool _TestCommon(oCGlobalPositioningNode const& node) const
 	{
@@ -192,6 +202,8 @@ public:
 	oCGlobalPositioningNode const* GetResult() const { return m_pResult; }
 
 protected:
+	bool _TestsFlags() const override { return false; }
+
 	oCGlobalPositioningNode const* m_pResult = nullptr;
 };
 
@@ -208,6 +220,9 @@ public:
 
 	float m_fSearchDistance = -1.f;
 	float m_fBestDistance = -1.f;
+
+protected:
+	bool _TestsFlags() const override { return true; }
 };
 
 // The node that best combines nearness and facing: score = distance weight x
@@ -230,4 +245,7 @@ public:
 	float m_fDistanceWeight = 0.f;
 	float m_fAngleWeight = 0.f;
 	float m_fBestScore = 0.f;
+
+protected:
+	bool _TestsFlags() const override { return true; }
 };

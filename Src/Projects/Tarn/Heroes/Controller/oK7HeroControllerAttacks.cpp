@@ -260,7 +260,7 @@ bool oCK7EntityCpntHeroController::_TryToComputeBestTargetAutoSnap()
 				// ones are aimed at their rim.
 				target = owner;
 				oCVec3 const away = owner - hero;
-				if ((node->m_uFlags & c_uPullBackFlag) && away.GetSquareNorm() > c_fAttackZeroSquare)
+				if ((node->GetFlags() & c_uPullBackFlag) && away.GetSquareNorm() > c_fAttackZeroSquare)
 					target = owner - away * (radius / std::sqrt(away.GetSquareNorm()));
 				found = true;
 				break;

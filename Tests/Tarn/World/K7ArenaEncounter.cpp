@@ -1,0 +1,207 @@
+// The arena's encounter pieces as the cooked level holds them: the ledge
+// crates tell a landing (not a rest from the start); the ring's entity
+// detector counts the crates in and out; a Grunt in the water ditch drowns
+// once deep enough, one in the pit dies the dead zone's death.
+
+#include <gtest/gtest.h>
+
+#include "../K7GameSceneFixture.h"
+#include "Detour/Flags/oDetourFlags.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "GameEntity/oEntitySpawnerGo.h"
+#include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Enemies/oK7MovementAnalyzer.h"
+#include "Tarn/World/Zones/oK7EntityCpntDeadZone.h"
+#include "Tarn/World/Zones/oK7EntityCpntEntityDetector.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+	oCResourceRef const c_rrArena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
+
+	struct oSActivations
+	{
+		unsigned m_uCount = 0;
+		void On(oIEntityCpnt&) { ++m_uCount; }
+	};
+
+	struct oSValues
+	{
+		std::vector<int> m_a;
+		void On(oCEntityValueUnion const& v) { m_a.push_back(v.GetInt()); }
+	};
+
+
+	class K7ArenaEncounter : public K7GameSceneFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
+			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
+			K7GameSceneFixture::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, m_pArena, true));
+			m_oScene.GameStart();
+			Frame();
+		}
+		void TearDown() override
+		{
+			if (m_oScene.IsStarted())
+				m_oScene.GameStop();
+			m_oScene.GrabStreamer().RemoveAllMasterLevels();
+			K7GameSceneFixture::TearDown();
+			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
+		}
+		oCEntity* EntityOf(char const* name) const
+		{
+			auto* spawner = dynamic_cast<oCEntitySpawnerGo*>(m_pArena->GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
+			return spawner ? spawner->GetEntity() : nullptr;
+		}
+		static oIEntityCpnt* Named(oCEntity& e, char const* name) { return e.FindFirstEntityCpnt(oCHashId(name), false); }
+		void Frames(int n)
+		{
+			for (int i = 0; i < n; ++i)
+				Frame();
+		}
+
+		oCStreamedGameLevel* m_pArena = nullptr;
+		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
+	};
+} // namespace
+
+// Each ledge crate's fall-end detector: resting from the start it never
+// fires; carried down faster than 1 m/s and then held still, it switches
+// "Landed" on, which stays on.
+TEST_F(K7ArenaEncounter, ALedgeCrateTellsALandingNotARest)
+{
+	for (char const* name : {"ArenaLedgeCrate1", "ArenaLedgeCrate2"})
+	{
+		SCOPED_TRACE(name);
+		oCEntity* crate = EntityOf(name);
+		ASSERT_NE(crate, nullptr);
+		auto* analyzer = Find<oCK7EntityCpntMovementAnalyzer>(*crate);
+		ASSERT_NE(analyzer, nullptr);
+		oIEntityCpnt* landed = Named(*crate, "Landed");
+		ASSERT_NE(landed, nullptr);
+		EXPECT_EQ(analyzer->GetFallEndCpnt(), landed);
+		EXPECT_FLOAT_EQ(analyzer->Settings().m_fMinFallSpeed, 1.f);
+		Frames(10);
+		EXPECT_FALSE(landed->IsActivated()) << "resting from the start";
+		oCVec3 const rest = crate->GetPosition();
+		crate->SetPosition(rest + oCVec3(0.f, 1.f, 0.f));
+		Frame();
+		for (int k = 0; k < 10; ++k) // 6 m/s down
+		{
+			crate->SetPosition(rest + oCVec3(0.f, 0.9f - 0.1f * float(k), 0.f));
+			Frame();
+			EXPECT_FALSE(landed->IsActivated()) << "still falling, step " << k;
+		}
+		Frame();
+		EXPECT_TRUE(landed->IsActivated()) << "the first still frame after the fall";
+		Frames(5);
+		EXPECT_TRUE(landed->IsActivated()) << "stays on";
+	}
+}
+
+// The ring's watch over its three crates: all in from the start; one
+// carried out of the ring leaves once, comes back once, and all are in
+// again.
+TEST_F(K7ArenaEncounter, TheRingCountsItsCratesInAndOut)
+{
+	oCEntity* watch = EntityOf("ArenaRingWatch");
+	ASSERT_NE(watch, nullptr);
+	auto* detector = Find<oCK7EntityCpntEntityDetector>(*watch);
+	ASSERT_NE(detector, nullptr);
+	ASSERT_EQ(detector->GetWatched().GetLength(), 3u);
+	for (oCEntity* e : detector->GetWatched())
+		EXPECT_NE(e, nullptr) << "each crate watched";
+	Frame();
+	EXPECT_TRUE(detector->IsAllInside()) << "the three crates stand in the ring";
+	oSActivations in, out, all;
+	Named(*watch, "CrateIn")->m_oActivatedSignal.Add(&in, &oSActivations::On);
+	Named(*watch, "CrateOut")->m_oActivatedSignal.Add(&out, &oSActivations::On);
+	Named(*watch, "AllCratesIn")->m_oActivatedSignal.Add(&all, &oSActivations::On);
+	oSValues count;
+	detector->m_oInsideCountSignal.Add(&count, &oSValues::On);
+	oCEntity* crate = EntityOf("ArenaLedgeCrate2");
+	ASSERT_NE(crate, nullptr);
+	oCVec3 const rest = crate->GetPosition();
+	struct
+	{
+		char const* m_szWhy;
+		oCVec3 m_v3At;
+		unsigned m_uIn, m_uOut, m_uAll;
+		int m_iCount;
+	} const steps[] = {
+		{"still in: nothing new", rest, 0, 0, 0, 3},
+		{"beyond the wall: one exit", oCVec3(-20.f, 0.f, 7.5f), 0, 1, 0, 2},
+		{"still out: no second exit", oCVec3(-21.f, 0.f, 7.5f), 0, 1, 0, 2},
+		{"back in: one enter, all in again", rest, 1, 1, 1, 3},
+	};
+	for (auto const& step : steps)
+	{
+		crate->SetPosition(step.m_v3At);
+		Frame();
+		EXPECT_EQ(in.m_uCount, step.m_uIn) << step.m_szWhy;
+		EXPECT_EQ(out.m_uCount, step.m_uOut) << step.m_szWhy;
+		EXPECT_EQ(all.m_uCount, step.m_uAll) << step.m_szWhy;
+		ASSERT_FALSE(count.m_a.empty());
+		EXPECT_EQ(count.m_a.back(), step.m_iCount) << step.m_szWhy;
+	}
+	detector->m_oInsideCountSignal.Remove(&count, &oSValues::On);
+	Named(*watch, "CrateIn")->m_oActivatedSignal.Remove(&in, &oSActivations::On);
+	Named(*watch, "CrateOut")->m_oActivatedSignal.Remove(&out, &oSActivations::On);
+	Named(*watch, "AllCratesIn")->m_oActivatedSignal.Remove(&all, &oSActivations::On);
+}
+
+// The two kill volumes: the ditch is water 1 m under the floor, the pit dry
+// under the whole arena; a Grunt of the first wave put into each dies, the
+// drowned one an ordinary death, the fallen one the dead zone's.
+TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
+{
+	struct
+	{
+		char const* m_szZone;
+		bool m_bWater;
+		float m_fLevel;
+		oCVec3 m_v3Put;
+		oSEntityCpntEnemyDeathType::EType m_eDeath;
+	} const rows[] = {
+		{"ArenaDitch", true, -1.f, oCVec3(-21.f, -1.7f, -2.f), oSEntityCpntEnemyDeathType::Normal},
+		{"ArenaPit", false, -8.f, oCVec3(3.f, -8.5f, 3.f), oSEntityCpntEnemyDeathType::DeadZone},
+	};
+	oCEntity* waves = EntityOf("GruntSpawner");
+	ASSERT_NE(waves, nullptr);
+	auto* wave = static_cast<oCK7EntityCpntEnemyWave*>(Named(*waves, "Wave"));
+	ASSERT_NE(wave, nullptr);
+	Frames(3);
+	ASSERT_GE(wave->GetAlive().GetLength(), 2u) << "the first burst";
+	std::vector<oCEntity*> grunts(wave->GetAlive().begin(), wave->GetAlive().end());
+	for (size_t i = 0; i < std::size(rows); ++i)
+	{
+		auto const& row = rows[i];
+		SCOPED_TRACE(row.m_szZone);
+		oCEntity* zoneEntity = EntityOf(row.m_szZone);
+		ASSERT_NE(zoneEntity, nullptr);
+		auto* zone = Find<oCK7EntityCpntDeadZone>(*zoneEntity);
+		ASSERT_NE(zone, nullptr);
+		EXPECT_EQ(zone->Settings().m_bIsWater, row.m_bWater);
+		EXPECT_FALSE(zone->Settings().m_bKillHero) << "heroes come back";
+		EXPECT_FLOAT_EQ(zone->GetWaterLevel(), row.m_fLevel);
+		oCEntity* grunt = grunts[i];
+		auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+		ASSERT_NE(brain, nullptr);
+		EXPECT_FALSE(brain->IsStateDead());
+		grunt->Teleport(row.m_v3Put, grunt->GetOrientation());
+		for (int k = 0; k < 30 && !brain->IsStateDead(); ++k)
+			Frame();
+		ASSERT_TRUE(brain->IsStateDead());
+		EXPECT_EQ(brain->GetDeathType(), row.m_eDeath);
+	}
+}
