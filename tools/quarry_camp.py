@@ -38,6 +38,7 @@ import arena_fight
 import enemy_templates
 import make_arena_level as arena
 import make_road_level as road
+import quarry_movers
 import road_arena_gate
 import road_pursuer
 import road_shop
@@ -137,6 +138,8 @@ def place_yard(lines, table, h):
     table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
     classes = dict(road_arena_gate.CLASSES)
     classes.update(enemy_templates.CLASSES)
+    # The quarry's volumes are of the form with the ghost flag (tools/quarry_movers.py).
+    classes["volume"] = quarry_movers.CLASSES["volume"]
     classes.update(CLASSES)
     c = {key: road.class_index(lines, table, text) for key, text in classes.items()}
     w = enemy_templates.Writer(c, road.float_text)
@@ -185,6 +188,6 @@ def place_yard(lines, table, h):
                      lambda index: road_arena_gate.checkpoint_block(c, LEVEL_PATH), False)
         place(lines, table, "The %s checkpoint, on the approach." % exit_name, name("spawner"), lambda index, p=exit_at, k=cpnt:
               spawner(exit_name, p, [k]), True)
-    arena_fight.place_hero_body(lines, table, road.class_index, place, head, road.float_text, enemy_templates.Writer, enemy_templates.CLASSES,
+    arena_fight.place_hero_body(lines, table, road.class_index, place, head, road.float_text, enemy_templates.Writer, classes,
                                 (0.0, 0.0, -20.0))
     write_meshes()

@@ -19,12 +19,13 @@ namespace
 	{
 	protected:
 		// The wind over a box 10 m wide and long about its origin, blowing +Z;
-		// a state component "Pushing" off at start.
-		oSWind* Place(float strength = 2.f, oCEntityCpntCollisionVolumeSettings* volume = nullptr)
+		// a state component "Pushing" off at start (picked unless told not).
+		oSWind* Place(float strength = 2.f, oCEntityCpntCollisionVolumeSettings* volume = nullptr, bool pickPushing = true)
 		{
 			auto* s = oHeroTestNew<oCK7EntityCpntWindControllerSettings>("Wind");
 			s->m_oCollisionVolumeCpnt.SetCpntName(oCTStrLiteral<char>("Zone"));
-			s->m_oPushingHeroCpnt.SetCpntName(oCTStrLiteral<char>("Pushing"));
+			if (pickPushing)
+				s->m_oPushingHeroCpnt.SetCpntName(oCTStrLiteral<char>("Pushing"));
 			s->m_oStrengthValuePicker.GrabDefaultValue().SetValue(strength);
 			auto* pushing = oHeroTestNew<oCEntityCpntStateSettings>("Pushing");
 			oCEntity* entity = Spawn(Template({s, volume ? volume : Ghost("Zone", oCVec3(5.f, 3.f, 5.f)), pushing}, {pushing}));
@@ -72,6 +73,21 @@ TEST_F(K7WindZone, WhoDriftsHowFast)
 		wind->GrabEntity().Despawn(true);
 		Frame(0.f);
 	}
+}
+
+// No pushing-hero component picked: a blown hero switches nothing on (and
+// nothing crashes) as he comes and goes.
+TEST_F(K7WindZone, WithoutAPushingHeroComponentAHeroIsStillBlown)
+{
+	oSWind* wind = Place(2.f, nullptr, false);
+	ASSERT_NE(wind, nullptr);
+	oCEntity* hero = Character(oCVec3(0.f, 0.f, 0.f), true);
+	EXPECT_NEAR(Drift(*hero), 0.2f, 1e-4f);
+	EXPECT_TRUE(wind->IsPushingHero());
+	EXPECT_FALSE(m_pPushing->IsActivated()) << "not picked";
+	hero->Teleport(oCVec3(0.f, 0.f, 40.f), oCQuaternion::Identity);
+	Frames(2, 0.1f);
+	EXPECT_FALSE(wind->IsPushingHero()) << "out of the box";
 }
 
 TEST_F(K7WindZone, ACrateGetsAnImpulseAlongTheWind)

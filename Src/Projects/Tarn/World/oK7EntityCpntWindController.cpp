@@ -211,7 +211,8 @@ void oCK7EntityCpntWindController::_SetIsPushingHero(bool pushing)
 	if (pushing == m_bIsPushingHero)
 		return;
 	m_bIsPushingHero = pushing;
-	oIEntityCpnt::SafeSetActivate(m_pPushingHeroCpnt, pushing);
+	// None may be picked: the null-safe entries.
+	pushing ? oIEntityCpnt::SafeActivateCpnt(m_pPushingHeroCpnt) : oIEntityCpnt::SafeDeactivateCpnt(m_pPushingHeroCpnt);
 }
 
 void oCK7EntityCpntWindController::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
