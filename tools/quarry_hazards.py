@@ -30,6 +30,12 @@
                          5 m/s, accelerating 8 m/s each second, onto
     QuarryHazardRocks    the ledge (1.5 m high against the east cliff) and
                          the wind's wall stub (Meshes/QuarryHazardRocks.*)
+    QuarrySun            the level's sun as a spawned directional light
+                         (the sun copied from the first play level keeps
+                         its lens flare, its own light switched off): its
+                         direction, colour and intensity, deferred
+    QuarryCanopy         a canopy light over the crate stack, lighting only
+                         its 4 m box, turned and coloured as QuarrySun
 
 Values as the level stores them; called through place_yard(lines, table,
 helpers)."""
@@ -60,6 +66,9 @@ CLASSES = {
     "common": quarry_movers.CLASSES["common"],
     "filter": quarry_movers.CLASSES["filter"],
     "traverser_base": quarry_movers.CLASSES["traverser_base"],
+    "light_base": "oIEntityCpntLightSettings[280596504](1.5)<[207651625]",
+    "directional": "oCEntityCpntDirectionalLightSettings[280659815](1.11)<[280596504]",
+    "canopy": "oCK7EntityCpntCanopyLightSettings[288612737](1.0)<[280659815]",
 }
 CRATE_TEMPLATE = "QuarryCrateSettings"
 # The template's own place: out of the way, under the approach's floor.
@@ -90,6 +99,11 @@ GEYSER_NAME, GEYSER_AT, GEYSER_HALF = "QuarryGeyser", (1.6, 0.0, -3.0), (0.7, 1.
 GEYSER_PUSH, GEYSER_MAX_LIFT = 8.0, 5.0
 LEDGE = ((1.6, 1.5, 3.0), (3.2, 0.75, -3.0))
 ROCKS = "QuarryHazardRocks"
+# The spawned sun; the canopy light over the crate stack: its place, its
+# intensity, the half size of the box it lights and its range.
+SUN_NAME, SUN_FROM = "QuarrySun", "Sun"
+CANOPY_NAME, CANOPY_AT, CANOPY_INTENSITY, CANOPY_EXTENT, CANOPY_RANGE = "QuarryCanopy", (-2.5, 4.0, -6.0), 0.6, 2.0, 6.0
+DEFERRED = 2
 # The hazards' ghosts: in the attack group, which the heroes' bodies meet,
 # and out of the ground and wall groups that probes and rays look for.
 GHOST_GROUP = 1 << 6
@@ -224,6 +238,7 @@ def place_yard(lines, table, h):
     place(lines, table, "The Grunt tent on the approach's east side, its door facing the path.", "oCEntitySpawnerGo",
           lambda index: turned(h, block, TENT_NAME, TENT_AT, TENT_ROTATION), True)
     place_hazards(lines, table, h, c, w, name, look_class)
+    place_lights(lines, table, h, c, w, name)
 
 
 def place_hazards(lines, table, h, c, w, name, look_class):
@@ -261,6 +276,49 @@ def place_hazards(lines, table, h, c, w, name, look_class):
     collision = road.class_of(lines, table, "oCGoCptStaticShapeList")
     block = road.course_block(ROCKS, (0.0, 0.0, 0.0), 0.0, ROCKS, road.SURFACE_STONE, geometry, collision)
     place(lines, table, "The geyser's ledge and the wind's wall stub.", "oCStaticColMeshGO", lambda index: block, True)
+
+
+def light_fields(w, colour, intensity, near, far, extent, reach, only_in_extent):
+    """A directional light's settings after the common head: no shadow (map
+    factor 1, culling undefined, bias 0), no material, priority 0, deferred,
+    not following the camera, a black border."""
+    return ["f|(null)=" + w.f(v) for v in colour + (intensity,)] + ["b|(null)=0", "u|(null)=1", "u|(null)=2", "f|(null)=0",
+                                                                     "s|(null)=", "s|(null)=", "i|(null)=0", "i|(null)=%d" % DEFERRED,
+                                                                     "b|(null)=0"] + \
+        ["f|(null)=" + w.f(v) for v in (near, far, extent, extent)] + ["b|(null)=0"] * 3 + \
+        ["f|(null)=" + w.f(reach), "i|(null)=0", "b|(null)=%d" % only_in_extent, "b|(null)=0"]
+
+
+def sun_of(lines):
+    """The copied sun's place (position, rotation), colour, diffuse
+    intensity, shadow extent, near and far, and the line of its light's
+    visible-on-start flag."""
+    at = lines.index("s|(null)=" + SUN_FROM)
+    floats = lambda k, n: tuple(float(lines[i].split("=", 1)[1]) for i in range(k, k + n))
+    first = next(k for k in range(at, len(lines)) if all(lines[i].startswith("f|(null)=") for i in range(k, k + 7)))
+    light = next(k for k in range(at, len(lines)) if lines[k].startswith("(null)=C") and lines[k + 2] == "b|(null)=0" and
+                 lines[k + 7].startswith("b|(null)="))
+    end = lines.index("}", light)
+    return floats(first, 3), floats(first + 3, 4), floats(light + 3, 4), floats(light + 9, 1)[0], floats(end - 3, 3), light + 7
+
+
+def place_lights(lines, table, h, c, w, name):
+    """The spawned sun, and the canopy light that follows it."""
+    place = h["place_object"]
+    at, rotation, colour, intensity, (extent, near, far), visible = sun_of(lines)
+    # The copied sun lights no more: the spawned one does.
+    lines[visible] = "b|(null)=0"
+    sun = place(lines, table, "The quarry's sun: its light.", name("directional"),
+                lambda index: w.head("Light", True) + light_fields(w, colour, intensity, near, far, extent, 100.0, False), False)
+    block = h["spawner_block"](SUN_NAME, at, [sun])
+    place(lines, table, "The quarry's sun, spawned, so that the canopy light can follow it.", "oCEntitySpawnerGo",
+          lambda index: turned(h, block, SUN_NAME, at, rotation), True)
+    canopy = place(lines, table, "The canopy light over the crate stack: the sun's direction and colour, in its box only.", name("canopy"),
+                   lambda index: w.head("Canopy", True) + light_fields(w, (1.0, 1.0, 1.0, 1.0), CANOPY_INTENSITY, 0.1, CANOPY_RANGE,
+                                                                       CANOPY_EXTENT, CANOPY_RANGE, True) + quarry_movers.go_ptr("level:" + SUN_NAME),
+                   False)
+    place(lines, table, "The canopy over the crate stack.", "oCEntitySpawnerGo", lambda index: h["spawner_block"](CANOPY_NAME, CANOPY_AT, [canopy]),
+          True)
 
 
 def turned(h, block, name, at, rotation):

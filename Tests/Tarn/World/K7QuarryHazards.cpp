@@ -3,7 +3,8 @@
 // stay solid), the geyser lifts a hero over its ledge, the wind blows him
 // south but not in its wall stub's lee, and an icicle drops when the hero
 // comes under it, lands on the ground its calculator measures, and grows
-// back where it hung.
+// back where it hung; the sun is a spawned light, which the canopy light
+// over the crate stack follows.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,14 @@
 #include "K7HazardFixture.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
+#include "Game/Lights/oLightGo.h"
 #include "Game/Objects/oPosRotGo.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Physics/oPhysicObject.h"
 #include "Tarn/App/oK7CommonGame.h"
+#include "GameEntity/Look/oEntityCpntLights.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntGround.h"
+#include "Tarn/World/Hazards/oK7EntityCpntCanopyLight.h"
 #include "Tarn/World/Hazards/oK7EntityCpntIcicleController.h"
 #include "Tarn/World/oK7EntityCpntWindController.h"
 #include "Tarn/World/oK7Geyser.h"
@@ -236,4 +240,31 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 		EXPECT_EQ(icicle->GetState(), EIcicle::WaitingToDrop) << "grown back and armed again";
 		EXPECT_FLOAT_EQ(icicle->GetEntity()->GetPosition().m_fY, hung.m_fY);
 	}
+}
+
+// The sun the level spawns lights the quarry in the copied sun's stead
+// (same direction, colour and intensity); the canopy light over the crate
+// stack shines from its direction in its colour, in its own box only.
+TEST_F(K7QuarryHazards, TheCanopyLightFollowsTheSpawnedSun)
+{
+	oCEntity* sun = Entity("QuarrySun");
+	ASSERT_NE(sun, nullptr);
+	auto* light = dynamic_cast<oCEntityCpntDirectionalLight*>(sun->FindFirstEntityCpnt(oCHashId("Light"), false));
+	ASSERT_NE(light, nullptr);
+	EXPECT_TRUE(light->IsActivated());
+	EXPECT_TRUE(light->GetNode().IsVisible());
+	EXPECT_EQ(light->GetNode().m_cColor, oCColor(1.f, 0.92f, 0.8f, 1.f)) << "the copied sun's colour";
+	EXPECT_FLOAT_EQ(light->GetNode().m_fDiffuseIntensity, 1.4f);
+	auto* copied = dynamic_cast<oCBaseLightGo*>(m_pQuarry->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("Sun")));
+	ASSERT_NE(copied, nullptr);
+	EXPECT_EQ(sun->GetOrientation(), copied->GetInitialRot()) << "the copied sun's direction";
+
+	auto* canopy = On<oCK7EntityCpntCanopyLight>("QuarryCanopy");
+	ASSERT_NE(canopy, nullptr);
+	EXPECT_TRUE(canopy->IsActivated());
+	Frame(c_fDt);
+	EXPECT_EQ(canopy->GetNode().GetRotation(), sun->GetOrientation());
+	EXPECT_EQ(canopy->GetNode().m_cColor, light->GetNode().m_cColor);
+	EXPECT_TRUE(canopy->GetNode().m_bBounded) << "its own box, not the whole quarry";
+	EXPECT_FLOAT_EQ(canopy->GetNode().m_fDiffuseIntensity, 0.6f) << "its own intensity";
 }
