@@ -4,6 +4,8 @@
 
 #include "K7HazardFixture.h"
 
+#include "Kernel/Containers/oAlloc.h"
+
 #include <cmath>
 #include <string>
 
@@ -88,6 +90,27 @@ TEST_F(K7WindZone, WithoutAPushingHeroComponentAHeroIsStillBlown)
 	hero->Teleport(oCVec3(0.f, 0.f, 40.f), oCQuaternion::Identity);
 	Frames(2, 0.1f);
 	EXPECT_FALSE(wind->IsPushingHero()) << "out of the box";
+}
+
+// Two characters and a crate in the box: once the first frames have grown
+// its list, a frame of the wind allocates nothing. (Without hero
+// controllers: theirs record each vibration request the wind makes.)
+TEST_F(K7WindZone, ItsFramesAllocateNothingOnceWarm)
+{
+	oSWind* wind = Place(0.2f);
+	ASSERT_NE(wind, nullptr);
+	oCEntity* first = Character(oCVec3(0.f, 0.f, 0.f), false);
+	Character(oCVec3(2.f, 0.f, 0.f), false);
+	ASSERT_NE(Crate(oCVec3(-2.f, 1.f, 0.f)), nullptr);
+	Frames(3, 0.05f);
+	float const z = first->GetPosition().m_fZ;
+	oSTime time;
+	time.m_fDelta = 0.05f;
+	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+	for (int i = 0; i < 10; ++i)
+		wind->PreUpdate(time);
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), before);
+	EXPECT_NEAR(first->GetPosition().m_fZ - z, 0.1f, 1e-4f) << "blown all the while";
 }
 
 TEST_F(K7WindZone, ACrateGetsAnImpulseAlongTheWind)
