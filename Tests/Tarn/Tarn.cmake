@@ -195,3 +195,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TalkLeverRoad.cpp
 )
+# The stand-ins' call record, bounded.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7CallRecord.cpp
+)
