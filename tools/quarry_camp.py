@@ -35,6 +35,7 @@ from pathlib import Path
 import enemy_templates
 import make_arena_level as arena
 import make_road_level as road
+import quarry_movers
 import road_arena_gate
 import road_pursuer
 import road_shop
@@ -134,6 +135,8 @@ def place_yard(lines, table, h):
     table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
     classes = dict(road_arena_gate.CLASSES)
     classes.update(enemy_templates.CLASSES)
+    # The quarry's volumes are of the form with the ghost flag (tools/quarry_movers.py).
+    classes["volume"] = quarry_movers.CLASSES["volume"]
     classes.update(CLASSES)
     c = {key: road.class_index(lines, table, text) for key, text in classes.items()}
     w = enemy_templates.Writer(c, road.float_text)

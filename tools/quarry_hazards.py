@@ -14,18 +14,42 @@
                          again 3 s after each death, at most two alive at
                          once; they leave through the door (stunned once the
                          tent is down, but on Hard)
+    QuarryIcicle1, 2     icicles 4 m over the approach's path, 3 m past the
+                         entrance: a hero within 1.5 m of one drops it; it
+                         falls at 4 m/s to the ground its ground calculator
+                         measures each frame below it, shatters, grows back
+                         1 s later and is armed 1 s after that
+    QuarryWind           a wind 3 m deep across the approach, 10.5 m past
+                         the entrance, blowing south at 2 m/s (a ghost box
+                         8 m wide, 3 m high); the wall stub on its north
+                         face by the east cliff (QuarryHazardRocks) shelters
+                         a lane in its lee
+    QuarryGeyser         a geyser column by the ledge, on the approach's
+                         east side 3 m before the yard: its ghost column
+                         (2.5 m high) lifts hero 1 (and hero 2) at up to
+                         5 m/s, accelerating 8 m/s each second, onto
+    QuarryHazardRocks    the ledge (1.5 m high against the east cliff) and
+                         the wind's wall stub (Meshes/QuarryHazardRocks.*)
+    QuarrySun            the level's sun as a spawned directional light
+                         (the sun copied from the first play level keeps
+                         its lens flare, its own light switched off): its
+                         direction, colour and intensity, deferred
+    QuarryCanopy         a canopy light over the crate stack, lighting only
+                         its 4 m box, turned and coloured as QuarrySun
 
 Values as the level stores them; called through place_yard(lines, table,
 helpers)."""
 
 import enemy_templates
 import make_arena_level as arena
+import make_road_level as road
 import quarry_movers
+import road_pursuer
 
 CLASSES = {
     "hittable_base": enemy_templates.CLASSES["hittable_base"],
     "hittable": enemy_templates.CLASSES["hittable"],
-    "volume": enemy_templates.CLASSES["volume"],
+    "volume": quarry_movers.CLASSES["volume"],
     "crate_stack": "oCK7EntityCpntCrateStackSettings[293554338](1.2)<[274195053]",
     "enemy_spawner": "oCK7EntityCpntEnemySpawnerSettings[273923000](1.14)<[207651625]",
     "listener": "oCEntityCpntNamedEventListenerSettings[278935827](1.1)<[207651625]",
@@ -33,6 +57,18 @@ CLASSES = {
     "tent": "oCK7EntityCpntTentControllerSettings[280847802](1.5)<[274195053]",
     "hp": enemy_templates.CLASSES["hp"],
     "timer": enemy_templates.CLASSES["timer"],
+    "icicle": "oCK7EntityCpntIcicleControllerSettings[289746822](1.2)<[274195053]",
+    "ground": "oCK7EntityCpntGroundCalculatorSettings[289727385](1.1)<[207651625]",
+    "geyser": "oCK7EntityCpntGeyserControllerSettings[289818201](1.4)<[207651625]",
+    "wind": "oCK7EntityCpntWindControllerSettings[290253482](1.3)<[207651625]",
+    "detector": quarry_movers.CLASSES["detector"],
+    "around": quarry_movers.CLASSES["around"],
+    "common": quarry_movers.CLASSES["common"],
+    "filter": quarry_movers.CLASSES["filter"],
+    "traverser_base": quarry_movers.CLASSES["traverser_base"],
+    "light_base": "oIEntityCpntLightSettings[280596504](1.5)<[207651625]",
+    "directional": "oCEntityCpntDirectionalLightSettings[280659815](1.11)<[280596504]",
+    "canopy": "oCK7EntityCpntCanopyLightSettings[288612737](1.0)<[280659815]",
 }
 CRATE_TEMPLATE = "QuarryCrateSettings"
 # The template's own place: out of the way, under the approach's floor.
@@ -43,6 +79,75 @@ EVENTS = ("OBJECT_DESTROYED", "OBJECT_DESTROYED_BY_MAGNETIC")
 # The tent, turned a quarter so that its door (local +Z) faces west.
 TENT_NAME, TENT_AT, TENT_ROTATION = "QuarryTent", (2.8, 0.0, -11.0), (0.0, -0.707106769, 0.0, 0.707106769)
 TENT_HALF, TENT_HIT_POINTS, TENT_CAP, TENT_GRUNTS, TENT_DELAY = (1.2, 0.8, 1.2), 10.0, 2, 2, 3.0
+
+
+# The icicles: where they hang, the hero's reach that drops them, their fall.
+ICICLES = [("QuarryIcicle1", (-0.6, 4.0, -17.0)), ("QuarryIcicle2", (0.7, 4.0, -16.0))]
+ICICLE_REACH, ICICLE_FALL_SPEED, ICICLE_HALF = 1.5, 4.0, (0.15, 0.4, 0.15)
+GROUND_OFFSET_SIGNAL = 265472356
+# The wind: its centre (the box about it), its half sizes along the entity's
+# own axes (x across, z along the wind), a half turn so that its +Z blows
+# south, down the approach, its strength.
+WIND_NAME, WIND_AT, WIND_HALF = "QuarryWind", (0.0, 1.5, -8.1), (3.9, 1.5, 1.5)
+WIND_ROTATION, WIND_STRENGTH = (0.0, 1.0, 0.0, 0.0), 2.0
+# The wall stub that shelters from it (size, centre), on the box's upwind
+# (north) face by the east cliff: a lane in its lee.
+WALL = ((1.2, 2.0, 0.4), (2.2, 1.0, -6.9))
+# The geyser, its column (half sizes, the column standing on the ground) and
+# its lift; the ledge it lifts onto (size, centre) against the east cliff.
+GEYSER_NAME, GEYSER_AT, GEYSER_HALF = "QuarryGeyser", (1.6, 0.0, -3.0), (0.7, 1.25, 0.7)
+GEYSER_PUSH, GEYSER_MAX_LIFT = 8.0, 5.0
+LEDGE = ((1.6, 1.5, 3.0), (3.2, 0.75, -3.0))
+ROCKS = "QuarryHazardRocks"
+# The spawned sun; the canopy light over the crate stack: its place, its
+# intensity, the half size of the box it lights and its range.
+SUN_NAME, SUN_FROM = "QuarrySun", "Sun"
+CANOPY_NAME, CANOPY_AT, CANOPY_INTENSITY, CANOPY_EXTENT, CANOPY_RANGE = "QuarryCanopy", (-2.5, 4.0, -6.0), 0.6, 2.0, 6.0
+DEFERRED = 2
+# The hazards' ghosts: in the attack group, which the heroes' bodies meet,
+# and out of the ground and wall groups that probes and rays look for.
+GHOST_GROUP = 1 << 6
+
+
+def height_curve(w):
+    """The height factor over the cycle: two points, (0, 0) to (1, 1), linear
+    (their handles 0.1 either side), sampled every 1/60 of the cycle."""
+    point = lambda x, y: ["f|(null)=" + w.f(v) for v in (x, y, x - 0.1, y, x + 0.1, y)] + ["b|(null)=1", "i|(null)=1"]
+    return ["u|(null)=2", "u|Vector.Length=2"] + point(0.0, 0.0) + point(1.0, 1.0) + \
+        ["b|(null)=1", "b|(null)=0", "f|(null)=0", "f|(null)=1", "f|(null)=0.0166666675"]
+
+
+def geyser(w):
+    """The geyser's settings: the height curve, height 2 m over a cycle of
+    2 s from 0, the push, its column, no graphic object, the lift (both
+    heroes), the lift's loss of 2 m/s each second out of the column."""
+    return w.head("Geyser", True) + height_curve(w) + w.value("(null)", 2.0) + w.value("(null)", 2.0) + w.value("(null)", 0.0) + \
+        w.value("(null)", GEYSER_PUSH) + w.picker("(null)", "Column") + w.picker("(null)") + w.value("(null)", GEYSER_MAX_LIFT) + \
+        w.value("(null)", True) + w.value("(null)", 2.0)
+
+
+def wind(w):
+    """The wind's settings: the strength, its box, no pushing-hero component,
+    the least strength 0.1, the partner's share 0.1."""
+    return w.head("Wind", True) + w.value("(null)", WIND_STRENGTH) + w.picker("(null)", "Box") + w.picker("(null)") + \
+        w.value("(null)", 0.1) + w.value("(null)", 0.1)
+
+
+def icicle(w):
+    """The icicle's settings: the hittable, the offset to the ground its
+    "Ground" publishes, no collision attack, its volume, the fall speed,
+    regrowth 1 s, armed 1 s later, its detector "Below", no presentation
+    components, dropped by the detector only, no random wait."""
+    return w.head("Icicle", True) + quarry_movers.hittable(w) + w.value("(null)", (0.0, 0.0, 0.0), "Ground", GROUND_OFFSET_SIGNAL) + \
+        w.picker("(null)") + w.picker("(null)", "Volume") + w.value("(null)", ICICLE_FALL_SPEED) + w.value("(null)", 1.0) + \
+        w.value("(null)", 1.0) + w.picker("(null)", "Below") + w.picker("(null)") * 4 + w.value("(null)", False) + \
+        w.value("(null)", True) + w.value("(null)", 10.0) + w.value("(null)", False) + w.value("(null)", 0.0) + w.value("(null)", 0.15)
+
+
+def ground_calculator(w):
+    """A ground calculator measuring every frame (not auto-deactivating)
+    from the entity's origin."""
+    return w.head("Ground", True) + w.locator() + ["u|Version=1", "u|PresetId=4294967295", "u|Group=0", "u|Mask=0"]
 
 
 def listener(w, event):
@@ -132,6 +237,88 @@ def place_yard(lines, table, h):
     block = h["spawner_block"](TENT_NAME, TENT_AT, own)
     place(lines, table, "The Grunt tent on the approach's east side, its door facing the path.", "oCEntitySpawnerGo",
           lambda index: turned(h, block, TENT_NAME, TENT_AT, TENT_ROTATION), True)
+    place_hazards(lines, table, h, c, w, name, look_class)
+    place_lights(lines, table, h, c, w, name)
+
+
+def place_hazards(lines, table, h, c, w, name, look_class):
+    """The icicles, the wind, the geyser and the rocks by them."""
+    place = h["place_object"]
+    for icicle_name, at in ICICLES:
+        around = place(lines, table, "%s's reach: %g m around it." % (icicle_name, ICICLE_REACH), name("around"),
+                       lambda index: w.around_within(ICICLE_REACH), False)
+        own = [place(lines, table, "%s's look." % icicle_name, look_class, lambda index: h["look"]("QuarryIcicle"), False),
+               place(lines, table, "%s's box, which the stone hits." % icicle_name, name("volume"),
+                     lambda index: w.head("Volume", True) + quarry_movers.box_volume(w, c, ICICLE_HALF, group=2), False),
+               place(lines, table, "%s's controller." % icicle_name, name("icicle"), lambda index: icicle(w), False),
+               place(lines, table, "%s's ground, measured every frame below it." % icicle_name, name("ground"),
+                     lambda index: ground_calculator(w), False),
+               place(lines, table, "%s's detector of the hero below." % icicle_name, name("detector"),
+                     lambda index, a=around: w.head("Below", True) + w.detector_of(road_pursuer.HERO_FLAG, a), False)]
+        place(lines, table, "%s, over the approach's path." % icicle_name, "oCEntitySpawnerGo",
+              lambda index, n=icicle_name, p=at, o=own: h["spawner_block"](n, p, o), True)
+
+    own = [place(lines, table, "The wind's box: what it blows.", name("volume"),
+                 lambda index: w.head("Box", True) + quarry_movers.box_volume(w, c, WIND_HALF, True, GHOST_GROUP, 0.0), False),
+           place(lines, table, "The wind's controller.", name("wind"), lambda index: wind(w), False)]
+    block = h["spawner_block"](WIND_NAME, WIND_AT, own)
+    place(lines, table, "The wind across the approach, blowing south.", "oCEntitySpawnerGo",
+          lambda index: turned(h, block, WIND_NAME, WIND_AT, WIND_ROTATION), True)
+
+    own = [place(lines, table, "The geyser's look.", look_class, lambda index: h["look"]("QuarryGeyser"), False),
+           place(lines, table, "The geyser's column: what it lifts.", name("volume"),
+                 lambda index: w.head("Column", True) + quarry_movers.box_volume(w, c, GEYSER_HALF, True, GHOST_GROUP), False),
+           place(lines, table, "The geyser's controller.", name("geyser"), lambda index: geyser(w), False)]
+    place(lines, table, "The geyser by the ledge.", "oCEntitySpawnerGo", lambda index: h["spawner_block"](GEYSER_NAME, GEYSER_AT, own), True)
+
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    geometry = road.class_of(lines, table, "oCGoCptGeometry")
+    collision = road.class_of(lines, table, "oCGoCptStaticShapeList")
+    block = road.course_block(ROCKS, (0.0, 0.0, 0.0), 0.0, ROCKS, road.SURFACE_STONE, geometry, collision)
+    place(lines, table, "The geyser's ledge and the wind's wall stub.", "oCStaticColMeshGO", lambda index: block, True)
+
+
+def light_fields(w, colour, intensity, near, far, extent, reach, only_in_extent):
+    """A directional light's settings after the common head: no shadow (map
+    factor 1, culling undefined, bias 0), no material, priority 0, deferred,
+    not following the camera, a black border."""
+    return ["f|(null)=" + w.f(v) for v in colour + (intensity,)] + ["b|(null)=0", "u|(null)=1", "u|(null)=2", "f|(null)=0",
+                                                                     "s|(null)=", "s|(null)=", "i|(null)=0", "i|(null)=%d" % DEFERRED,
+                                                                     "b|(null)=0"] + \
+        ["f|(null)=" + w.f(v) for v in (near, far, extent, extent)] + ["b|(null)=0"] * 3 + \
+        ["f|(null)=" + w.f(reach), "i|(null)=0", "b|(null)=%d" % only_in_extent, "b|(null)=0"]
+
+
+def sun_of(lines):
+    """The copied sun's place (position, rotation), colour, diffuse
+    intensity, shadow extent, near and far, and the line of its light's
+    visible-on-start flag."""
+    at = lines.index("s|(null)=" + SUN_FROM)
+    floats = lambda k, n: tuple(float(lines[i].split("=", 1)[1]) for i in range(k, k + n))
+    first = next(k for k in range(at, len(lines)) if all(lines[i].startswith("f|(null)=") for i in range(k, k + 7)))
+    light = next(k for k in range(at, len(lines)) if lines[k].startswith("(null)=C") and lines[k + 2] == "b|(null)=0" and
+                 lines[k + 7].startswith("b|(null)="))
+    end = lines.index("}", light)
+    return floats(first, 3), floats(first + 3, 4), floats(light + 3, 4), floats(light + 9, 1)[0], floats(end - 3, 3), light + 7
+
+
+def place_lights(lines, table, h, c, w, name):
+    """The spawned sun, and the canopy light that follows it."""
+    place = h["place_object"]
+    at, rotation, colour, intensity, (extent, near, far), visible = sun_of(lines)
+    # The copied sun lights no more: the spawned one does.
+    lines[visible] = "b|(null)=0"
+    sun = place(lines, table, "The quarry's sun: its light.", name("directional"),
+                lambda index: w.head("Light", True) + light_fields(w, colour, intensity, near, far, extent, 100.0, False), False)
+    block = h["spawner_block"](SUN_NAME, at, [sun])
+    place(lines, table, "The quarry's sun, spawned, so that the canopy light can follow it.", "oCEntitySpawnerGo",
+          lambda index: turned(h, block, SUN_NAME, at, rotation), True)
+    canopy = place(lines, table, "The canopy light over the crate stack: the sun's direction and colour, in its box only.", name("canopy"),
+                   lambda index: w.head("Canopy", True) + light_fields(w, (1.0, 1.0, 1.0, 1.0), CANOPY_INTENSITY, 0.1, CANOPY_RANGE,
+                                                                       CANOPY_EXTENT, CANOPY_RANGE, True) + quarry_movers.go_ptr("level:" + SUN_NAME),
+                   False)
+    place(lines, table, "The canopy over the crate stack.", "oCEntitySpawnerGo", lambda index: h["spawner_block"](CANOPY_NAME, CANOPY_AT, [canopy]),
+          True)
 
 
 def turned(h, block, name, at, rotation):
@@ -144,8 +331,21 @@ def turned(h, block, name, at, rotation):
 
 
 def yard_meshes(ground):
-    """The tent's look: a box of cloth-coloured stone, its base at y = 0."""
+    """The tent's look: a box of cloth-coloured stone, its base at y = 0; the
+    icicle's and the geyser's looks; the ledge and the wall stub."""
     x, y, z = TENT_HALF
-    return {"QuarryTent.meshsrc": ["# The quarry's Grunt tent: %g m by %g m, %g m high, its base at y = 0; written by tools/quarry_hazards.py."
+    rocks = []
+    for size, at in (LEDGE, WALL):
+        rocks += ["shape box %g %g %g" % size, "at %g %g %g" % at]
+    return {
+        "QuarryIcicle.meshsrc": ["# An icicle of the quarry: %g m long, its tip at y = 0; written by tools/quarry_hazards.py." % (2 * ICICLE_HALF[1]),
+                                 "shape column %g %g 6" % (ICICLE_HALF[0], 2 * ICICLE_HALF[1]), "at 0 0 0", "material Materials/Glass.mat.ot"],
+        "QuarryGeyser.meshsrc": ["# The quarry geyser's water: a column %g m high on the ground; written by tools/quarry_hazards.py."
+                                 % (2 * GEYSER_HALF[1]), "shape column %g %g 12" % (GEYSER_HALF[0], 2 * GEYSER_HALF[1]), "at 0 0 0",
+                                 "material Materials/Glass.mat.ot"],
+        ROCKS + ".meshsrc": ["# The geyser's ledge and the wind's wall stub on the approach; written by tools/quarry_hazards.py."] +
+        sum(([rocks[k], rocks[k + 1], "material Materials/Stone.mat.ot"] for k in range(0, len(rocks), 2)), []),
+        ROCKS + ".colsrc": ["# The collision of the geyser's ledge and the wind's wall stub: the boxes of %s.meshsrc." % ROCKS] + rocks,
+        "QuarryTent.meshsrc": ["# The quarry's Grunt tent: %g m by %g m, %g m high, its base at y = 0; written by tools/quarry_hazards.py."
                                    % (2 * x, 2 * z, 2 * y), "shape box %g %g %g" % (2 * x, 2 * y, 2 * z), "at 0 %g 0" % y,
                                    "material Materials/Crate.mat.ot"]}

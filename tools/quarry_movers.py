@@ -50,7 +50,7 @@ CLASSES = {
     "hittable_base": enemy_templates.CLASSES["hittable_base"],
     "hittable": enemy_templates.CLASSES["hittable"],
     "hp": enemy_templates.CLASSES["hp"],
-    "volume": enemy_templates.CLASSES["volume"],
+    "volume": "oCEntityCpntCollisionVolumeSettings[262190939](1.13)<[207651625]",
     "magnet": "oCK7EntityCpntMetallicMovableControllerSettings[286128767](1.9)<[274195053]",
     "platform": "oCK7EntityCpntPlatformControllerSettings[282987347](1.8)<[207651625]",
     "crane": "oCK7EntityCpntCraneControllerSettings[298281920](1.8)<[274195053]",
@@ -103,11 +103,21 @@ def go_ptr(target):
     return ["i|(null)=2", "s|(null)=" + target]
 
 
-def box_volume(w, c, half):
-    """A box volume in the ground group, its centre half its height up."""
-    return ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % GROUND_GROUP, "u|Mask=65535"] + w.value("(null)", half[0]) + \
-        ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in half] + enemy_templates.Writer.raised(w, half[1]) + \
-        ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1", "u|(null)=3"]
+def box_volume(w, c, half, ghost=False, group=GROUND_GROUP, raised=None):
+    """A box volume in the group (the ground's by default), its centre half
+    its height up (or raised as given); a ghost records what it touches."""
+    return ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % group, "u|Mask=65535"] + w.value("(null)", half[0]) + \
+        ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in half] + \
+        enemy_templates.Writer.raised(w, half[1] if raised is None else raised) + volume_tail(w, ghost)
+
+
+def volume_tail(w, ghost):
+    """The fields of the volume's stored form (1.13) after its locator: an
+    extent without a mesh, soft extraction of priority 3, friction and
+    restitution 0.5, no user flags, not kinematic, the ghost flag, scale 1."""
+    return ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1"] + w.union_value("(null)", "", 1, "0", 3, 0) + \
+        ["f|(null)=0.5", "f|(null)=0.5", "u|(null)=0", "u|(null)=0", "// typeof(_oCTBitField)", "u|=0", "u|(null)=0",
+         "b|(null)=0", "b|(null)=%d" % ghost] + w.value("(null)", (1.0, 1.0, 1.0))
 
 
 def hittable(w):

@@ -199,3 +199,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaEncounter.cpp
 )
+# The stand-ins' call record, bounded.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/K7CallRecord.cpp
+)

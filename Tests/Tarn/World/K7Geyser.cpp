@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Kernel/Containers/oAlloc.h"
 #include "Tarn/World/oK7Geyser.h"
 
 namespace
@@ -213,6 +214,29 @@ TEST_F(K7Geyser, TheLiftBuildsUpInTheColumnAndDecaysOutOfIt)
 	Frames(2, 0.1f);
 	EXPECT_TRUE(geyser->GetEffects().IsEmpty());
 	EXPECT_FALSE(controller->IsInGeyser());
+}
+
+// A hero and a crate in the column, touching at several points each: once
+// the first frames have grown its lists, a frame of the geyser allocates
+// nothing.
+TEST_F(K7Geyser, ItsFramesAllocateNothingOnceWarm)
+{
+	auto* s = NewGeyser();
+	s->m_oPushStrengthValuePicker.GrabDefaultValue().SetValue(0.01f); // a slow lift: the hero stays in the column
+	oSGeyser* geyser = Place(s);
+	ASSERT_NE(geyser, nullptr);
+	Character(oCVec3(0.f, 0.f, 0.f), true);
+	oCEntityCpntPhysicVolume* crate = Crate(oCVec3(0.5f, 1.f, 0.5f));
+	ASSERT_NE(crate, nullptr);
+	Frames(3, 0.05f);
+	ASSERT_EQ(geyser->GetEffects().GetLength(), 1u);
+	oSTime time;
+	time.m_fDelta = 0.05f;
+	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+	for (int i = 0; i < 10; ++i)
+		geyser->PreUpdate(time);
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), before);
+	EXPECT_EQ(geyser->GetEffects().GetLength(), 1u) << "the hero still lifted";
 }
 
 TEST_F(K7Geyser, LeavingHeroesAreReleased)

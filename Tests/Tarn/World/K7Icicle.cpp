@@ -366,7 +366,7 @@ TEST_F(K7Icicle, ACountdownDropsItAndArmingRestartsIt)
 }
 
 // Its detector drops it when it finds anything, alone or in the same frame
-// as the countdown.
+// as the countdown (then the drop plays once).
 TEST_F(K7Icicle, ItsDetectorDropsIt)
 {
 	struct Row
@@ -376,12 +376,13 @@ TEST_F(K7Icicle, ItsDetectorDropsIt)
 		float m_fNodeAt; // x of a positioning node; the icicle hangs at x 3
 		bool m_bCountdown;
 		EIcicle m_eAfter;
+		unsigned m_uDrops; // times the drop component was switched on
 	};
 	Row const rows[] = {
-		{"detect drop on, a node within reach", true, 3.5f, false, EIcicle::Dropping},
-		{"detect drop on, the node out of reach", true, 30.f, false, EIcicle::WaitingToDrop},
-		{"detect drop off: the detector is not asked", false, 3.5f, false, EIcicle::WaitingToDrop},
-		{"the detector and the countdown in one frame", true, 3.5f, true, EIcicle::Dropping},
+		{"detect drop on, a node within reach", true, 3.5f, false, EIcicle::Dropping, 1},
+		{"detect drop on, the node out of reach", true, 30.f, false, EIcicle::WaitingToDrop, 0},
+		{"detect drop off: the detector is not asked", false, 3.5f, false, EIcicle::WaitingToDrop, 0},
+		{"the detector and the countdown in one frame: one drop", true, 3.5f, true, EIcicle::Dropping, 1},
 	};
 	for (Row const& row : rows)
 	{
@@ -397,7 +398,7 @@ TEST_F(K7Icicle, ItsDetectorDropsIt)
 		oCEntity* node = SpawnAt(Template({gpn}), oCVec3(row.m_fNodeAt, 8.f, 0.f));
 		Frame(c_fDt);
 		EXPECT_EQ(icicle->GetState(), row.m_eAfter);
-		EXPECT_EQ(m_aoCounts[0].m_uCount > 0, row.m_eAfter == EIcicle::Dropping) << "the drop component with the drop";
+		EXPECT_EQ(m_aoCounts[0].m_uCount, row.m_uDrops) << "the drop component with the drop";
 		icicle->GrabEntity().Despawn(true);
 		node->Despawn(true);
 		Frame(0.f);

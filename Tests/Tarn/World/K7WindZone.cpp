@@ -4,6 +4,8 @@
 
 #include "K7HazardFixture.h"
 
+#include "Kernel/Containers/oAlloc.h"
+
 #include <cmath>
 #include <string>
 
@@ -19,12 +21,13 @@ namespace
 	{
 	protected:
 		// The wind over a box 10 m wide and long about its origin, blowing +Z;
-		// a state component "Pushing" off at start.
-		oSWind* Place(float strength = 2.f, oCEntityCpntCollisionVolumeSettings* volume = nullptr)
+		// a state component "Pushing" off at start (picked unless told not).
+		oSWind* Place(float strength = 2.f, oCEntityCpntCollisionVolumeSettings* volume = nullptr, bool pickPushing = true)
 		{
 			auto* s = oHeroTestNew<oCK7EntityCpntWindControllerSettings>("Wind");
 			s->m_oCollisionVolumeCpnt.SetCpntName(oCTStrLiteral<char>("Zone"));
-			s->m_oPushingHeroCpnt.SetCpntName(oCTStrLiteral<char>("Pushing"));
+			if (pickPushing)
+				s->m_oPushingHeroCpnt.SetCpntName(oCTStrLiteral<char>("Pushing"));
 			s->m_oStrengthValuePicker.GrabDefaultValue().SetValue(strength);
 			auto* pushing = oHeroTestNew<oCEntityCpntStateSettings>("Pushing");
 			oCEntity* entity = Spawn(Template({s, volume ? volume : Ghost("Zone", oCVec3(5.f, 3.f, 5.f)), pushing}, {pushing}));
@@ -72,6 +75,42 @@ TEST_F(K7WindZone, WhoDriftsHowFast)
 		wind->GrabEntity().Despawn(true);
 		Frame(0.f);
 	}
+}
+
+// No pushing-hero component picked: a blown hero switches nothing on (and
+// nothing crashes) as he comes and goes.
+TEST_F(K7WindZone, WithoutAPushingHeroComponentAHeroIsStillBlown)
+{
+	oSWind* wind = Place(2.f, nullptr, false);
+	ASSERT_NE(wind, nullptr);
+	oCEntity* hero = Character(oCVec3(0.f, 0.f, 0.f), true);
+	EXPECT_NEAR(Drift(*hero), 0.2f, 1e-4f);
+	EXPECT_TRUE(wind->IsPushingHero());
+	EXPECT_FALSE(m_pPushing->IsActivated()) << "not picked";
+	hero->Teleport(oCVec3(0.f, 0.f, 40.f), oCQuaternion::Identity);
+	Frames(2, 0.1f);
+	EXPECT_FALSE(wind->IsPushingHero()) << "out of the box";
+}
+
+// Two characters and a crate in the box: once the first frames have grown
+// its list, a frame of the wind allocates nothing. (Without hero
+// controllers: theirs record each vibration request the wind makes.)
+TEST_F(K7WindZone, ItsFramesAllocateNothingOnceWarm)
+{
+	oSWind* wind = Place(0.2f);
+	ASSERT_NE(wind, nullptr);
+	oCEntity* first = Character(oCVec3(0.f, 0.f, 0.f), false);
+	Character(oCVec3(2.f, 0.f, 0.f), false);
+	ASSERT_NE(Crate(oCVec3(-2.f, 1.f, 0.f)), nullptr);
+	Frames(3, 0.05f);
+	float const z = first->GetPosition().m_fZ;
+	oSTime time;
+	time.m_fDelta = 0.05f;
+	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+	for (int i = 0; i < 10; ++i)
+		wind->PreUpdate(time);
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), before);
+	EXPECT_NEAR(first->GetPosition().m_fZ - z, 0.1f, 1e-4f) << "blown all the while";
 }
 
 TEST_F(K7WindZone, ACrateGetsAnImpulseAlongTheWind)

@@ -413,7 +413,8 @@ void oCEntityCpntCollisionVolume::ProcessCollisions()
 		static_cast<oCBulletGhostShapeList*>(m_pObject)->GetGhostCollisionPoints(m_aContacts);
 		return;
 	}
-	m_aContacts.Clear();
+	// Emptied, its block kept: a pass every frame allocates nothing once grown.
+	m_aContacts.Truncate(0);
 	oBtGetGhostCollisionPoints(*static_cast<oCBulletWorld*>(m_pWorld),
 		*static_cast<btPairCachingGhostObject*>(static_cast<btCollisionObject*>(m_pObject->_GetApiCollisionObject())), m_aContacts);
 }

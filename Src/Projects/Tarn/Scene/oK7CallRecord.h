@@ -7,7 +7,9 @@
 //     hero.m_oCalls.Find("StopVibration")       // the first such call, or null
 //     a->m_uSeq < b->m_uSeq                     // a was made before b
 //
-// Main thread only.
+// A stand-in asked every frame (a hero in the wind is asked to vibrate each
+// frame) must not grow without end in play: past c_uMaxCalls the older half
+// is forgotten. Main thread only.
 
 #include "Kernel/Containers/oVector.h"
 
@@ -23,7 +25,14 @@ struct oSK7Call
 class oCK7CallRecord
 {
 public:
-	void Add(char const* name, float value = 0.f) { m_aCalls.AddCopy(oSK7Call{name, value, ++s_uSeq}); }
+	static constexpr unsigned c_uMaxCalls = 4096;
+
+	void Add(char const* name, float value = 0.f)
+	{
+		if (m_aCalls.GetLength() >= c_uMaxCalls)
+			m_aCalls.RemoveN(0, c_uMaxCalls / 2);
+		m_aCalls.AddCopy(oSK7Call{name, value, ++s_uSeq});
+	}
 	// The first call of that name, or null.
 	oSK7Call const* Find(char const* name) const
 	{

@@ -164,21 +164,17 @@ void oCK7EntityCpntWindController::PreUpdate(oSTime const& time)
 		!std::isfinite(strength))
 		return;
 	m_pCollisionVolume->ProcessCollisions();
-	// One group per touched component: an entity touching at several points
-	// is blown once a frame.
-	oCTVector<oCCollisionData> groups;
-	m_pCollisionVolume->ComputeSortedCollisionData(groups);
+	// Once per touched component: an entity touching at several points is
+	// blown once a frame.
+	m_oTouched.Gather(*m_pCollisionVolume);
 	oCEntity& self = GrabEntity();
 	oCVec3 const direction = ComputeDirection();
 	oCBox3 const box = ComputeLocalBox();
 	float const partner = m_oPartnerFactorListener.GetValue().GetFloat();
-	oIMetaClass const& cpntClass = *oCTRegisterClass<oIEntityCpnt>::MetaClass();
 	bool pushingHero = false;
-	for (oCCollisionData const& group : groups)
+	for (oIEntityCpnt* touched : m_oTouched)
 	{
-		if (!group.m_pOwner || !group.m_pOwnerMetaClass || !group.m_pOwnerMetaClass->IsKindOf(cpntClass))
-			continue;
-		oCEntity* entity = static_cast<oIEntityCpnt*>(group.m_pOwner)->GetEntity();
+		oCEntity* entity = touched->GetEntity();
 		if (!entity || entity == &self || _IsSheltered(entity->GetPosition(), box))
 			continue;
 		auto* hero = static_cast<oCK7EntityCpntHeroController*>(
@@ -211,7 +207,8 @@ void oCK7EntityCpntWindController::_SetIsPushingHero(bool pushing)
 	if (pushing == m_bIsPushingHero)
 		return;
 	m_bIsPushingHero = pushing;
-	oIEntityCpnt::SafeSetActivate(m_pPushingHeroCpnt, pushing);
+	// None may be picked: the null-safe entries.
+	pushing ? oIEntityCpnt::SafeActivateCpnt(m_pPushingHeroCpnt) : oIEntityCpnt::SafeDeactivateCpnt(m_pPushingHeroCpnt);
 }
 
 void oCK7EntityCpntWindController::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const

@@ -17,6 +17,7 @@
 #include "GameEntity/oEntityCpnt.h"
 #include "GameEntity/oEntityCpntPicker.h"
 #include "Math/Geometry/oBox.h"
+#include "Tarn/World/Hazards/oK7TouchedCpnts.h"
 
 class oCEntityCpntCollisionVolume;
 
@@ -78,4 +79,5 @@ private:
 	oCEntityCpntCollisionVolume* m_pCollisionVolume = nullptr; // not owned
 	bool m_bIsPushingHero = false;
 	oIEntityCpnt* m_pPushingHeroCpnt = nullptr; // not owned
+	oCK7TouchedCpnts m_oTouched;                // the box's touched components, asked each frame
 };

@@ -198,18 +198,14 @@ void oCK7EntityCpntGeyserController::_Push(float dt)
 	if (!std::isfinite(strength))
 		return;
 	m_pCollisionVolume->ProcessCollisions();
-	// One group per touched component: a body touching at four points is
-	// still pushed once a frame.
-	oCTVector<oCCollisionData> groups;
-	m_pCollisionVolume->ComputeSortedCollisionData(groups);
+	// Once per touched component: a body touching at four points is still
+	// pushed once a frame.
+	m_oTouched.Gather(*m_pCollisionVolume);
 	oCEntity& self = GrabEntity();
 	oCVec3 const up = self.GetOrientation().ComputeUp();
-	oIMetaClass const& cpntClass = *oCTRegisterClass<oIEntityCpnt>::MetaClass();
-	for (oCCollisionData const& group : groups)
+	for (oIEntityCpnt* touched : m_oTouched)
 	{
-		if (!group.m_pOwner || !group.m_pOwnerMetaClass || !group.m_pOwnerMetaClass->IsKindOf(cpntClass))
-			continue;
-		oCEntity* entity = static_cast<oIEntityCpnt*>(group.m_pOwner)->GetEntity();
+		oCEntity* entity = touched->GetEntity();
 		if (!entity || entity == &self)
 			continue;
 		auto* volume = static_cast<oCEntityCpntPhysicVolume*>(

@@ -18,6 +18,7 @@
 #include "GameEntity/oEntityCpntPicker.h"
 #include "Kernel/Containers/oVector.h"
 #include "Math/Curves/oControlPointCurve.h"
+#include "Tarn/World/Hazards/oK7TouchedCpnts.h"
 
 class oCEntity;
 class oCEntityCpntCollisionVolume;
@@ -112,4 +113,5 @@ private:
 	oTEntityValueSignal m_oHeightSignal, m_oHeightOffsetSignal, m_oTopPositionSignal, m_oHeightRatioSignal;
 	oCEntityCpnt3dGraphicObject* m_p3dGraphicObject = nullptr; // not owned
 	oCTVector<oSK7PhysicGeyserEffect> m_aEffects;
+	oCK7TouchedCpnts m_oTouched; // the column's touched components, asked each frame
 };

@@ -274,12 +274,14 @@ void oCK7EntityCpntIcicleController::PreUpdate(oSTime const& time)
 	{
 		if (_Flag(DetectDrop) && m_pGpnDetector)
 		{
-			oCEntityCpntGpnDetector::oTNodes found;
-			m_pGpnDetector->ComputeDetecteds(found, nullptr);
-			if (!found.IsEmpty())
+			m_aFound.Clear();
+			m_pGpnDetector->ComputeDetecteds(m_aFound, nullptr);
+			if (!m_aFound.IsEmpty())
 				StartDrop();
 		}
-		if (_Flag(RandomDrop))
+		// Once the detector has dropped it the countdown is not served: the
+		// drop plays once.
+		if (_Flag(RandomDrop) && m_bWaitingToDrop)
 		{
 			m_fRandomDropTimer -= dt;
 			if (m_fRandomDropTimer <= 0.f)

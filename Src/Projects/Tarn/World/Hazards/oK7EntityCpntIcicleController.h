@@ -15,12 +15,14 @@
 // (reported): the icicle shatters where it hangs. Main thread only.
 
 #include "GameEntity/oEntityCpntPicker.h"
+#include "Kernel/Containers/oVector.h"
 #include "Math/Vectors/oVec.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntHittable.h"
 
 class oCEntityCpntCollisionAttack;
 class oCEntityCpntCollisionVolume;
 class oCEntityCpntGpnDetector;
+class oCGlobalPositioningNode;
 
 // Stored (minor 2), without names, after the hittable settings: ground
 // offset, collision attack, collision volume, fall speed, destroyed and
@@ -124,6 +126,8 @@ private:
 	oIEntityCpnt* m_pTouchEntityCpnt = nullptr;
 	oIEntityCpnt* m_pRespawnCpnt = nullptr;
 	oCEntityCpntGpnDetector* m_pGpnDetector = nullptr; // not owned
+	// The detector's answer, kept so that asking every frame allocates nothing.
+	oCTVector<oCGlobalPositioningNode const*> m_aFound;
 	bool m_bTouchSubscribed = false;
 	oCVec3 m_v3InitialPos = oCVec3(0.f, 0.f, 0.f);
 	bool m_bDropping = false;

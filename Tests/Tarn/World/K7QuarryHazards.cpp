@@ -1,0 +1,270 @@
+// The quarry approach's hazards as the cooked level holds them: the
+// geyser's column and the wind's box are ghosts (the yard's solid bodies
+// stay solid), the geyser lifts a hero over its ledge, the wind blows him
+// south but not in its wall stub's lee, and an icicle drops when the hero
+// comes under it, lands on the ground its calculator measures, and grows
+// back where it hung; the sun is a spawned light, which the canopy light
+// over the crate stack follows.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "K7HazardFixture.h"
+#include "Detour/Flags/oDetourFlags.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Game/Lights/oLightGo.h"
+#include "Game/Objects/oPosRotGo.h"
+#include "GameEntity/oEntitySpawnerGo.h"
+#include "Physics/oPhysicObject.h"
+#include "Tarn/App/oK7CommonGame.h"
+#include "GameEntity/Look/oEntityCpntLights.h"
+#include "Tarn/Heroes/Character/oK7EntityCpntGround.h"
+#include "Tarn/World/Hazards/oK7EntityCpntCanopyLight.h"
+#include "Tarn/World/Hazards/oK7EntityCpntIcicleController.h"
+#include "Tarn/World/oK7EntityCpntWindController.h"
+#include "Tarn/World/oK7Geyser.h"
+
+namespace
+{
+	oCResourceRef const c_rrQuarry(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
+	float const c_fDt = 1.f / 60.f;
+
+	class K7QuarryHazards : public K7HazardFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
+			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
+			K7GameSceneFixture::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrQuarry, m_pQuarry, true));
+			m_oScene.GameStart();
+			Frame();
+		}
+		void TearDown() override
+		{
+			if (m_oScene.IsStarted())
+				m_oScene.GameStop();
+			m_oScene.GrabStreamer().RemoveAllMasterLevels();
+			K7HazardFixture::TearDown();
+			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
+		}
+		oCEntity* Entity(char const* name) const
+		{
+			auto* spawner = dynamic_cast<oCEntitySpawnerGo*>(m_pQuarry->GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
+			return spawner ? spawner->GetEntity() : nullptr;
+		}
+		template <class T>
+		T* On(char const* name, char const* cpnt = nullptr) const
+		{
+			oCEntity* entity = Entity(name);
+			if (!entity)
+				return nullptr;
+			if (!cpnt)
+				return Find<T>(*entity);
+			return dynamic_cast<T*>(entity->FindFirstEntityCpnt(oCHashId(cpnt), false));
+		}
+
+		oCStreamedGameLevel* m_pQuarry = nullptr;
+		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
+	};
+} // namespace
+
+// The volumes are stored in the form with the ghost flag: the hazards'
+// trigger volumes are ghosts that gather contacts, the bodies the heroes
+// stand on stay solid.
+TEST_F(K7QuarryHazards, TheHazardsVolumesAreGhostsTheYardsBodiesStaySolid)
+{
+	struct Row
+	{
+		char const* m_szWhy;
+		char const* m_szEntity;
+		char const* m_szVolume;
+		bool m_bGhost;
+	};
+	Row const rows[] = {
+		{"the geyser's column lifts what it touches", "QuarryGeyser", "Column", true},
+		{"the wind's box blows what it touches", "QuarryWind", "Box", true},
+		{"the metal gate is a block the heroes stand on", "QuarryMagnetGate", "Volume", false},
+		{"the crate stack's box is hit, not passed through", "QuarryCrateStack", "Volume", false},
+		{"an icicle's box takes the stone's blow", "QuarryIcicle1", "Volume", false},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		auto* volume = On<oCEntityCpntCollisionVolume>(row.m_szEntity, row.m_szVolume);
+		ASSERT_NE(volume, nullptr);
+		EXPECT_EQ(volume->Settings().m_bGhost, row.m_bGhost);
+		ASSERT_NE(volume->GetPhysicObject(), nullptr);
+		EXPECT_EQ(volume->GetPhysicObject()->GetKind() == oSPhysicObjectKind::GhostBox, row.m_bGhost);
+		EXPECT_FLOAT_EQ(volume->Settings().m_fFriction, 0.5f) << "the form's default, as before";
+		EXPECT_TRUE(volume->Settings().m_bSoftExtraction) << "kept from the older form";
+	}
+}
+
+// Heroes 1 and 2 ride the column up past the ledge's top (1.5 m); beside
+// it nothing lifts them.
+TEST_F(K7QuarryHazards, TheGeyserLiftsAHeroPastItsLedge)
+{
+	auto* geyser = On<oCK7EntityCpntGeyserController>("QuarryGeyser");
+	ASSERT_NE(geyser, nullptr);
+	EXPECT_TRUE(geyser->IsActivated());
+	oCVec3 const column = geyser->GetEntity()->GetPosition();
+	struct Row
+	{
+		char const* m_szWhy;
+		bool m_bGorvald;
+		float m_fFromColumn; // x from the column's centre
+		bool m_bLifted;
+	};
+	Row const rows[] = {
+		{"hero 1 in the column", false, 0.f, true},
+		{"hero 2 too: the quarry's geyser lifts him", true, 0.f, true},
+		{"hero 1 a metre west of the column's edge", false, -2.2f, false},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCEntity* hero = Character(column + oCVec3(row.m_fFromColumn, 0.f, 0.f), true, row.m_bGorvald);
+		ASSERT_NE(hero, nullptr);
+		float highest = 0.f;
+		for (int i = 0; i < 90; ++i)
+		{
+			Frame(c_fDt);
+			highest = std::max(highest, hero->GetPosition().m_fY);
+		}
+		EXPECT_EQ(highest > 1.5f, row.m_bLifted) << highest;
+		if (!row.m_bLifted)
+			EXPECT_FLOAT_EQ(highest, 0.f);
+		Remove(*hero);
+		Frame(0.f);
+	}
+}
+
+// South at 2 m/s down the approach; in the wall stub's lee, or outside the
+// box, nothing moves.
+TEST_F(K7QuarryHazards, TheWindBlowsSouthButNotInItsWallsLee)
+{
+	auto* wind = On<oCK7EntityCpntWindController>("QuarryWind");
+	ASSERT_NE(wind, nullptr);
+	oCVec3 const centre = wind->GetEntity()->GetPosition();
+	struct Row
+	{
+		char const* m_szWhy;
+		oCVec3 m_v3At;
+		float m_fSouth; // metres south after one second
+		bool m_bPushing;
+	};
+	Row const rows[] = {
+		{"on the path, in the open, 2 m short of the far side", oCVec3(0.f, 0.f, centre.m_fZ + 0.8f), 2.f, true},
+		{"in the wall stub's lee by the east cliff", oCVec3(2.2f, 0.f, centre.m_fZ), 0.f, false},
+		{"south of the gap", oCVec3(0.f, 0.f, centre.m_fZ - 3.5f), 0.f, false},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCEntity* hero = Character(row.m_v3At, true);
+		ASSERT_NE(hero, nullptr);
+		Frame(c_fDt); // the contacts of the new body
+		oCVec3 const from = hero->GetPosition();
+		for (int i = 0; i < 60; ++i)
+			Frame(c_fDt);
+		EXPECT_NEAR(from.m_fZ - hero->GetPosition().m_fZ, row.m_fSouth, 0.05f);
+		EXPECT_NEAR(hero->GetPosition().m_fX, from.m_fX, 1e-4f) << "along the wind only";
+		EXPECT_EQ(wind->IsPushingHero(), row.m_bPushing);
+		Remove(*hero);
+		Frame(c_fDt);
+	}
+}
+
+// The sample hero walks under each icicle: it drops, falls at 4 m/s to the
+// ground its calculator found 4 m below, shatters there and is back where it
+// hung two seconds later; with the hero far away it stays.
+TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
+{
+	using EIcicle = oCK7EntityCpntIcicleController::EState;
+	auto* hero = dynamic_cast<oCPosRotGo*>(m_pQuarry->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("Hero")));
+	ASSERT_NE(hero, nullptr);
+	struct Row
+	{
+		char const* m_szWhy;
+		char const* m_szIcicle;
+		float m_fHeroBelow; // metres south of the icicle, on the ground
+		bool m_bDrops;
+	};
+	Row const rows[] = {
+		{"the first icicle, the hero right under it", "QuarryIcicle1", 0.f, true},
+		{"the second, the hero 1 m short of it", "QuarryIcicle2", 1.f, true},
+		{"the first again, the hero 8 m short", "QuarryIcicle1", 8.f, false},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		auto* icicle = On<oCK7EntityCpntIcicleController>(row.m_szIcicle);
+		auto* ground = On<oCK7EntityCpntGroundCalculator>(row.m_szIcicle);
+		ASSERT_NE(icicle, nullptr);
+		ASSERT_NE(ground, nullptr);
+		ASSERT_EQ(icicle->GetState(), EIcicle::WaitingToDrop);
+		oCVec3 const hung = icicle->GetEntity()->GetPosition();
+		EXPECT_FLOAT_EQ(hung.m_fY, 4.f);
+		ASSERT_TRUE(ground->HasGround());
+		EXPECT_NEAR(ground->GetGroundPos().m_fY, 0.f, 1e-4f) << "the approach's floor";
+		hero->SetPos(oCVec3(hung.m_fX, 0.f, hung.m_fZ - row.m_fHeroBelow));
+		float lowest = hung.m_fY;
+		int droppedAt = -1;
+		int landedAt = -1;
+		for (int i = 0; i < 240; ++i)
+		{
+			Frame(c_fDt);
+			if (droppedAt < 0 && icicle->GetState() == EIcicle::Dropping)
+				droppedAt = i;
+			if (landedAt < 0 && icicle->GetState() == EIcicle::Destroyed)
+			{
+				landedAt = i;
+				hero->SetPos(oCVec3(hung.m_fX, 0.f, hung.m_fZ - 30.f)); // away, so that it is not dropped again
+			}
+			lowest = std::min(lowest, icicle->GetEntity()->GetPosition().m_fY);
+		}
+		EXPECT_EQ(droppedAt >= 0, row.m_bDrops);
+		if (!row.m_bDrops)
+		{
+			EXPECT_FLOAT_EQ(lowest, hung.m_fY);
+			continue;
+		}
+		ASSERT_GE(landedAt, 0);
+		EXPECT_NEAR(float(landedAt - droppedAt) * c_fDt, 1.f, 2.5f * c_fDt) << "4 m at 4 m/s";
+		EXPECT_NEAR(lowest, 0.f, 1e-3f) << "on the floor";
+		EXPECT_EQ(icicle->GetState(), EIcicle::WaitingToDrop) << "grown back and armed again";
+		EXPECT_FLOAT_EQ(icicle->GetEntity()->GetPosition().m_fY, hung.m_fY);
+	}
+}
+
+// The sun the level spawns lights the quarry in the copied sun's stead
+// (same direction, colour and intensity); the canopy light over the crate
+// stack shines from its direction in its colour, in its own box only.
+TEST_F(K7QuarryHazards, TheCanopyLightFollowsTheSpawnedSun)
+{
+	oCEntity* sun = Entity("QuarrySun");
+	ASSERT_NE(sun, nullptr);
+	auto* light = dynamic_cast<oCEntityCpntDirectionalLight*>(sun->FindFirstEntityCpnt(oCHashId("Light"), false));
+	ASSERT_NE(light, nullptr);
+	EXPECT_TRUE(light->IsActivated());
+	EXPECT_TRUE(light->GetNode().IsVisible());
+	EXPECT_EQ(light->GetNode().m_cColor, oCColor(1.f, 0.92f, 0.8f, 1.f)) << "the copied sun's colour";
+	EXPECT_FLOAT_EQ(light->GetNode().m_fDiffuseIntensity, 1.4f);
+	auto* copied = dynamic_cast<oCBaseLightGo*>(m_pQuarry->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("Sun")));
+	ASSERT_NE(copied, nullptr);
+	EXPECT_EQ(sun->GetOrientation(), copied->GetInitialRot()) << "the copied sun's direction";
+
+	auto* canopy = On<oCK7EntityCpntCanopyLight>("QuarryCanopy");
+	ASSERT_NE(canopy, nullptr);
+	EXPECT_TRUE(canopy->IsActivated());
+	Frame(c_fDt);
+	EXPECT_EQ(canopy->GetNode().GetRotation(), sun->GetOrientation());
+	EXPECT_EQ(canopy->GetNode().m_cColor, light->GetNode().m_cColor);
+	EXPECT_TRUE(canopy->GetNode().m_bBounded) << "its own box, not the whole quarry";
+	EXPECT_FLOAT_EQ(canopy->GetNode().m_fDiffuseIntensity, 0.6f) << "its own intensity";
+}
