@@ -98,14 +98,15 @@ def activable(w, name, crank, prompt, prompt_on):
         ["b|(null)=0", "f|(null)=0.699999988", "f|(null)=0.200000003", "f|(null)=1"] + ["b|(null)=0", "b|(null)=0", "b|(null)=0"]
 
 
-def look(w, mesh, offset=(0.0, 0.0, 0.0), scale_from=""):
+def look(w, mesh, offset=(0.0, 0.0, 0.0), scale_from="", scale_default=1.0):
     """A mesh at the offset in the entity's frame; its scale from the float
-    value of the component scale_from (a notched lever's travel)."""
+    value of the component scale_from (a notched lever's travel), the
+    default until that value first comes."""
     locator = w.locator()
     at = [k for k, line in enumerate(locator) if line.startswith("f|value[]=")]
     for axis in range(3):
         locator[at[12 + axis]] = "f|value[]=" + w.f(offset[axis])
-    scale = w.value("(null)", 1.0, scale_from, 295714575 if scale_from else -1)
+    scale = w.value("(null)", scale_default, scale_from, 295714575 if scale_from else -1)
     return ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % mesh, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0", "f|(null)=1",
             "b|(null)=0"] + locator + scale + w.value("(null)", "white") + w.value("(null)", True) + w.picker("(null)") + \
         w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]

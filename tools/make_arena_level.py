@@ -37,6 +37,8 @@ The rest is its own:
     ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
                   secondary "Beat the clock"; the Grunts' wave's end counts
                   a wave (tools/arena_quests.py)
+    GateBanner    the gate's banner, unrolled when the main quest
+                  completes (tools/arena_banner.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
@@ -63,6 +65,7 @@ sys.dont_write_bytecode = True
 import arena_chase  # noqa: E402
 import arena_fight  # noqa: E402
 import arena_logic  # noqa: E402
+import arena_banner  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_patrol  # noqa: E402
 import arena_quarry_exit  # noqa: E402
@@ -291,6 +294,8 @@ def build(road_lines):
     arena_logic.place_logic(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                             enemy_templates.CLASSES, road_arena_gate, arena_quests.MAIN)
     arena_chase.place_chase(lines, table, road)
+    arena_banner.place_banner(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                              enemy_templates.CLASSES, road_arena_gate, arena_logic, arena_quests.MAIN)
     return "\n".join(lines)
 
 
@@ -304,6 +309,8 @@ def main():
     files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
     files.update(arena_tutorials.files()[1])
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_logic.MESHES.items()})
+    files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_banner.MESHES.items()})
+    files[RESOURCES / "Materials" / arena_banner.MATERIAL] = arena_banner.material((RESOURCES / "Materials" / "Metal.mat.ot").read_text())
     files[RESOURCES / "Texts" / arena_logic.TEXTS] = arena_logic.texts()
     if "--check" in sys.argv[1:]:
         same = arena_tutorials.write_pictures(True)
