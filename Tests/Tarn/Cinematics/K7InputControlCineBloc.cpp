@@ -82,6 +82,24 @@ namespace
 			m_oCine.LoadBlocsData();
 			m_oCine.GrabPlayer().Restart(false, 0.f, true);
 		}
+		// One row of a table: a fresh play state and an 8 s block playing
+		// from 0, then all of it gone again.
+		oCBloc& StartRow()
+		{
+			m_uEnds = 0;
+			Start();
+			oCBloc& bloc = Add(0.f, 8.f);
+			Play();
+			return bloc;
+		}
+		void EndRow(oCBloc& bloc)
+		{
+			m_oCine.GrabPlayer().Stop();
+			m_oCine.UnloadBlocsData();
+			m_oCine.RemoveBloc(bloc);
+			oDelete(&bloc);
+			m_oGame.GetStateStack().PopAll(m_oTime);
+		}
 		// One game frame: input, the scene, then its cinematic as the
 		// cinematic step runs it (not while the scene is paused).
 		void Step(float dt = 1.f / 60.f)
@@ -136,10 +154,7 @@ TEST_F(K7InputControlCineBloc, OnlyAFullHoldSkipsAndAShortOneStartsAgain)
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
-		m_uEnds = 0;
-		Start();
-		oCBloc& bloc = Add(0.f, 8.f);
-		Play();
+		oCBloc& bloc = StartRow();
 		Steps(1.f);
 		Press();
 		float maxProgress = 0.f;
@@ -171,11 +186,7 @@ TEST_F(K7InputControlCineBloc, OnlyAFullHoldSkipsAndAShortOneStartsAgain)
 		}
 		else
 			EXPECT_FALSE(bloc.IsEntered());
-		m_oCine.GrabPlayer().Stop();
-		m_oCine.UnloadBlocsData();
-		m_oCine.RemoveBloc(bloc);
-		oDelete(&bloc);
-		m_oGame.GetStateStack().PopAll(m_oTime);
+		EndRow(bloc);
 	}
 }
 
@@ -199,10 +210,7 @@ TEST_F(K7InputControlCineBloc, TheCircularGaugeFollowsTheHeldKey)
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
-		m_uEnds = 0;
-		Start();
-		oCBloc& bloc = Add(0.f, 8.f);
-		Play();
+		oCBloc& bloc = StartRow();
 		ASSERT_NE(Hud().GetSkipGauge(), nullptr) << "the HUD's skip gauge is a circular gauge";
 		oCUICircularGauge const& gauge = *Hud().GetSkipGauge();
 		Steps(1.f);
@@ -222,11 +230,7 @@ TEST_F(K7InputControlCineBloc, TheCircularGaugeFollowsTheHeldKey)
 			Release();
 			Step();
 		}
-		m_oCine.GrabPlayer().Stop();
-		m_oCine.UnloadBlocsData();
-		m_oCine.RemoveBloc(bloc);
-		oDelete(&bloc);
-		m_oGame.GetStateStack().PopAll(m_oTime);
+		EndRow(bloc);
 	}
 }
 
@@ -429,11 +433,7 @@ TEST_F(K7InputControlCineBloc, ThePauseMenuSkipsThroughThePlayStatesBlock)
 		EXPECT_EQ(Ended(), skippable);
 		EXPECT_EQ(m_oScene.GetTeleportCameraFlag(), skippable) << "a skip cuts the camera";
 		m_oScene.SetTeleportCameraFlag(false);
-		m_oCine.GrabPlayer().Stop();
-		m_oCine.UnloadBlocsData();
-		m_oCine.RemoveBloc(bloc);
-		oDelete(&bloc);
-		m_oGame.GetStateStack().PopAll(m_oTime);
+		EndRow(bloc);
 	}
 }
 
