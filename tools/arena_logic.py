@@ -110,11 +110,12 @@ def offset_locator(w, offset):
     return locator
 
 
-def look(w, mesh, offset=(0.0, 0.0, 0.0), scale_from=""):
+def look(w, mesh, offset=(0.0, 0.0, 0.0), scale_from="", scale_default=1.0):
     """A mesh at the offset in the entity's frame; its scale from the float
-    value of the component scale_from (a notched lever's travel)."""
+    value of the component scale_from (a notched lever's travel), the
+    default until that value first comes."""
     locator = offset_locator(w, offset)
-    scale = w.value("(null)", 1.0, scale_from, 295714575 if scale_from else -1)
+    scale = w.value("(null)", scale_default, scale_from, 295714575 if scale_from else -1)
     return ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % mesh, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0", "f|(null)=1",
             "b|(null)=0"] + locator + scale + w.value("(null)", "white") + w.value("(null)", True) + w.picker("(null)") + \
         w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]

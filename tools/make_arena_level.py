@@ -37,9 +37,10 @@ The rest is its own:
                   secondary "Beat the clock"; the Grunts' wave's end counts
                   a wave (tools/arena_quests.py)
     ArenaLedgeCrate1, 2, ArenaRingWatch, ArenaDitch, ArenaPit  crates that
-                  tell their landing and drop a health pickup when they go,
-                  the ring's entity detector over the crates, the water
-                  ditch and the dry pit (tools/arena_encounter.py)
+                  tell their landing, the ring's entity detector over the
+                  crates, the water ditch and the dry pit (tools/arena_encounter.py)
+    GateBanner    the gate's banner, unrolled when the main quest
+                  completes (tools/arena_banner.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
@@ -67,6 +68,7 @@ import arena_chase  # noqa: E402
 import arena_encounter  # noqa: E402
 import arena_fight  # noqa: E402
 import arena_logic  # noqa: E402
+import arena_banner  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_patrol  # noqa: E402
 import arena_quarry_exit  # noqa: E402
@@ -284,6 +286,8 @@ def build(road_lines):
     arena_chase.place_chase(lines, table, road)
     arena_encounter.place_encounter(lines, table, road.class_index, road.place_object, road.object_head, road.float_text,
                                     enemy_templates.Writer, enemy_templates.CLASSES, road_arena_gate)
+    arena_banner.place_banner(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                              enemy_templates.CLASSES, road_arena_gate, arena_logic, arena_quests.MAIN)
     return "\n".join(lines)
 
 
@@ -297,6 +301,8 @@ def main():
     files[RESOURCES / "Texts" / arena_quests.TEXTS] = arena_quests.texts()
     files.update(arena_tutorials.files()[1])
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_logic.MESHES.items()})
+    files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_banner.MESHES.items()})
+    files[RESOURCES / "Materials" / arena_banner.MATERIAL] = arena_banner.material((RESOURCES / "Materials" / "Metal.mat.ot").read_text())
     files[RESOURCES / "Texts" / arena_logic.TEXTS] = arena_logic.texts()
     if "--check" in sys.argv[1:]:
         same = arena_tutorials.write_pictures(True)

@@ -14,7 +14,7 @@ R5Proto/UI/HUD.level.ot, and its pictures under Hud/ beside this script:
 - HUD_CINEMATIC beside HUD_ROOT, shown while a cinematic hides the root:
   the subtitle frame with the portraits SUBTITLE_PERSO_BRA, _GOR and _UNK,
   the speech bubble SUBTITLE_FRAME_SEC, the ambience line and the
-  cinematic skip's frame with its gauge (SKIP_FRAME, SKIP_GAUGE);
+  cinematic skip's frame with its circular gauge (SKIP_FRAME, SKIP_GAUGE);
 - the quest panel MAIN_QUEST, hidden: its title frame, the objective line
   template OBJECTIVE_TEMPLATE (background, description, counter, checkbox
   and check) and QUEST_TIMER; QUEST_TIMER_FRAME for a hidden panel; the
@@ -34,7 +34,8 @@ R5Proto/UI/HUD.level.ot, and its pictures under Hud/ beside this script:
 Pictures (labelled placeholders in the system font): Hud/Heart*.png,
 Hud/<Hero><Costume>.png, Hud/<Hero>Dead<Costume>.png (and Inv),
 Hud/Digit<Level>_<d>.png, Hud/Gauge*.png, Hud/Hint*.png, Hud/Icon*.png,
-Hud/Quest*.png, Hud/Medal*.png, Hud/Perso*.png and the panels' small icons.
+Hud/Quest*.png, Hud/Medal*.png, Hud/Perso*.png, Hud/SkipHalf*.png and the
+panels' small icons.
 No gAMA chunk. Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/ui/make_hud.py
@@ -58,9 +59,10 @@ ui.CLASSES.update({
     "hudsettings": ("oCK7BasicHudSettingsGo", 292335803, "1.25", 5488623),
     "skin": ("oCK7HudSkinItemDesc", 305651920, "1.1", 1941868),
     "combolevel": ("oCK7ComboLevelItemDesc", 306846623, "1.0", 1941868),
+    "circular": ("oCUICircularGaugeDesc", 216662160, "1.0", 126437069),
 })
 CLASSES = ui.BASE + ["picture", "immaterial", "split", "splitstyle", "gauge", "inputdisplay", "anim", "animgo", "vfx", "hudsettings",
-                     "skin", "combolevel"]
+                     "skin", "combolevel", "circular"]
 WHITE = "Textures/White.png"
 PANEL = "ui/MenuPanel.png"
 HEROES = ("Brannic", "Gorvald")
@@ -143,7 +145,26 @@ def pictures():
         p["medal" + medal] = labelled("Medal%s.png" % medal.title(), 40, 40, colour, medal[0])
     for key, colour in (("BRA", (70, 90, 130)), ("GOR", (150, 80, 40)), ("UNK", (80, 80, 80))):
         p["perso" + key] = labelled("Perso%s.png" % key.title(), 64, 64, colour, key)
+    # The skip gauge's two half rings (the circular gauge turns and mirrors them).
+    p["skipEmpty"] = half_ring("SkipHalfEmpty.png", (48, 46, 52, 210))
+    p["skipFull"] = half_ring("SkipHalfFull.png", (255, 255, 255, 255))
     return p
+
+
+def half_ring(name, colour, size=64, inner=0.55, outer=0.95):
+    # The right half of a ring, its edges smoothed over 4 x 4 samples a pixel.
+    def pixel(x, y):
+        if x < size // 2:
+            return (0, 0, 0, 0)
+        hits = 0
+        for sy in range(4):
+            for sx in range(4):
+                dx = (x + (sx + 0.5) / 4) / (size / 2) - 1
+                dy = (y + (sy + 0.5) / 4) / (size / 2) - 1
+                hits += inner * inner <= dx * dx + dy * dy <= outer * outer
+        return colour[:3] + (colour[3] * hits // 16,)
+    tarn_png.write(os.path.join(PICTURES, name), size, size, pixel, gamma=False)
+    return "ui/Hud/" + name
 
 
 # --- the level -----------------------------------------------------------------------------------
@@ -173,6 +194,14 @@ FILL_DIRECTION = [0]
 
 def gauge(ident, pos, size, fill, back="", fill_colour=(1, 1, 1, 1), back_colour=(0, 0, 0, 0), second=""):
     return add("gauge", ui.gauge(ident, pos, size, back, fill, back_colour, fill_colour, (0, 0), second, FILL_DIRECTION[0]))
+
+
+def circular_gauge(ident, pos, size, empty, full, colours):
+    # Two half rings, then a colour ramp (format, valid range, keys (t, r, g, b, a)).
+    ramp = [u(0), f(-3.40282347e+38), f(3.40282347e+38), "u|Vector.Length=%d" % len(colours)]
+    for t, colour in colours:
+        ramp += [f(t)] + [f(c) for c in colour]
+    return add("circular", ui.element(ident, pos, size, (0, 0)) + ui.texture(empty) + ui.texture(full) + ramp)
 
 
 def split(ident, pos, size, children=(), visible=True, colour=(1, 1, 1, 1)):
@@ -410,10 +439,15 @@ def cinematic_panels(p):
                                                                        text("CHARACTER_NAME", (0.02, 0), (0.3, 1), 0.02, colour=(0.98, 0.85, 0.45, 1)),
                                                                        text("SUBTITLE_TEXT", (0.32, 0), (0.66, 1), 0.02)), visible=False))
     # The cinematic skip: the gauge fills while the skip key is held.
-    out.append(box("SKIP_FRAME", (0.85, 0.9), (0.12, 0.06), (
+    # The label, then a ring filling clockwise from the top, pale gold
+    # turning to orange; square on a 16:9 screen (0.257 of the frame's width
+    # is 0.8 of its height). The HUD fits the label to its text and keeps
+    # the space right of it, where the ring is.
+    out.append(box("SKIP_FRAME", (0.85, 0.88), (0.14, 0.08), (
         split("SKIP_BG", (0, 0), (1, 1)),
-        gauge("SKIP_GAUGE", (0.06, 0.3), (0.32, 0.4), WHITE, back=WHITE, fill_colour=(0.98, 0.85, 0.45, 1), back_colour=(0.1, 0.1, 0.12, 0.7)),
-        text("SKIP_LABEL", (0.42, 0), (0.58, 1), 0.02, "Skip")), visible=False))
+        text("SKIP_LABEL", (0.05, 0), (0.5, 1), 0.02, "Skip"),
+        circular_gauge("SKIP_GAUGE", (0.62, 0.1), (0.257, 0.8), p["skipEmpty"], p["skipFull"],
+                       ((0, (0.98, 0.9, 0.6, 1)), (1, (1, 0.6, 0.2, 1)))),), visible=False))
     return out
 
 

@@ -9,8 +9,9 @@
 // down, and the wave's end (its end component, WaveDone) advances the
 // counter; the two waves still to come are counted through the same
 // component, as their ends will; the gate's lever used completes the
-// gate's objective and the quest, and a save is
-// requested.
+// gate's objective and the quest, a save is requested and written, and the
+// gate's banner unrolls in a second (the frame after it matches
+// Data/ArenaBanner.png, same tolerance).
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,9 @@
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/Quests/oK7EntityCpntQuestController.h"
 #include "Tarn/World/Quests/oK7EntityCpntQuestObjective.h"
+#include "Tarn/World/Logic/oK7EntityCpntNotchedLeverController.h"
 #include "Tarn/World/Quests/oK7QuestSceneContext.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIWindow.h"
 
@@ -49,6 +52,8 @@ namespace
 	// end.
 	constexpr unsigned c_uQuestPanelFrames = 20, c_uQuestCentreFrames = 24, c_uQuestKillFrames = 100, c_uQuestWaveFrames = 103,
 					   c_uQuestGateFrames = 110, c_uQuestEndFrames = 120;
+	// The banner unrolled (a second after the gate) and the save written.
+	constexpr unsigned c_uQuestBannerFrames = 140;
 	constexpr unsigned c_uQuestWaveGrunts = 7;
 	constexpr float c_fQuestGateZ = 6.f;
 	constexpr float c_fQuestBeyondZ = 29.5f;
@@ -69,6 +74,11 @@ namespace
 		unsigned m_uWaveAlive = 0;
 		bool m_bCompleted = false;
 		unsigned m_uSavesBefore = 0, m_uSavesAfter = 0;
+		// The banner's unrolling once the quest is done, the saves left
+		// queued then.
+		float m_fBanner = -1.f;
+		unsigned m_uQueued = 99;
+		std::vector<uint8_t> m_aPanel, m_aBanner; // the frames read back
 	};
 	oSQuestSeen s_oQuest;
 	// The Grunts' draws, fixed so that the frame is the same at every run.
@@ -114,7 +124,7 @@ public:
 	{
 		++m_uFrame;
 		unsigned const since = s_oQuest.m_uLoaded ? m_uFrame - s_oQuest.m_uLoaded : 0;
-		if (m_uFrame > c_uQuestLastFrame || since > c_uQuestEndFrames)
+		if (m_uFrame > c_uQuestLastFrame || since > c_uQuestBannerFrames)
 		{
 			AskPopThisStateRec();
 			return;
@@ -151,6 +161,7 @@ public:
 		}
 		auto* quest = oQuestCpnt<oCK7EntityCpntQuestController>(main, "Quest");
 		oCEntitySpawnerGo* grunts = oQuestSpawner(scene, "GruntSpawner");
+		auto* banner = oQuestCpnt<oCK7EntityCpntNotchedLeverController>(oQuestSpawner(scene, "GateBanner"), "Raise");
 		if (since == c_uQuestPanelFrames)
 		{
 			s_oQuest.m_bMainRuns = quest && quest->IsActivated() && quests->m_pCurrentMainQuest == quest;
@@ -217,6 +228,11 @@ public:
 			s_oQuest.m_bCompleted = quest && quest->m_bCompleted;
 			s_oQuest.m_uSavesAfter = scene.GetSaveRequestCount();
 		}
+		else if (since == c_uQuestBannerFrames)
+		{
+			s_oQuest.m_fBanner = banner ? banner->GetTravel() : -1.f;
+			s_oQuest.m_uQueued = scene.GetSavesContext() ? scene.GetSavesContext()->GetQueuedCount() : 99u;
+		}
 	}
 
 private:
@@ -237,9 +253,14 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot("ArenaQuestRoad"), oCQuestTestGame::c_uClassId, oCQuestTestRootGs::c_uClassId);
 		harness.m_iFrameMicroseconds = 50000;
 		oCGameHarness* self = &harness;
-		harness.m_oBeforeSwap = [self](unsigned) {
-			if (s_oQuest.m_uLoaded)
-				self->m_uCaptureFrame = s_oQuest.m_uLoaded + c_uQuestPanelFrames;
+		harness.m_oBeforeSwap = [self](unsigned frame) {
+			if (!s_oQuest.m_uLoaded)
+				return;
+			// The panel's frame, then the banner's.
+			unsigned const panel = s_oQuest.m_uLoaded + c_uQuestPanelFrames, banner = s_oQuest.m_uLoaded + c_uQuestBannerFrames;
+			if (frame == self->m_uCaptureFrame)
+				(frame == panel ? s_oQuest.m_aPanel : s_oQuest.m_aBanner) = oCGameHarness::Last().m_aRgba;
+			self->m_uCaptureFrame = frame < panel ? panel : banner;
 		};
 		// Progress drawn during the arena's load would add frames as often as
 		// the host is slow, moving the engine's clock the frame read back
@@ -263,10 +284,14 @@ namespace
 		EXPECT_EQ(s_oQuest.m_auCounters, (std::vector<unsigned>{1u, 2u, 3u})) << "the wave's end, then each wave's end, advances the counter";
 		EXPECT_TRUE(s_oQuest.m_bCompleted) << "the gate's lever completes the quest";
 		EXPECT_GT(s_oQuest.m_uSavesAfter, s_oQuest.m_uSavesBefore) << "and a save is requested";
+		EXPECT_EQ(s_oQuest.m_uQueued, 0u) << "and written";
+		EXPECT_FLOAT_EQ(s_oQuest.m_fBanner, 1.f) << "the gate's banner unrolled";
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, c_uQuestWidth);
 		ASSERT_EQ(run.m_uHeight, c_uQuestHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaQuest.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		ASSERT_FALSE(s_oQuest.m_aPanel.empty() || s_oQuest.m_aBanner.empty());
+		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaQuest.png", s_oQuest.m_aPanel, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaBanner.png", s_oQuest.m_aBanner, run.m_uWidth, run.m_uHeight, 3, 0.005));
 	}
 } // namespace
 

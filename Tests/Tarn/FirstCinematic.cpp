@@ -15,9 +15,10 @@
 // walk starts at a set scene time; the block starts (class, start, scene time
 // from the first) heard on the process-wide block-entry signal match
 // Data/FirstCinematic.trace. A second run holds Return for 1.6 s from 2 s
-// in: the skip gauge fills to the top, the cinematic fast-forwards (the
-// trace's last lines: the blocks a skip enters) and play comes back on the
-// same frame, FirstCinematicAfter.png.
+// in: the skip gauge fills to the top (0.8 s into the hold its ring, half
+// closed, shows in the frame FirstCinematicSkipGauge.png), the cinematic
+// fast-forwards (the trace's last lines: the blocks a skip enters) and play
+// comes back on the same frame, FirstCinematicAfter.png.
 // Walking out of the zone and back in plays
 // nothing (once only). Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='FirstCinematic.*'
@@ -47,6 +48,7 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
+#include "Ui/oUIGauge.h"
 #include "VideoGame/oVideoGs.h"
 
 namespace
@@ -67,7 +69,8 @@ namespace
 	// The skip: Return down 2 s in, for 1.6 s.
 	constexpr unsigned c_uCineSkipAfter = 40;
 	constexpr unsigned c_uCineSkipHold = 32;
-	constexpr float c_fCineWalkStart = 1.f; // [Units: s] scene time when the walk to the gate starts
+	constexpr unsigned c_uCineSkipGaugeAfter = c_uCineSkipAfter + 16; // the ring half closed
+	constexpr float c_fCineWalkStart = 1.f;                           // [Units: s] scene time when the walk to the gate starts
 	constexpr unsigned c_uCineFrameLimit = 3000;
 
 	struct oSCineSeen
@@ -88,7 +91,8 @@ namespace
 		bool m_bPlayingAtLast = false;
 		bool m_bZoneReentered = false;
 		bool m_bLimitHit = false;
-		std::vector<uint8_t> m_aWide, m_aSubtitle, m_aAfter;
+		float m_fSkipGaugeValue = -1.f; // the ring's value on the frame read back mid-hold
+		std::vector<uint8_t> m_aWide, m_aSubtitle, m_aAfter, m_aSkipGauge;
 	};
 	oSCineSeen s_oCine;
 
@@ -156,6 +160,8 @@ namespace
 				s_oCine.m_aSubtitle = rgba;
 			else if (after == c_uCineAfterAfter)
 				s_oCine.m_aAfter = rgba;
+			else if (after == c_uCineSkipGaugeAfter && s_oCine.m_bSkip)
+				s_oCine.m_aSkipGauge = rgba;
 		}
 		void _Watch(unsigned frame)
 		{
@@ -178,10 +184,14 @@ namespace
 			}
 			oCK7GameScene* scene = oTarnRunningScene();
 			if (scene && scene->GrabHud().IsCreated())
+			{
 				s_oCine.m_fMaxSkipProgress = std::max(s_oCine.m_fMaxSkipProgress, scene->GrabHud().GetSkipProgress());
+				if (after == c_uCineSkipGaugeAfter && scene->GrabHud().GetSkipGauge())
+					s_oCine.m_fSkipGaugeValue = scene->GrabHud().GetSkipGauge()->GetValue();
+			}
 			// The next frame read back.
-			for (unsigned at : {c_uCineWideAfter, c_uCineSubtitleAfter, c_uCineAfterAfter})
-				if ((!s_oCine.m_bSkip || at == c_uCineAfterAfter) && after < at)
+			for (unsigned at : {c_uCineWideAfter, c_uCineSkipGaugeAfter, c_uCineSubtitleAfter, c_uCineAfterAfter})
+				if ((s_oCine.m_bSkip ? at == c_uCineSkipGaugeAfter || at == c_uCineAfterAfter : at != c_uCineSkipGaugeAfter) && after < at)
 				{
 					m_rHarness.m_uCaptureFrame = s_oCine.m_uEntryFrame + at;
 					break;
@@ -364,7 +374,14 @@ namespace
 		expected << in.rdbuf();
 		EXPECT_EQ(s_oCine.m_sTrace, expected.str());
 		if (skip)
+		{
 			EXPECT_GT(s_oCine.m_fMaxSkipProgress, 0.95f) << "the skip gauge filled";
+			// Return is down from frame 40 on: 15 or 16 steps of 0.05 s held of 1.5 s.
+			EXPECT_NEAR(s_oCine.m_fSkipGaugeValue, 0.51f, 0.04f) << "the ring in the frame read back";
+			ASSERT_FALSE(s_oCine.m_aSkipGauge.empty());
+			EXPECT_TRUE(
+				oTestMatchGoldenPngWithin(oCineData("FirstCinematicSkipGauge.png"), s_oCine.m_aSkipGauge, c_uCineWidth, c_uCineHeight, 3, 0.005));
+		}
 		else
 		{
 			EXPECT_EQ(s_oCine.m_fMaxSkipProgress, 0.f);

@@ -20,6 +20,7 @@
 #include "Tarn/Cinematics/oK7InputControlCineBloc.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
+#include "Ui/oUIGauge.h"
 #include "Ui/oUIWindow.h"
 
 namespace
@@ -81,6 +82,24 @@ namespace
 			m_oCine.LoadBlocsData();
 			m_oCine.GrabPlayer().Restart(false, 0.f, true);
 		}
+		// One row of a table: a fresh play state and an 8 s block playing
+		// from 0, then all of it gone again.
+		oCBloc& StartRow()
+		{
+			m_uEnds = 0;
+			Start();
+			oCBloc& bloc = Add(0.f, 8.f);
+			Play();
+			return bloc;
+		}
+		void EndRow(oCBloc& bloc)
+		{
+			m_oCine.GrabPlayer().Stop();
+			m_oCine.UnloadBlocsData();
+			m_oCine.RemoveBloc(bloc);
+			oDelete(&bloc);
+			m_oGame.GetStateStack().PopAll(m_oTime);
+		}
 		// One game frame: input, the scene, then its cinematic as the
 		// cinematic step runs it (not while the scene is paused).
 		void Step(float dt = 1.f / 60.f)
@@ -135,10 +154,7 @@ TEST_F(K7InputControlCineBloc, OnlyAFullHoldSkipsAndAShortOneStartsAgain)
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
-		m_uEnds = 0;
-		Start();
-		oCBloc& bloc = Add(0.f, 8.f);
-		Play();
+		oCBloc& bloc = StartRow();
 		Steps(1.f);
 		Press();
 		float maxProgress = 0.f;
@@ -170,11 +186,51 @@ TEST_F(K7InputControlCineBloc, OnlyAFullHoldSkipsAndAShortOneStartsAgain)
 		}
 		else
 			EXPECT_FALSE(bloc.IsEntered());
-		m_oCine.GrabPlayer().Stop();
-		m_oCine.UnloadBlocsData();
-		m_oCine.RemoveBloc(bloc);
-		oDelete(&bloc);
-		m_oGame.GetStateStack().PopAll(m_oTime);
+		EndRow(bloc);
+	}
+}
+
+// Rows: the key held for a time from 1 s in; the HUD's circular gauge shows
+// the held share of 1.5 s while its frame is up; the release takes the frame
+// down and the next press starts the ring from empty; a full hold skips.
+TEST_F(K7InputControlCineBloc, TheCircularGaugeFollowsTheHeldKey)
+{
+	struct oSRow
+	{
+		float m_fHold;
+		float m_fFraction;
+		bool m_bSkipped;
+		char const* m_szWhy;
+	} const rows[] = {
+		{0.3f, 0.2f, false, "a short hold: a fifth of the ring"},
+		{0.75f, 0.5f, false, "half the hold time: half the ring"},
+		{1.2f, 0.8f, false, "most of the hold: the ring nearly closed"},
+		{1.6f, 0.f, true, "past 1.5 s: skipped, the gauge emptied"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCBloc& bloc = StartRow();
+		ASSERT_NE(Hud().GetSkipGauge(), nullptr) << "the HUD's skip gauge is a circular gauge";
+		oCUICircularGauge const& gauge = *Hud().GetSkipGauge();
+		Steps(1.f);
+		Press();
+		Steps(row.m_fHold);
+		EXPECT_EQ(Ended(), row.m_bSkipped);
+		EXPECT_NEAR(gauge.GetValue(), row.m_fFraction, 0.012f) << "one 1/60 s frame of tolerance";
+		EXPECT_EQ(Hud().GetSkipFrame()->IsVisible(), !row.m_bSkipped);
+		Release();
+		Step();
+		EXPECT_FALSE(Hud().GetSkipFrame()->IsVisible()) << "released: the frame goes";
+		if (!row.m_bSkipped)
+		{
+			Press();
+			Step();
+			EXPECT_LT(gauge.GetValue(), 0.012f) << "the next press starts from an empty ring";
+			Release();
+			Step();
+		}
+		EndRow(bloc);
 	}
 }
 
@@ -377,11 +433,7 @@ TEST_F(K7InputControlCineBloc, ThePauseMenuSkipsThroughThePlayStatesBlock)
 		EXPECT_EQ(Ended(), skippable);
 		EXPECT_EQ(m_oScene.GetTeleportCameraFlag(), skippable) << "a skip cuts the camera";
 		m_oScene.SetTeleportCameraFlag(false);
-		m_oCine.GrabPlayer().Stop();
-		m_oCine.UnloadBlocsData();
-		m_oCine.RemoveBloc(bloc);
-		oDelete(&bloc);
-		m_oGame.GetStateStack().PopAll(m_oTime);
+		EndRow(bloc);
 	}
 }
 

@@ -3,7 +3,8 @@
 // settings list counts its coins, its coins spin on the ledge, and a
 // saved badge and coin once taken stay taken through their spawners'
 // saved states, counted present and collected. Its gate's lever raises the
-// portcullis; its logic knows its level, its entrance and its terrace.
+// portcullis; its logic knows its level, its entrance and its terrace; its
+// main quest completed unrolls the gate's banner.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 #include "Tarn/World/oK7EntityCpntSimpleTeleportDoorController.h"
 #include "Tarn/World/Logic/oK7EntityCpntGameVars.h"
 #include "Tarn/World/Logic/oK7EntityCpntNotchedLeverController.h"
+#include "Tarn/World/Quests/oK7EntityCpntQuestController.h"
+#include "Tarn/World/Quests/oK7EntityCpntQuestObjective.h"
+#include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Tarn/FrontEnd/oK7BasicHud.h"
 
@@ -391,4 +395,45 @@ TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 		EXPECT_FALSE(cpnt(row.m_szEnd)->IsActivated()) << "a one-shot";
 	}
 	cpnt("WaveDone")->m_oActivatedSignal.Remove(&done, &oSCounts::On);
+}
+
+// The main quest's three objectives forced to their counts one after the
+// other (each starts the next): the quest completes, and its listener
+// unrolls the gate's banner, rolled up until then, in a second.
+TEST_F(K7ArenaContent, TheClearedArenaUnrollsTheGateBanner)
+{
+	oCEntitySpawnerGo* quest = SpawnerNamed("ArenaQuest");
+	oCEntitySpawnerGo* banner = SpawnerNamed("GateBanner");
+	ASSERT_TRUE(quest && quest->GetEntity() && banner && banner->GetEntity());
+	auto* controller = Find<oCK7EntityCpntQuestController>(*quest->GetEntity());
+	auto* raise = Find<oCK7EntityCpntNotchedLeverController>(*banner->GetEntity());
+	auto* cloth = static_cast<oCEntityCpnt3dGraphicObject*>(banner->GetEntity()->FindFirstEntityCpnt(oCHashId("Cloth"), false));
+	ASSERT_TRUE(controller && raise && cloth);
+	for (int k = 0; k < 30; ++k)
+		Frame();
+	EXPECT_TRUE(controller->IsActivated()) << "the main quest runs from the start";
+	EXPECT_FALSE(raise->IsActivated());
+	EXPECT_LT(cloth->GetScale(), 0.02f) << "rolled up while the quest runs";
+	for (char const* name : {"ReachRing", "Waves", "OpenGate"})
+	{
+		auto* objective = static_cast<oCK7EntityCpntQuestObjective*>(quest->GetEntity()->FindFirstEntityCpnt(oCHashId(name), false));
+		ASSERT_NE(objective, nullptr) << name;
+		EXPECT_TRUE(objective->IsActivated()) << name << " started by the one before";
+		EXPECT_FALSE(controller->m_bCompleted) << name;
+		objective->ForceCounterValueToMaxValue();
+		Frame();
+		Frame();
+		EXPECT_TRUE(objective->m_bCompleted) << name;
+	}
+	EXPECT_TRUE(controller->m_bCompleted) << "the last objective completes the quest";
+	EXPECT_TRUE(raise->IsActivated()) << "the listener heard the completion";
+	std::vector<float> travel;
+	for (int k = 0; k < 70; ++k)
+	{
+		Frame();
+		travel.push_back(raise->GetTravel());
+	}
+	EXPECT_NEAR(travel[29], 0.5f, 0.03f) << "half unrolled after half a second";
+	EXPECT_FLOAT_EQ(travel[69], 1.f) << "unrolled within a second";
+	EXPECT_FLOAT_EQ(cloth->GetScale(), 1.f) << "the cloth at its full size";
 }

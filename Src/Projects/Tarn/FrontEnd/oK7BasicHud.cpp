@@ -166,7 +166,7 @@ void oCK7BasicHud::_LookUp()
 	m_pSaveIconLabel = _FindTyped<oCUILabel>("SAVE_ICON_LABEL");
 	m_pLowLifeFeedback = m_pHolder->FindChildWindowByIdentifierRec(oCTStrLiteral<char>("LOWLIFE_FEEDBACK"));
 	m_pSkipFrame = _Find("SKIP_FRAME");
-	m_pSkipGauge = _FindTyped<oCUIGauge>("SKIP_GAUGE");
+	m_pSkipGauge = _FindTyped<oCUICircularGauge>("SKIP_GAUGE");
 	_LookUpDialog();
 	m_pPlayer1Frame = _Find("PLAYER1_FRAME");
 	m_pPlayer2Frame = _Find("PLAYER2_FRAME");

@@ -47,6 +47,7 @@ class oCK7EntityCpntDisplayedObjectiveSettings;
 class oCK7EntityCpntDisplayedLifeBar;
 class oCUISplitPicture;
 class oCK7QuestSceneContext;
+class oCUICircularGauge;
 class oCUIGauge;
 class oCUILabel;
 class oCUIPicture;
@@ -248,7 +249,7 @@ public:
 	void SetVisibleSkipFrame(bool visible);
 	void UpdateSkipProgress(float ratio);
 	oCUIWindow* GetSkipFrame() const { return m_pSkipFrame; }
-	oCUIGauge* GetSkipGauge() const { return m_pSkipGauge; }
+	oCUICircularGauge* GetSkipGauge() const { return m_pSkipGauge; }
 	float GetSkipProgress() const { return m_fSkipProgress; }
 
 	// An effect window shown at once and started unless it runs; restart
@@ -493,7 +494,7 @@ private:
 	oCUILabel* m_pSaveIconLabel = nullptr;
 	oCUIWindow* m_pLowLifeFeedback = nullptr;
 	oCUIWindow* m_pSkipFrame = nullptr;
-	oCUIGauge* m_pSkipGauge = nullptr;
+	oCUICircularGauge* m_pSkipGauge = nullptr;
 	float m_fSkipProgress = 0.f;
 	oCUIWindow* m_pPlayer1Frame = nullptr;
 	oCUIWindow* m_pPlayer2Frame = nullptr;
