@@ -11,9 +11,10 @@
                   "OpenGate" objective (GateOpened), "Off" switches it on
                   again. The portcullis' look takes its scale from the
                   travel, so it draws up into the lintel as the travel falls.
-                  "Node" is its positioning node flagged as an activable, on
-                  the lever 1 m up (the heroes' interaction detectors see it
-                  there, so that a hero beside the lever uses it).
+                  "Node" is its positioning node flagged as an activable, 1 m
+                  up the lever post, on the entity's own node (the heroes'
+                  interaction detectors see it there, so that a hero beside
+                  the lever uses it, whatever the portcullis' travel).
     ArenaCrank    a crank on the north-east terrace: a held activable; "Near",
                   a hero detector 3 m around it, switches "HeroNear" on and off
     ArenaEntrance a player detector 2 m around the entrance: "Inside" while a
@@ -130,12 +131,18 @@ def entry(c, w, k, level, cpnt):
 
 
 def lever_node(w):
-    """The gate's positioning node, flagged as an activable, on the lever
-    LEVER_NODE_HEIGHT up."""
+    """The gate's positioning node, flagged as an activable, LEVER_NODE_HEIGHT
+    up the lever post, on the entity's own node: its locator names no
+    graphic object (an empty one would take the first, the portcullis,
+    which shrinks with the travel)."""
     node = w.gpn(ACTIVABLE_FLAG)
     start = node.index("(null)=C%d" % w.c["locator"])
     end = start + len(w.locator())
-    node[start:end] = offset_locator(w, (LEVER_OFFSET[0], LEVER_OFFSET[1] + LEVER_NODE_HEIGHT, LEVER_OFFSET[2]))
+    at = (LEVER_OFFSET[0], LEVER_OFFSET[1] + LEVER_NODE_HEIGHT, LEVER_OFFSET[2])
+    matrix = [1.0 if r == k else 0.0 for r in range(4) for k in range(4)]
+    matrix[12:15] = at
+    node[start:end] = ["(null)=C%d" % w.c["locator"], "{"] + w.picker("m_oGraphicObject", "Node") + ["s|m_sLocatorName="] + \
+        ["f|value[]=" + w.f(x) for x in matrix] + ["b|m_bExtraFlag=0", "}"]
     return node
 
 

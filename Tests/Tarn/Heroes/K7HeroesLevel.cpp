@@ -627,8 +627,8 @@ TEST_F(K7HeroesLevel, GruntsFarFromTheHeroesSleepAndWakeAsHeComesBack)
 // The interaction key on the cooked arena's gate lever: Brannic beside the
 // lever has its node (1 m up the post) in his "Use" detector's reach; a press
 // of the key pulls it (the toggle's on state), the gate's travel down falls
-// from 1 to 0 in one second. Nothing happens on the key while he stands
-// away from it.
+// from 1 to 0 in one second, and a second press, the gate up, pushes it
+// back. Nothing happens on the key while he stands away from it.
 TEST_F(K7HeroesLevel, TheInteractionKeyPullsTheArenaGatesLeverBesideIt)
 {
 	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
@@ -684,4 +684,10 @@ TEST_F(K7HeroesLevel, TheInteractionKeyPullsTheArenaGatesLeverBesideIt)
 	EXPECT_NEAR(travel->GetTravel(), 0.5f, 0.05f) << "half-way up after half a second";
 	step(false, 60);
 	EXPECT_FLOAT_EQ(travel->GetTravel(), 0.f) << "up in one second";
+	step(false, 30);
+	EXPECT_EQ(b->GetActivableInRange(), &gate) << "still in reach with the gate up (its node stays on the post)";
+	step(true, 1);
+	EXPECT_FALSE(lever->IsSwitchedOn()) << "a second press pushes it back";
+	step(false, 70);
+	EXPECT_FLOAT_EQ(travel->GetTravel(), 1.f) << "the gate down again";
 }
