@@ -3,14 +3,17 @@
     GateBanner    beside the gate, east of it on the ring's northern wall,
                   hanging from the lintel's height.
                   "Listener", a quest listener of the main quest, activates
-                  "Raise" when the quest completes (and again when a saved
-                  game comes back with it completed); "Raise", a notched
-                  lever, unrolls the banner in a second: "Cloth", its look,
+                  "Raise" when the quest completes (a listener that finds
+                  its quest already completed reacts to nothing, so "Raise"
+                  is saved: a saved game brings it back on); "Raise", a
+                  notched lever, unrolls the banner in a second: "Cloth", its look,
                   takes its scale from the travel, and before the travel
                   first moves its scale is 0 (the look's floor: a hundredth).
 
 Each object is found again by the marker comment before its block.
 """
+
+import arena_quests
 
 # Just off the face of the wall block east of the gate (its inner face at z 13.6).
 BANNER_AT = (2.6, 2.9, 13.55)
@@ -56,7 +59,7 @@ def place_banner(lines, table, class_index, place_object, object_head, float_tex
     own = [put("The gate banner's cloth: its scale is the unrolling, nothing before it.", "look",
                w.head("Cloth", True) + logic.look(w, "ArenaBanner", scale_from="Raise", scale_default=0.0)),
            put("The gate banner's unrolling: one second down once on.", "notched",
-               w.head("Raise", False) + w.value("(null)", UNROLL_SECONDS) + w.value("(null)", UNROLL_SECONDS)),
+               arena_quests.saved(w.head("Raise", False)) + w.value("(null)", UNROLL_SECONDS) + w.value("(null)", UNROLL_SECONDS)),
            put("The main quest completed unrolls the gate banner.", "quest_listener",
                w.head("Listener", True) + ["(null)=C%d" % c["quest_picker"], "{", "s|(null)=" + main_quest, "}"] +
                w.picker("(null)") + w.picker("(null)") + w.picker("(null)") + w.picker("(null)", "Raise") + w.picker("(null)"))]

@@ -436,4 +436,18 @@ TEST_F(K7ArenaContent, TheClearedArenaUnrollsTheGateBanner)
 	EXPECT_NEAR(travel[29], 0.5f, 0.03f) << "half unrolled after half a second";
 	EXPECT_FLOAT_EQ(travel[69], 1.f) << "unrolled within a second";
 	EXPECT_FLOAT_EQ(cloth->GetScale(), 1.f) << "the cloth at its full size";
+
+	// A saved game brings the banner back: the listener that finds its quest
+	// completed reacts to nothing, the unrolling's own saved state does.
+	oCEntitySpawnerGoState saved, read;
+	banner->SaveGoState(saved);
+	ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(saved, true), true));
+	banner->LoadGoState(read);
+	ASSERT_NE(banner->GetEntity(), nullptr);
+	raise = Find<oCK7EntityCpntNotchedLeverController>(*banner->GetEntity());
+	ASSERT_NE(raise, nullptr);
+	for (int k = 0; k < 70; ++k)
+		Frame();
+	EXPECT_TRUE(raise->IsActivated()) << "on again from its saved state";
+	EXPECT_FLOAT_EQ(raise->GetTravel(), 1.f) << "unrolled again";
 }
