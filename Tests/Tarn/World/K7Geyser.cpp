@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "Kernel/Containers/oAlloc.h"
 #include "Tarn/World/oK7Geyser.h"
 
 namespace
@@ -230,12 +229,7 @@ TEST_F(K7Geyser, ItsFramesAllocateNothingOnceWarm)
 	ASSERT_NE(crate, nullptr);
 	Frames(3, 0.05f);
 	ASSERT_EQ(geyser->GetEffects().GetLength(), 1u);
-	oSTime time;
-	time.m_fDelta = 0.05f;
-	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
-	for (int i = 0; i < 10; ++i)
-		geyser->PreUpdate(time);
-	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), before);
+	EXPECT_EQ(AllocatedByPreUpdates(*geyser, 10, 0.05f), 0u);
 	EXPECT_EQ(geyser->GetEffects().GetLength(), 1u) << "the hero still lifted";
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameEntity/Body/oEntityCpntCollisionVolume.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "GameEntity/Body/oEntityCpntPhysicVolume.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 
@@ -104,6 +105,16 @@ protected:
 	{
 		for (int i = 0; i < n; ++i)
 			Frame(dt);
+	}
+	// Bytes allocated by n pre-updates of the component, frames of dt.
+	static uint64_t AllocatedByPreUpdates(oIEntityCpnt& cpnt, int n, float dt)
+	{
+		oSTime time;
+		time.m_fDelta = dt;
+		uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+		for (int i = 0; i < n; ++i)
+			cpnt.PreUpdate(time);
+		return oCBasicAllocator::GetTotalAlloc() - before;
 	}
 
 	oCHeroTestBoxes m_oBoxes;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "K7HazardFixture.h"
+#include "K7OnLevel.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Game/Lights/oLightGo.h"
@@ -30,31 +31,13 @@ namespace
 	oCResourceRef const c_rrQuarry(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
 	float const c_fDt = 1.f / 60.f;
 
-	class K7QuarryHazards : public K7HazardFixture
+	class K7QuarryHazards : public K7TOnLevel<K7HazardFixture>
 	{
 	protected:
-		void SetUp() override
-		{
-			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
-			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-			K7GameSceneFixture::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrQuarry, m_pQuarry, true));
-			m_oScene.GameStart();
-			Frame();
-		}
-		void TearDown() override
-		{
-			if (m_oScene.IsStarted())
-				m_oScene.GameStop();
-			m_oScene.GrabStreamer().RemoveAllMasterLevels();
-			K7HazardFixture::TearDown();
-			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
-		}
+		K7QuarryHazards() : K7TOnLevel(c_rrQuarry) {}
 		oCEntity* Entity(char const* name) const
 		{
-			auto* spawner = dynamic_cast<oCEntitySpawnerGo*>(m_pQuarry->GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
+			auto* spawner = dynamic_cast<oCEntitySpawnerGo*>(m_pLevel->GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
 			return spawner ? spawner->GetEntity() : nullptr;
 		}
 		template <class T>
@@ -67,9 +50,6 @@ namespace
 				return Find<T>(*entity);
 			return dynamic_cast<T*>(entity->FindFirstEntityCpnt(oCHashId(cpnt), false));
 		}
-
-		oCStreamedGameLevel* m_pQuarry = nullptr;
-		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 	};
 } // namespace
 
@@ -186,7 +166,7 @@ TEST_F(K7QuarryHazards, TheWindBlowsSouthButNotInItsWallsLee)
 TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 {
 	using EIcicle = oCK7EntityCpntIcicleController::EState;
-	auto* hero = dynamic_cast<oCPosRotGo*>(m_pQuarry->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("Hero")));
+	auto* hero = dynamic_cast<oCPosRotGo*>(m_pLevel->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("Hero")));
 	ASSERT_NE(hero, nullptr);
 	struct Row
 	{
@@ -255,7 +235,7 @@ TEST_F(K7QuarryHazards, TheCanopyLightFollowsTheSpawnedSun)
 	EXPECT_TRUE(light->GetNode().IsVisible());
 	EXPECT_EQ(light->GetNode().m_cColor, oCColor(1.f, 0.92f, 0.8f, 1.f)) << "the copied sun's colour";
 	EXPECT_FLOAT_EQ(light->GetNode().m_fDiffuseIntensity, 1.4f);
-	auto* copied = dynamic_cast<oCBaseLightGo*>(m_pQuarry->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("Sun")));
+	auto* copied = dynamic_cast<oCBaseLightGo*>(m_pLevel->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("Sun")));
 	ASSERT_NE(copied, nullptr);
 	EXPECT_EQ(sun->GetOrientation(), copied->GetInitialRot()) << "the copied sun's direction";
 

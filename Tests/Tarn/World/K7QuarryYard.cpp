@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../K7GameSceneFixture.h"
+#include "K7OnLevel.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Game/Cameras/oCurve3dGo.h"
@@ -31,32 +32,14 @@ namespace
 {
 	oCResourceRef const c_rrQuarry(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
 
-	class K7QuarryYard : public K7GameSceneFixture
+	class K7QuarryYard : public K7TOnLevel<K7GameSceneFixture>
 	{
 	protected:
-		void SetUp() override
-		{
-			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
-			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-			K7GameSceneFixture::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrQuarry, m_pQuarry, true));
-			m_oScene.GameStart();
-			Frame();
-		}
-		void TearDown() override
-		{
-			if (m_oScene.IsStarted())
-				m_oScene.GameStop();
-			m_oScene.GrabStreamer().RemoveAllMasterLevels();
-			K7GameSceneFixture::TearDown();
-			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
-		}
+		K7QuarryYard() : K7TOnLevel(c_rrQuarry) {}
 		template <class T>
 		T* On(char const* name) const
 		{
-			auto* spawner = dynamic_cast<oCEntitySpawnerGo*>(m_pQuarry->GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
+			auto* spawner = dynamic_cast<oCEntitySpawnerGo*>(m_pLevel->GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
 			return spawner && spawner->GetEntity() ? Find<T>(*spawner->GetEntity()) : nullptr;
 		}
 
@@ -80,9 +63,6 @@ namespace
 			m_oHero1.m_pEntity->Teleport(oCVec3(60.f, 0.f, 60.f), oCQuaternion::Identity);
 			m_oHero2.m_pEntity->Teleport(oCVec3(70.f, 0.f, 60.f), oCQuaternion::Identity);
 		}
-
-		oCStreamedGameLevel* m_pQuarry = nullptr;
-		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 	};
 } // namespace
 

@@ -4,7 +4,6 @@
 
 #include "K7HazardFixture.h"
 
-#include "Kernel/Containers/oAlloc.h"
 
 #include <cmath>
 #include <string>
@@ -104,12 +103,7 @@ TEST_F(K7WindZone, ItsFramesAllocateNothingOnceWarm)
 	ASSERT_NE(Crate(oCVec3(-2.f, 1.f, 0.f)), nullptr);
 	Frames(3, 0.05f);
 	float const z = first->GetPosition().m_fZ;
-	oSTime time;
-	time.m_fDelta = 0.05f;
-	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
-	for (int i = 0; i < 10; ++i)
-		wind->PreUpdate(time);
-	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), before);
+	EXPECT_EQ(AllocatedByPreUpdates(*wind, 10, 0.05f), 0u);
 	EXPECT_NEAR(first->GetPosition().m_fZ - z, 0.1f, 1e-4f) << "blown all the while";
 }
 
