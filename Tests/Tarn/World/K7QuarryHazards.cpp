@@ -160,13 +160,16 @@ TEST_F(K7QuarryHazards, TheWindBlowsSouthButNotInItsWallsLee)
 	}
 }
 
-// The sample hero walks under each icicle: it drops, falls at 4 m/s to the
+// Brannic stands under each icicle: it drops, falls at 4 m/s to the
 // ground its calculator found 4 m below, shatters there and is back where it
 // hung two seconds later; with the hero far away it stays.
 TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 {
 	using EIcicle = oCK7EntityCpntIcicleController::EState;
-	auto* hero = dynamic_cast<oCPosRotGo*>(m_pLevel->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("Hero")));
+	// Brannic, whom the quarry spawns: his body's node is what the icicles watch.
+	for (int i = 0; i < 10 && !m_oScene.GrabBrannic().m_pEntity; ++i)
+		Frame(c_fDt);
+	oCEntity* hero = m_oScene.GrabBrannic().m_pEntity;
 	ASSERT_NE(hero, nullptr);
 	struct Row
 	{
@@ -192,7 +195,7 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 		EXPECT_FLOAT_EQ(hung.m_fY, 4.f);
 		ASSERT_TRUE(ground->HasGround());
 		EXPECT_NEAR(ground->GetGroundPos().m_fY, 0.f, 1e-4f) << "the approach's floor";
-		hero->SetPos(oCVec3(hung.m_fX, 0.f, hung.m_fZ - row.m_fHeroBelow));
+		hero->Teleport(oCVec3(hung.m_fX, 0.f, hung.m_fZ - row.m_fHeroBelow), oCQuaternion::Identity);
 		float lowest = hung.m_fY;
 		int droppedAt = -1;
 		int landedAt = -1;
@@ -204,7 +207,7 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 			if (landedAt < 0 && icicle->GetState() == EIcicle::Destroyed)
 			{
 				landedAt = i;
-				hero->SetPos(oCVec3(hung.m_fX, 0.f, hung.m_fZ - 30.f)); // away, so that it is not dropped again
+				hero->Teleport(oCVec3(hung.m_fX, 0.f, hung.m_fZ - 30.f), oCQuaternion::Identity); // away, so that it is not dropped again
 			}
 			lowest = std::min(lowest, icicle->GetEntity()->GetPosition().m_fY);
 		}
