@@ -224,7 +224,7 @@ void oCK7GameScene::_LevelChanging(oCResourceRef const&)
 		return;
 	_StopAllVibrations();
 	if (m_pEntityContext)
-		m_pEntityContext->GrabOwnSpawner().DespawnAll();
+		m_pEntityContext->DespawnAllOwn();
 	if (m_pQuestContext)
 		if (oCK7EntityCpntQuestController const* quest = m_pQuestContext->m_pCurrentSecondaryQuest; quest && !quest->CanSecondaryQuestSave())
 			m_pQuestContext->AbortCurrentSecondaryQuest();
