@@ -59,6 +59,7 @@
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/oK7CampAreaGo.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7WorldObjects.h"
 #include "VideoGame/oVideoGs.h"
 
@@ -92,6 +93,16 @@ namespace
 	T* oFrontFind(oCGameScene& scene, char const* name)
 	{
 		return static_cast<T*>(scene.FindGameObjectByNameAndType(oCTStr<char>(name), T::c_uClassId));
+	}
+
+	// The quarry's checkpoint that is current, by its spawner's name.
+	std::string oFrontCheckpoint(oCGameScene& scene)
+	{
+		oCK7EntityCpntCheckpoint const* current = static_cast<oCK7GameScene&>(scene).GetCurrentCheckpoint();
+		for (char const* name : {"CampAltExit", "CampExit", "CampEntry", "CheckPoint_Quarry"})
+			if (current && current == oCK7EntityCpntCheckpoint::TryFindOn(oFrontFind<oCEntitySpawnerGo>(scene, name)))
+				return name;
+		return current ? "another checkpoint" : "no checkpoint";
 	}
 
 	// The frames read back, by golden name.
@@ -379,7 +390,7 @@ namespace
 				for (oSK7Call const& call : scene.GrabHud().m_oCalls.GetCalls())
 					if (std::string(call.m_sName) == "SetBadgeAmount")
 						badges = &call;
-				_Trace("left the camp: best " + std::to_string(camp.m_uHighScore) + ", medals " + std::to_string(int(bronze)) +
+				_Trace("left the camp at " + oFrontCheckpoint(scene) + ": best " + std::to_string(camp.m_uHighScore) + ", medals " + std::to_string(int(bronze)) +
 					   std::to_string(int(silver)) + std::to_string(int(gold)) + ", badges " + std::to_string(scene.GetProgression().m_uBadges) +
 					   ", the HUD's counter " + (badges ? std::to_string(unsigned(badges->m_fValue)) : std::string("never set")));
 				m_uLegFrame = frame;
@@ -417,14 +428,19 @@ namespace
 		{
 			if (m_eLeg == ELeg::FirstLevel)
 			{
-				// Where it resumes and the camp's medals are not traced: a
-				// continue from the menu brings the quarry in fresh (see the
-				// report of this road's change).
 				oCTVector<oCResourceRef> const& masters = scene.GrabStreamer().GetMasterLevels();
 				oCK7PlayerProgression const& progression = scene.GetProgression();
 				_Trace(std::string("continued in ") + (!masters.IsEmpty() && masters.GetLast() == c_rrFrontQuarry ? "the quarry" : "another level") +
 					   ", difficulty " + oSK7GameDifficulty::GetLabel(progression.m_eDifficulty).GetPtr() + ", costume " +
 					   std::to_string(unsigned(progression.GetCostume(false))) + ", badges " + std::to_string(progression.m_uBadges));
+				// Where the save was written, and the camp as it was saved.
+				std::string const at = oFrontCheckpoint(scene);
+				auto* camp = oFrontFind<oCK7CampAreaGo>(scene, "QuarryCamp");
+				bool bronze = false, silver = false, gold = false;
+				if (camp)
+					camp->ComputeHighScoreMedals(bronze, silver, gold);
+				_Trace("at " + at + ", the camp's best " + (camp ? std::to_string(camp->m_uHighScore) : std::string("missing")) + ", medals " +
+					   std::to_string(int(bronze)) + std::to_string(int(silver)) + std::to_string(int(gold)));
 				EXPECT_EQ(oFrontStoredBytes(progression), oFrontRead(oFrontExpectedPath())) << "the progression, bit for bit";
 				m_uLegFrame = frame;
 				m_eLeg = ELeg::ContinuedShot;
@@ -559,7 +575,7 @@ namespace
 			"game menu", "question", "save Slot: ok", "save Profile: ok", "quarry", "save Slot: ok", "save Profile: ok", "in the camp",
 			"grunts: 3", "save Slot: ok", "save Profile: ok", "camp scoring", "silver unlocked, bronze before, gold not",
 			"scoring waits: total 2493", "save Slot: ok", "save Profile: ok",
-			"left the camp: best 2493, medals 110, badges 500, the HUD's counter 500", "pause menu", "question", "main menu",
+			"left the camp at CampAltExit: best 2493, medals 110, badges 500, the HUD's counter 500", "pause menu", "question", "main menu",
 			"the slot: difficulty Hard, costume 1, badges 500", "question"};
 		EXPECT_EQ(trace, expected);
 		FrontEndCheckFrames(frames, {"RoadHud", "RoadCampScoring"});
@@ -571,7 +587,8 @@ namespace
 		std::vector<std::string> const trace = FrontEndRoadRun(true, frames);
 		std::vector<std::string> const expected = {"main menu", "the slot: difficulty Hard, costume 1, badges 500",
 			"menu: a save, MAIN_BT_CONTINUE selected", "lobby", "main menu", "the slot: difficulty Hard, costume 1, badges 500", "save Slot: ok",
-			"save Profile: ok", "play", "continued in the quarry, difficulty Hard, costume 1, badges 500", "game menu",
+			"save Profile: ok", "play", "continued in the quarry, difficulty Hard, costume 1, badges 500",
+			"at CampAltExit, the camp's best 2493, medals 110", "game menu",
 			"world map: chapters 1 and 2 unlocked, open", "pause menu", "question", "main menu",
 			"the slot: difficulty Hard, costume 1, badges 500", "question"};
 		EXPECT_EQ(trace, expected);

@@ -218,10 +218,12 @@ void oCK7GameScene::_OnSaveOperationEnd(oSK7SaveRequest& request)
 
 // --- level changes ----------------------------------------------------------------------------
 
-void oCK7GameScene::_LevelChanging(oCResourceRef const&)
+void oCK7GameScene::_LevelChanging(oCResourceRef const& level)
 {
 	if (!IsStarted())
 		return;
+	oCTVector<oCResourceRef> const& masters = GrabStreamer().GetMasterLevels();
+	m_bSameLevelChange = !masters.IsEmpty() && !level.IsEmpty() && masters.GetLast() == level;
 	_StopAllVibrations();
 	if (m_pEntityContext)
 		m_pEntityContext->DespawnAllOwn();
@@ -247,7 +249,12 @@ void oCK7GameScene::_LevelChanged(oCResourceRef const&)
 	}
 	if (m_pSavesContext)
 		m_pSavesContext->m_bRequestsEnabled = true;
-	ApplySaveToCurrentScene();
+	// The level as it runs is newer than the save: entering a camp of the
+	// level would otherwise rewind the camp and its checkpoints.
+	bool const same = m_bSameLevelChange;
+	m_bSameLevelChange = false;
+	if (!same)
+		ApplySaveToCurrentScene();
 	TeleportHerosPosToCheckPoint();
 	if (m_oLoadingScreen.IsActive())
 		m_oLoadingScreen.OnAsyncLoadFinished();
