@@ -3,20 +3,24 @@
 // two runs of the game:
 // 1. A fresh folder: "New game", Down to Hard, Up to the first hero's
 //    costume 1, one player: the first play level with its HUD (frame:
-//    Data/RoadHud.png). The second chapter opened to travel (no level of
-//    the game unlocks it yet), M, Page Down to the world map, Down and
-//    Return on the quarry, Yes: the quarry comes in. The hero walks to the
-//    camp sign, the interaction key enters the camp, its Grunts fall; the
-//    scoring screen counts the lines, fills the gauge, bronze then silver
-//    light up (frame at the silver unlock: Data/RoadCampScoring.png);
+//    Data/RoadHud.png), the second chapter locked. The hero walks up the
+//    road into the arena (still locked), then out through the ring's
+//    southern gap: the second chapter is unlocked on the way and the
+//    quarry comes in, the save written there holding the chapter. The
+//    hero walks to the camp sign, the interaction key enters the camp, its
+//    Grunts fall; the scoring screen counts the lines, fills the gauge,
+//    bronze then silver light up (frame at the silver unlock:
+//    Data/RoadCampScoring.png);
 //    validate leaves the camp: the HUD's badge counter shows the two
 //    rewards and the camp keeps its best score and medals. Escape, "Quit"
 //    to the main menu, "Quit" the game.
 // 2. The game started again on that folder: "Continue" is selected; the
-//    lobby; play resumes in the quarry with the same badges, difficulty and
-//    costume, the progression's stored bytes those of run 1's last save,
-//    both chapters unlocked (frame: Data/RoadContinue.png). Escape, "Quit",
-//    "Quit".
+//    lobby; play resumes in the quarry at the camp's alternative exit,
+//    where run 1 last saved, the camp's best score and medals kept, with
+//    the same badges, difficulty and costume, the progression's stored
+//    bytes those of run 1's last save; the world map (M, Page Down) shows
+//    both chapters unlocked (frame: Data/RoadContinue.png). Escape,
+//    "Quit", "Quit".
 // Each run traces the states that come on top, in order, and each save
 // request with its result. Each frame within 3 a channel, at most 0.5 % of
 // the pixels off, no GL error; rewritten only on purpose with
@@ -41,6 +45,7 @@
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
+#include "Game/Terrain/oBasicHeightMapGo.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
 #include "PhysicsGame/oBasicHeroGo.h"
@@ -70,6 +75,12 @@ namespace
 	constexpr unsigned c_uFrontFrameLimit = 6000;
 	oCResourceRef const c_rrFrontQuarry(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
 	oCVec3 const c_v3FrontAtSign(-2.2f, 0.f, -14.f);
+	// The first play level's gate and up the road beyond the arena's
+	// detector; the arena's ring, north of its southern gap and through it.
+	constexpr float c_fFrontGateZ = 6.f;
+	constexpr float c_fFrontBeyondZ = 29.5f;
+	oCVec3 const c_v3FrontBeforeGap(0.f, 0.f, -11.f);
+	oCVec3 const c_v3FrontThroughGap(0.f, 0.f, -17.5f);
 
 	std::string s_sFrontUserData;
 
@@ -298,23 +309,36 @@ namespace
 				return;
 			}
 			auto* camp = oFrontFind<oCK7CampAreaGo>(*scene, "QuarryCamp");
+			auto* hero = oFrontFind<oCBasicHeroGo>(*scene, "Hero");
+			if (!camp && hero && oFrontFind<oCEntitySpawnerGo>(*scene, "GruntSpawner"))
+			{
+				_ActInArena(*scene, *hero);
+				return;
+			}
 			if (!camp)
 			{
-				// The first play level: the HUD, then the world map.
+				// The first play level: the HUD, then up the road to the arena.
 				if (m_eLeg == ELeg::FirstLevel && since >= 60 && !m_uLegFrame)
 				{
 					m_uLegFrame = frame;
 					_Trace(std::string("first play level, HUD ") + (scene->IsHudBuilt() ? "built" : "missing") + ", difficulty " +
 						   oSK7GameDifficulty::GetLabel(scene->GetProgression().m_eDifficulty).GetPtr() + ", costume " +
 						   std::to_string(unsigned(scene->GetProgression().GetCostume(false))) + ", " +
-						   (scene->Get2PlayersMode() ? "two players" : "one player"));
+						   (scene->Get2PlayersMode() ? "two players" : "one player") + ", chapter 2 " +
+						   (scene->GetProgression().m_abChapterUnlocked[1] ? "unlocked" : "locked"));
 					_Capture(frame, "RoadHud");
 				}
-				else if (m_eLeg == ELeg::FirstLevel && m_uLegFrame && frame == m_uLegFrame + 10)
+				else if (m_eLeg == ELeg::FirstLevel && m_uLegFrame && frame == m_uLegFrame + 10 && hero)
 				{
-					scene->GrabProgression().m_abChapterUnlocked[1] = true;
-					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
-					m_eLeg = ELeg::Travel;
+					hero->AiMove(oCVec3(0.f, 0.f, c_fFrontGateZ), oCQuaternion::Identity);
+					m_eLeg = ELeg::ToGate;
+				}
+				else if (m_eLeg == ELeg::ToGate && hero && std::hypot(hero->GetPos().m_fX, hero->GetPos().m_fZ - c_fFrontGateZ) < 1.f)
+				{
+					auto const* terrain = oFrontFind<oCBasicHeightMapGo>(*scene, "Terrain");
+					float const y = terrain ? terrain->GetHeightAt(oCVec2(0.f, c_fFrontBeyondZ)) : 0.f;
+					hero->AiMove(oCVec3(0.f, y, c_fFrontBeyondZ), oCQuaternion::Identity);
+					m_eLeg = ELeg::Arena;
 				}
 				return;
 			}
@@ -324,20 +348,27 @@ namespace
 		void _ActInGameMenu(oCK7GameMenuGs& menu, unsigned since, unsigned frame)
 		{
 			(void)menu;
-			if (since != 30)
+			if (since != 30 || m_eLeg != ELeg::ContinuedMap)
 				return;
-			if (m_eLeg == ELeg::Travel)
+			_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+			m_uMapFrame = frame + 30;
+			m_eLeg = ELeg::ContinuedMapShown;
+		}
+
+		// The arena: south to the ring's gap, then through it to the quarry.
+		void _ActInArena(oCK7GameScene& scene, oCBasicHeroGo& hero)
+		{
+			oCVec3 const at = hero.GetPos();
+			if (m_eLeg == ELeg::Arena)
 			{
-				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
-				_Press(frame + 25, SDL_SCANCODE_DOWN, SDLK_DOWN);
-				_Press(frame + 40, SDL_SCANCODE_RETURN, SDLK_RETURN);
-				m_eLeg = ELeg::Quarry;
+				_Trace(std::string("arena, chapter 2 ") + (scene.GetProgression().m_abChapterUnlocked[1] ? "unlocked" : "locked"));
+				hero.AiMove(c_v3FrontBeforeGap, oCQuaternion::Identity);
+				m_eLeg = ELeg::ToGap;
 			}
-			else if (m_eLeg == ELeg::ContinuedMap)
+			else if (m_eLeg == ELeg::ToGap && std::hypot(at.m_fX - c_v3FrontBeforeGap.m_fX, at.m_fZ - c_v3FrontBeforeGap.m_fZ) < 1.f)
 			{
-				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
-				m_uMapFrame = frame + 30;
-				m_eLeg = ELeg::ContinuedMapShown;
+				hero.AiMove(c_v3FrontThroughGap, oCQuaternion::Identity);
+				m_eLeg = ELeg::Quarry;
 			}
 		}
 
@@ -348,7 +379,8 @@ namespace
 				return;
 			if (m_eLeg == ELeg::Quarry)
 			{
-				_Trace("quarry");
+				_Trace(std::string("quarry, chapter 2 ") + (scene.GetProgression().m_abChapterUnlocked[1] ? "unlocked" : "locked") + ", in the save " +
+					   (scene.GetGameSave() && scene.GetGameSave()->m_oPlayerProgression.m_abChapterUnlocked[1] ? "too" : "not"));
 				hero->AiMove(c_v3FrontAtSign, oCQuaternion::Identity);
 				m_eLeg = ELeg::ToSign;
 			}
@@ -481,7 +513,9 @@ namespace
 		enum class ELeg
 		{
 			FirstLevel,
-			Travel,
+			ToGate,
+			Arena,
+			ToGap,
 			Quarry,
 			ToSign,
 			Entering,
@@ -571,8 +605,9 @@ namespace
 		std::vector<oSFrontFrame> frames;
 		std::vector<std::string> const trace = FrontEndRoadRun(false, frames);
 		std::vector<std::string> const expected = {"main menu", "menu: no save, MAIN_BT_NEW selected", "difficulty", "costumes", "lobby",
-			"main menu", "save Slot: ok", "save Profile: ok", "play", "first play level, HUD built, difficulty Hard, costume 1, one player",
-			"game menu", "question", "save Slot: ok", "save Profile: ok", "quarry", "save Slot: ok", "save Profile: ok", "in the camp",
+			"main menu", "save Slot: ok", "save Profile: ok", "play", "first play level, HUD built, difficulty Hard, costume 1, one player, chapter 2 locked",
+			"save Slot: ok", "save Profile: ok", "arena, chapter 2 locked", "save Slot: ok", "save Profile: ok",
+			"quarry, chapter 2 unlocked, in the save too", "save Slot: ok", "save Profile: ok", "in the camp",
 			"grunts: 3", "save Slot: ok", "save Profile: ok", "camp scoring", "silver unlocked, bronze before, gold not",
 			"scoring waits: total 2493", "save Slot: ok", "save Profile: ok",
 			"left the camp at CampAltExit: best 2493, medals 110, badges 500, the HUD's counter 500", "pause menu", "question", "main menu",
