@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -245,4 +246,41 @@ TEST(NavMeshBake, AMeshThatBuildsNoTileFailsTheCook)
 	EXPECT_FALSE(std::filesystem::exists(root / "_Cooking/Levels/Bare.level.ot.GameStream.gen")) << "no cooked level with a hole";
 	if (!HasFailure())
 		std::filesystem::remove_all(root);
+}
+
+// The bake rasterises the collision meshes a level places, which are sources
+// of their own: one of them changing makes the level's cook stale though the
+// level's source is not, and only the levels placing it are baked again.
+TEST(NavMeshBake, ALevelIsBakedAgainWhenACollisionMeshItPlacesChanges)
+{
+	namespace fs = std::filesystem;
+	fs::path const root = fs::temp_directory_path() / ("TarnNavRebake-" + std::to_string(getpid()));
+	fs::remove_all(root);
+	fs::copy(TARN_RESOURCES, root, fs::copy_options::recursive);
+	// The copy's times are those of the copying: every source older than
+	// every cooked file again, as after a build.
+	auto const now = fs::file_time_type::clock::now();
+	for (fs::directory_entry const& file : fs::recursive_directory_iterator(root))
+		if (file.is_regular_file())
+		{
+			bool const cooked = file.path().string().find("/_Cooking/") != std::string::npos;
+			fs::last_write_time(file.path(), now - std::chrono::hours(cooked ? 1 : 2));
+		}
+	oSCookRun const quiet = oTestCook(root.string() + "/");
+	ASSERT_EQ(quiet.m_iStatus, 0) << quiet.m_sOutput;
+	EXPECT_NE(quiet.m_sOutput.find("TarnCook: 0 cooked"), std::string::npos) << quiet.m_sOutput;
+
+	fs::last_write_time(root / "Meshes/RoadWalls.colsrc", now);
+	oSCookRun const changed = oTestCook(root.string() + "/");
+	ASSERT_EQ(changed.m_iStatus, 0) << changed.m_sOutput;
+	EXPECT_NE(changed.m_sOutput.find("Road.level.ot: baked"), std::string::npos) << "the road places the walls\n"
+																				 << changed.m_sOutput;
+	EXPECT_EQ(changed.m_sOutput.find("Arena.level.ot: baked"), std::string::npos) << "the arena does not\n"
+																				  << changed.m_sOutput;
+
+	oSCookRun const again = oTestCook(root.string() + "/");
+	EXPECT_NE(again.m_sOutput.find("TarnCook: 0 cooked"), std::string::npos) << "baked once\n"
+																			 << again.m_sOutput;
+	if (!HasFailure())
+		fs::remove_all(root);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameStream.h"
@@ -25,7 +26,51 @@ bool oCGameStreamCooker::IsCookUpToDate(oCCookingVariant const& variant, oCResou
 	std::ifstream in(info.GetCookedPath().GetPtr(), std::ios::binary);
 	std::string const cooked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 	oCTString<char> const& source = info.GetSourceFilePath();
-	return cooked.find(std::string(source.GetPtr(), source.GetLength())) == std::string::npos;
+	if (cooked.find(std::string(source.GetPtr(), source.GetLength())) != std::string::npos)
+		return false;
+	return !_IsBakeInputNewer(info);
+}
+
+bool oCGameStreamCooker::_IsBakeInputNewer(oCResourceCookingInfo& info)
+{
+	std::ifstream in(info.GetSourceFilePath().GetPtr(), std::ios::binary);
+	std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (text.find("MultiTileNavMesh") == std::string::npos)
+		return false;
+	std::int64_t const cookedTime = oGetFileLastModifTime(info.GetCookedPath());
+	// A resource reference is stored as two strings, the archive then the
+	// path, each on a line of its own.
+	std::string_view const field = "s|(null)=";
+	std::string_view archive;
+	for (size_t at = 0; at < text.size();)
+	{
+		size_t end = text.find('\n', at);
+		if (end == std::string::npos)
+			end = text.size();
+		std::string_view line(text.data() + at, end - at);
+		if (!line.empty() && line.back() == '\r')
+			line.remove_suffix(1);
+		at = end + 1;
+		if (!line.starts_with(field))
+		{
+			archive = {};
+			continue;
+		}
+		std::string_view const value = line.substr(field.size());
+		if (!archive.empty() && value.ends_with(".colsrc"))
+			if (oCArchive* const owner = g_oArchiveManager.FindArchive(oCTString<char>(archive.data(), uint32_t(archive.size())), true))
+			{
+				// The text form doubles a path's backslashes.
+				std::string path(value);
+				for (size_t slash = path.find("\\\\"); slash != std::string::npos; slash = path.find("\\\\", slash + 1))
+					path.erase(slash, 1);
+				if (oCArchiveEntry const* entry = owner->FindEntry(oCTString<char>(path.data(), uint32_t(path.size())));
+					entry && oGetFileLastModifTime(entry->GetSourcePath()) > cookedTime)
+					return true;
+			}
+		archive = value;
+	}
+	return false;
 }
 
 bool oCGameStreamCooker::Cook(oCCookingVariant const&, oCResourceCookingInfo& info)

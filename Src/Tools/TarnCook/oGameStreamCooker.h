@@ -10,7 +10,8 @@
 // (oNavMeshBaker.h); a failed bake fails the cook. The stream
 // keeps its level's path relative to the resource root: the cooked bytes do
 // not depend on the folder cooked in (a cooked file that still holds its
-// source's full path, from an older cook, is cooked again).
+// source's full path, from an older cook, is cooked again; so is a level with
+// a multi-tile navigation mesh when a collision mesh it places changed).
 
 #include "Resource/oCooking.h"
 
@@ -31,6 +32,9 @@ private:
 	// Builds the tiles of its multi-tile navigation meshes (oNavMeshBaker.h)
 	// into the converted level when one has tiles not built.
 	bool _BakeNavigation(oCGameStream& stream, oCResourceCookingInfo& info);
+	// True when a collision mesh the level places changed since its cook:
+	// the baked tiles were rasterised from it.
+	bool _IsBakeInputNewer(oCResourceCookingInfo& info);
 
 	oCTVector<oCResourceRefClass> m_aMergedResources;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -220,4 +221,86 @@ TEST(ContainersSignal, ProxyRemovesItsCallWhenDestroyed)
 	unsigned index = 9;
 	EXPECT_TRUE(signal.Find(oCTCall1<int>(&a, &oCSignalTestListener::Other), &index));
 	EXPECT_EQ(index, 0u);
+}
+
+namespace
+{
+	// Counts its calls and records the order they came in, without allocating.
+	struct oCSignalTestCounter
+	{
+		int m_iId = 0;
+		int* m_pOrder = nullptr;
+		unsigned* m_pAt = nullptr;
+		void On(int) { m_pOrder[(*m_pAt)++] = m_iId; }
+	};
+}
+
+TEST(ContainersSignal, ListenersComingAndGoingEveryFrameAllocateNothing)
+{
+	struct Case
+	{
+		unsigned others;
+		char const* why;
+	};
+	Case const cases[] = {
+		{0, "the list empties every frame: freeing it would allocate again at the next connection"},
+		{8, "the connection grows a full block of 8, the disconnection leaves it half full"},
+		{16, "17 calls grow the block to 32, 16 are exactly half of it"},
+		{20, "well inside the block: nothing moves either way"},
+	};
+	for (Case const& c : cases)
+	{
+		int order[48] = {}; // two calls of up to 21 listeners
+		unsigned at = 0;
+		oCSignalTestCounter counters[21];
+		for (int i = 0; i < 21; ++i)
+			counters[i] = oCSignalTestCounter{i, order, &at};
+		oCSignalTestCounter& hook = counters[20];
+		oCTCallSafeSignal1<int> safe;
+		oCTCallSignal1<int> plain;
+		for (unsigned i = 0; i < c.others; ++i)
+		{
+			safe.Add(&counters[i], &oCSignalTestCounter::On);
+			plain.Add(&counters[i], &oCSignalTestCounter::On);
+		}
+		oCTCallSafeSignal1Proxy<int> proxy;
+		oCTCall1<int> const hookCall(&hook, &oCSignalTestCounter::On);
+		uint64_t allocated = 0;
+		for (int frame = 0; frame < 1000; ++frame)
+		{
+			if (frame == 1)
+				allocated = oCBasicAllocator::GetTotalAlloc();
+			proxy.Connect(safe, hookCall);
+			plain.Add(hookCall);
+			at = 0;
+			safe.Call(frame);
+			ASSERT_EQ(at, c.others + 1) << c.why;
+			ASSERT_EQ(order[c.others], 20) << "the hook runs last: " << c.why;
+			proxy.Disconnect();
+			plain.Remove(hookCall);
+			at = 0;
+			safe.Call(frame);
+			plain.Call(frame);
+			ASSERT_EQ(at, 2 * c.others) << c.why;
+			for (unsigned i = 0; i < c.others; ++i)
+				ASSERT_TRUE(order[i] == int(i) && order[c.others + i] == int(i)) << "the others keep their order: " << c.why;
+		}
+		EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - allocated, 0u) << c.why;
+		// Removing from the middle keeps the order of the rest.
+		if (c.others >= 3)
+		{
+			safe.Remove(&counters[1], &oCSignalTestCounter::On);
+			plain.Remove(&counters[1], &oCSignalTestCounter::On);
+			at = 0;
+			safe.Call(0);
+			EXPECT_EQ(order[0], 0);
+			EXPECT_EQ(order[1], 2) << c.why;
+			EXPECT_EQ(at, c.others - 1);
+		}
+		// Clear still frees the list.
+		safe.Clear();
+		plain.Clear();
+		EXPECT_EQ(safe.GetCalls().GetCapacity(), 0u);
+		EXPECT_EQ(plain.GetCalls().GetCapacity(), 0u);
+	}
 }

@@ -104,6 +104,47 @@ TEST(ContainersVector, ShrinksOnlyAtHalf)
 	EXPECT_EQ(v.GetCapacity(), 16u);
 }
 
+TEST(ContainersVector, RemovalsKeepContentsAndOrderAcrossShrinking)
+{
+	struct Case
+	{
+		unsigned from, at, count;
+		bool keepBlock;
+		unsigned capacity;
+		char const* why;
+	};
+	Case const cases[] = {
+		{17, 3, 1, false, 16, "16 of 32 left: the block halves and the tail moves with it"},
+		{32, 0, 28, false, 8, "the head removed: the last four move to the front of a block of 8"},
+		{40, 10, 1, false, 64, "39 of 64 is above half: no shrink"},
+		{17, 3, 1, true, 32, "the block is kept even where a removal would shrink"},
+		{9, 0, 9, true, 16, "emptied, yet the block stays for the next additions"},
+	};
+	for (Case const& c : cases)
+	{
+		{
+			oCTVector<oSTrackedElem> v;
+			std::vector<int> expected;
+			for (unsigned i = 0; i < c.from; ++i)
+			{
+				v.AddParam(int(i));
+				if (i < c.at || i >= c.at + c.count)
+					expected.push_back(int(i));
+			}
+			if (c.keepBlock)
+				v.RemoveNKeepingBlock(c.at, c.count);
+			else
+				v.RemoveN(c.at, c.count);
+			EXPECT_EQ(ContainersValues(v), expected) << c.why;
+			EXPECT_EQ(v.GetCapacity(), c.capacity) << c.why;
+			EXPECT_EQ(oSTrackedElem::ms_iLive, int(expected.size())) << "removed elements are destroyed once: " << c.why;
+			v.AddParam(99); // the kept or shrunk block still takes an addition
+			EXPECT_EQ(v.GetLast().Get(), 99) << c.why;
+		}
+		EXPECT_EQ(oSTrackedElem::ms_iLive, 0) << c.why;
+	}
+}
+
 TEST(ContainersVector, ExactLengthAndAlignment)
 {
 	oCTVector<int> v;

@@ -190,8 +190,8 @@ private:
 // The growable array. Align 0 is the element type's natural alignment, any
 // other value the alignment of the element block. Capacity is at least 8 once
 // allocated and doubles; the block is reallocated on shrinking only when the
-// new capacity is at most half the old one. Indexes and counts are checked by
-// development asserts only.
+// new capacity is at most half the old one (RemoveNKeepingBlock and Truncate
+// never shrink). Indexes and counts are checked by development asserts only.
 // See the note at the top of this file on bytewise relocation.
 template <class T, class Alloc = oCBasicAllocator, unsigned Align = 0>
 class oCTVector
@@ -454,12 +454,22 @@ public:
 	{
 		if (count == 0)
 			return;
+		RemoveNKeepingBlock(i, count);
+		_Shrink(m_uLength);
+	}
+	// Destroys count elements from i and shifts the tail down without ever
+	// reallocating, for lists whose elements come and go every frame (a
+	// shrink there would be undone by the next addition).
+	void RemoveNKeepingBlock(unsigned i, unsigned count)
+	{
+		if (count == 0)
+			return;
 		oASSERT(i <= m_uLength && count <= m_uLength - i);
 		_Destroy(i, count);
 		unsigned const tail = m_uLength - i - count;
 		if (tail)
 			std::memmove(static_cast<void*>(m_pData + i), static_cast<void const*>(m_pData + i + count), size_t(tail) * sizeof(T));
-		_Shrink(m_uLength - count);
+		m_uLength -= count;
 	}
 	void RemoveLast() { Remove(m_uLength - 1); }
 	void RemoveInstance(T const* element) { Remove(unsigned(element - m_pData)); }

@@ -15,6 +15,10 @@
 // nothing. oCTCallSafeSignal1Proxy keeps one call in a safe signal and removes
 // it when destroyed, so its owner is never called after its destruction.
 //
+// Removing a call keeps the list's block, so listeners that connect and
+// disconnect every frame allocate nothing once the list has reached its
+// largest length; Clear and destruction free it.
+//
 // Nothing is locked: a signal is used on the thread that owns it.
 
 #include "Kernel/Runtime/oCall.h"
@@ -31,11 +35,19 @@ public:
 	template <class T, class M>
 	void Add(T* object, M method) { Add(TCall(object, method)); }
 
-	// Removes the first equal call; nothing when there is none.
-	void Remove(TCall const& call) { m_aCalls.FindAndRemove(call); }
+	// Removes the first equal call; nothing when there is none. The list keeps
+	// its block (see the note at the top).
+	void Remove(TCall const& call) { FindAndRemove(call); }
 	template <class T, class M>
 	void Remove(T* object, M method) { Remove(TCall(object, method)); }
-	bool FindAndRemove(TCall const& call) { return m_aCalls.FindAndRemove(call); }
+	bool FindAndRemove(TCall const& call)
+	{
+		unsigned i;
+		if (!m_aCalls.Find(call, &i))
+			return false;
+		m_aCalls.RemoveNKeepingBlock(i, 1);
+		return true;
+	}
 
 	bool Find(TCall const& call, unsigned* index = nullptr) const { return m_aCalls.Find(call, index); }
 	unsigned GetLength() const { return m_aCalls.GetLength(); }
@@ -117,7 +129,7 @@ public:
 			return;
 		if (m_uNextCall != c_uSignalNotRunning && i < m_uNextCall)
 			--m_uNextCall;
-		m_aCalls.Remove(i);
+		m_aCalls.RemoveNKeepingBlock(i, 1);
 	}
 	template <class T, class M>
 	void Remove(T* object, M method) { Remove(TCall(object, method)); }
