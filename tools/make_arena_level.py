@@ -26,7 +26,7 @@ The rest is its own:
                   pickups (tools/arena_pickups.py)
     QuarryExitTrigger  in the ring's gap: into the quarry, the second
                   chapter (tools/arena_quarry_exit.py), unlocked on the
-                  world map as the heroes go (tools/arena_chapter_two.py)
+                  world map as the heroes go (tools/arena_chapters.py)
     HeroBody      the sample hero's body: its node, its aggro target and
                   its blow (tools/arena_fight.py)
     ArenaGate, ArenaCrank, ArenaEntrance, ArenaLogic  the exit gate and
@@ -67,7 +67,7 @@ import arena_logic  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_patrol  # noqa: E402
 import arena_quarry_exit  # noqa: E402
-import arena_chapter_two  # noqa: E402
+import arena_chapters  # noqa: E402
 import arena_quests  # noqa: E402
 import arena_tutorials  # noqa: E402
 import arena_waves  # noqa: E402
@@ -293,7 +293,7 @@ def build(road_lines):
     arena_logic.place_logic(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                             enemy_templates.CLASSES, road_arena_gate, arena_quests.MAIN)
     arena_chase.place_chase(lines, table, road)
-    arena_chapter_two.place_unlock(lines, table, road.class_index, road.place_object)
+    arena_chapters.place_chapters(lines, table, road.class_index, road.place_object, road.object_head)
     return "\n".join(lines)
 
 

@@ -1,11 +1,13 @@
-"""The end of the first chapter, for make_arena_level.py (after
-tools/arena_quarry_exit.py): walking out of the arena through the ring's
-southern gap unlocks the second chapter on the world map, then enters it.
+"""The arena's chapters, for make_arena_level.py (after
+tools/arena_quarry_exit.py): the arena is the end of the first chapter, and
+walking out of it through the ring's southern gap unlocks the second
+chapter on the world map, then enters it.
 
-    QuarryExitTrigger   its calls become "UnlockChapterTwo" (a world-map
-                        unlock of chapter 2 alone) before the level change
-                        into the quarry, so the save written on arrival
-                        already holds the chapter.
+    Chapter             the level's chapter: the first (the quests page
+                        lists the arena's secondary quests under it)
+    QuarryExitTrigger   its calls begin with a world-map unlock of chapter
+                        2 alone, before the level change into the quarry,
+                        so the save written on arrival holds the chapter
 
 Each object is found again by the marker comment before its block.
 """
@@ -23,8 +25,11 @@ def unlock_block():
         ["b|=%d" % (1 if k == UNLOCKED else 0) for k in range(CHAPTERS)]
 
 
-def place_unlock(lines, table, class_index, place_object):
-    """Writes the unlock call and puts it first in the exit trigger's calls."""
+def place_chapters(lines, table, class_index, place_object, object_head):
+    """Writes the level's chapter, then the unlock call, first in the exit
+    trigger's calls."""
+    place_object(lines, table, "The level's chapter: the first.", "oCK7CurrentChapterGo",
+                 lambda index: object_head("Chapter", False) + ["i|m_eChapter=0"], True)
     class_index(lines, table, CALL_CLASS)
     call = place_object(lines, table, "The quarry exit trigger's first call: the second chapter unlocked.",
                         CALL_CLASS[:CALL_CLASS.index("[")], lambda index: unlock_block(), False)
