@@ -51,6 +51,13 @@ namespace
 		unsigned m_uCount = 0;
 		void On(oIEntityCpnt&) { ++m_uCount; }
 	};
+
+	// The camp's on-each and on-all components' activations, counted.
+	void WatchEnds(oCEntity& camp, K7Activations& each, K7Activations& all)
+	{
+		K7EnemyWorld::Find<oIEntityCpnt>(camp, "Each")->m_oActivatedSignal.Add(&each, &K7Activations::On);
+		K7EnemyWorld::Find<oIEntityCpnt>(camp, "All")->m_oActivatedSignal.Add(&all, &K7Activations::On);
+	}
 } // namespace
 
 TEST(K7EnemySpawner, BatchesOnTheDisc)
@@ -121,8 +128,7 @@ TEST(K7EnemySpawner, DeathsCountAtOnce)
 	oCEntity& camp = level.Camp();
 	oCK7EntityCpntEnemySpawner* spawner = SpawnerOf(camp);
 	K7Activations each, all;
-	K7EnemyWorld::Find<oIEntityCpnt>(camp, "Each")->m_oActivatedSignal.Add(&each, &K7Activations::On);
-	K7EnemyWorld::Find<oIEntityCpnt>(camp, "All")->m_oActivatedSignal.Add(&all, &K7Activations::On);
+	WatchEnds(camp, each, all);
 	oIEntityCpnt::SafeActivate(spawner);
 	ASSERT_EQ(spawner->GetLiveCount(), 2u);
 	K7SignalTrace trace;
@@ -164,8 +170,7 @@ TEST(K7EnemySpawner, ASceneDespawnIsNoDeath)
 		oCEntity& camp = level.Camp();
 		oCK7EntityCpntEnemySpawner* spawner = SpawnerOf(camp);
 		K7Activations each, all;
-		K7EnemyWorld::Find<oIEntityCpnt>(camp, "Each")->m_oActivatedSignal.Add(&each, &K7Activations::On);
-		K7EnemyWorld::Find<oIEntityCpnt>(camp, "All")->m_oActivatedSignal.Add(&all, &K7Activations::On);
+		WatchEnds(camp, each, all);
 		oIEntityCpnt::SafeActivate(spawner);
 		ASSERT_EQ(spawner->GetLiveCount(), 2u);
 		oCEntity* second = spawner->GetSpawned()[1];
