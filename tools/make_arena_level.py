@@ -26,7 +26,8 @@ The rest is its own:
     the arena's own checkpoint, its collectible settings list and its
                   pickups (tools/arena_pickups.py)
     QuarryExitTrigger  in the ring's gap: into the quarry, the second
-                  chapter (tools/arena_quarry_exit.py)
+                  chapter (tools/arena_quarry_exit.py), unlocked on the
+                  world map as the heroes go (tools/arena_chapters.py)
     ArenaGate, ArenaCrank, ArenaEntrance, ArenaLogic  the exit gate and
                   its lever, the terrace's crank, the entrance's player
                   detector, the game vars and scene selector
@@ -72,6 +73,7 @@ import arena_banner  # noqa: E402
 import arena_pickups  # noqa: E402
 import arena_patrol  # noqa: E402
 import arena_quarry_exit  # noqa: E402
+import arena_chapters  # noqa: E402
 import arena_quests  # noqa: E402
 import arena_tutorials  # noqa: E402
 import arena_waves  # noqa: E402
@@ -288,6 +290,7 @@ def build(road_lines):
                                     enemy_templates.Writer, enemy_templates.CLASSES, road_arena_gate)
     arena_banner.place_banner(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                               enemy_templates.CLASSES, road_arena_gate, arena_logic, arena_quests.MAIN)
+    arena_chapters.place_chapters(lines, table, road.class_index, road.place_object, road.object_head)
     return "\n".join(lines)
 
 

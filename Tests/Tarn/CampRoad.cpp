@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,6 @@ namespace
 	};
 	oSCampSeen s_oCamp;
 	std::string s_sCampUserData;
-	unsigned s_uCampFirstBest = 0;
 
 	template <class T>
 	T* oCampFind(oCGameScene& scene, char const* name)
@@ -295,7 +295,12 @@ namespace
 		if (second)
 		{
 			ASSERT_TRUE(s_oCamp.m_bContinued);
-			EXPECT_EQ(s_oCamp.m_uContinuedBest, s_uCampFirstBest) << "the best score is kept";
+			// Each run is a process of its own: the first one's best comes
+			// through a file beside the saves.
+			unsigned first = 0;
+			std::ifstream(s_sCampUserData + "first-best.txt") >> first;
+			EXPECT_GT(first, 0u);
+			EXPECT_EQ(s_oCamp.m_uContinuedBest, first) << "the best score is kept";
 			return;
 		}
 		EXPECT_TRUE(s_oCamp.m_bPanel) << "the camp panel at the sign";
@@ -316,7 +321,7 @@ namespace
 		EXPECT_LT(oCampDistance(s_oCamp.m_v3AtExit, c_v3CampAltExit), 1.f) << "by the alternative exit";
 		EXPECT_EQ(s_oCamp.m_uBest, s_oCamp.m_uTotal) << "the best score kept";
 		EXPECT_EQ(s_oCamp.m_uQueued, 0u) << "saved";
-		s_uCampFirstBest = s_oCamp.m_uBest;
+		std::ofstream(s_sCampUserData + "first-best.txt") << s_oCamp.m_uBest;
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, c_uCampWidth);
 		ASSERT_EQ(run.m_uHeight, c_uCampHeight);

@@ -3,21 +3,24 @@
 // two runs of the game:
 // 1. A fresh folder: "New game", Down to Hard, Up to the first hero's
 //    costume 1, one player: the first play level with its HUD (frame:
-//    Data/RoadHud.png). The second chapter opened to travel (no level of
-//    the game unlocks it yet), M, Page Down to the world map, Down and
-//    Return on the quarry, Yes: the quarry comes in. Brannic runs on the
-//    arrow keys to the
-//    camp sign, the interaction key enters the camp, its Grunts fall; the
-//    scoring screen counts the lines, fills the gauge, bronze then silver
-//    light up (frame at the silver unlock: Data/RoadCampScoring.png);
+//    Data/RoadHud.png), the second chapter locked. Brannic runs on the
+//    arrow keys up the road into the arena (still locked), then out through the ring's
+//    southern gap: the second chapter is unlocked on the way and the
+//    quarry comes in, the save written there holding the chapter. He
+//    runs to the camp sign, the interaction key enters the camp, its
+//    Grunts fall; the scoring screen counts the lines, fills the gauge,
+//    bronze then silver light up (frame at the silver unlock:
+//    Data/RoadCampScoring.png);
 //    validate leaves the camp: the HUD's badge counter shows the two
 //    rewards and the camp keeps its best score and medals. Escape, "Quit"
 //    to the main menu, "Quit" the game.
 // 2. The game started again on that folder: "Continue" is selected; the
-//    lobby; play resumes in the quarry with the same badges, difficulty and
-//    costume, the progression's stored bytes those of run 1's last save,
-//    both chapters unlocked (frame: Data/RoadContinue.png). Escape, "Quit",
-//    "Quit".
+//    lobby; play resumes in the quarry at the camp's alternative exit,
+//    where run 1 last saved, the camp's best score and medals kept, with
+//    the same badges, difficulty and costume, the progression's stored
+//    bytes those of run 1's last save; the world map (M, Page Down) shows
+//    both chapters unlocked (frame: Data/RoadContinue.png). Escape,
+//    "Quit", "Quit".
 // Each run traces the states that come on top, in order, and each save
 // request with its result. Each frame within 3 a channel, at most 0.5 % of
 // the pixels off, no GL error; rewritten only on purpose with
@@ -60,6 +63,7 @@
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/oK7CampAreaGo.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7WorldObjects.h"
 #include "VideoGame/oVideoGs.h"
 
@@ -73,6 +77,12 @@ namespace
 	constexpr unsigned c_uFrontCampWait = 600;
 	oCResourceRef const c_rrFrontQuarry(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
 	oCVec3 const c_v3FrontAtSign(-2.2f, 0.f, -14.f);
+	// The first play level's gate and up the road beyond the arena's
+	// detector; the arena's ring, north of its southern gap and through it.
+	constexpr float c_fFrontGateZ = 6.f;
+	constexpr float c_fFrontBeyondZ = 29.5f;
+	oCVec3 const c_v3FrontBeforeGap(0.f, 0.f, -11.f);
+	oCVec3 const c_v3FrontThroughGap(0.f, 0.f, -17.5f);
 
 	std::string s_sFrontUserData;
 
@@ -96,6 +106,16 @@ namespace
 	T* oFrontFind(oCGameScene& scene, char const* name)
 	{
 		return static_cast<T*>(scene.FindGameObjectByNameAndType(oCTStr<char>(name), T::c_uClassId));
+	}
+
+	// The quarry's checkpoint that is current, by its spawner's name.
+	std::string oFrontCheckpoint(oCGameScene& scene)
+	{
+		oCK7EntityCpntCheckpoint const* current = static_cast<oCK7GameScene&>(scene).GetCurrentCheckpoint();
+		for (char const* name : {"CampAltExit", "CampExit", "CampEntry", "CheckPoint_Quarry"})
+			if (current && current == oCK7EntityCpntCheckpoint::TryFindOn(oFrontFind<oCEntitySpawnerGo>(scene, name)))
+				return name;
+		return current ? "another checkpoint" : "no checkpoint";
 	}
 
 	// The frames read back, by golden name.
@@ -291,24 +311,32 @@ namespace
 				return;
 			}
 			auto* camp = oFrontFind<oCK7CampAreaGo>(*scene, "QuarryCamp");
+			oCEntity const* hero = oCRoadWalk::Hero(*scene);
+			if (!camp && hero && oFrontFind<oCEntitySpawnerGo>(*scene, "GruntSpawner"))
+			{
+				_ActInArena(*scene);
+				return;
+			}
 			if (!camp)
 			{
-				// The first play level: the HUD, then the world map.
+				// The first play level: the HUD, then up the road to the arena.
 				if (m_eLeg == ELeg::FirstLevel && since >= 60 && !m_uLegFrame)
 				{
 					m_uLegFrame = frame;
 					_Trace(std::string("first play level, HUD ") + (scene->IsHudBuilt() ? "built" : "missing") + ", difficulty " +
 						   oSK7GameDifficulty::GetLabel(scene->GetProgression().m_eDifficulty).GetPtr() + ", costume " +
 						   std::to_string(unsigned(scene->GetProgression().GetCostume(false))) + ", " +
-						   (scene->Get2PlayersMode() ? "two players" : "one player"));
+						   (scene->Get2PlayersMode() ? "two players" : "one player") + ", chapter 2 " +
+						   (scene->GetProgression().m_abChapterUnlocked[1] ? "unlocked" : "locked"));
 					_Capture(frame, "RoadHud");
 				}
-				else if (m_eLeg == ELeg::FirstLevel && m_uLegFrame && frame == m_uLegFrame + 10)
+				else if (m_eLeg == ELeg::FirstLevel && m_uLegFrame && frame == m_uLegFrame + 10 && hero)
 				{
-					scene->GrabProgression().m_abChapterUnlocked[1] = true;
-					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
-					m_eLeg = ELeg::Travel;
+					m_oWalk.Restart({oCVec3(0.f, 0.f, c_fFrontGateZ), oCVec3(0.f, 0.f, c_fFrontBeyondZ)});
+					m_eLeg = ELeg::Arena;
 				}
+				if (m_eLeg == ELeg::Arena)
+					m_oWalk.Frame(*scene);
 				return;
 			}
 			_ActInQuarry(*scene, *camp, frame);
@@ -317,21 +345,23 @@ namespace
 		void _ActInGameMenu(oCK7GameMenuGs& menu, unsigned since, unsigned frame)
 		{
 			(void)menu;
-			if (since != 30)
+			if (since != 30 || m_eLeg != ELeg::ContinuedMap)
 				return;
-			if (m_eLeg == ELeg::Travel)
+			_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+			m_uMapFrame = frame + 30;
+			m_eLeg = ELeg::ContinuedMapShown;
+		}
+
+		// The arena: south to the ring's gap, then through it to the quarry.
+		void _ActInArena(oCK7GameScene& scene)
+		{
+			if (m_eLeg == ELeg::Arena)
 			{
-				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
-				_Press(frame + 25, SDL_SCANCODE_DOWN, SDLK_DOWN);
-				_Press(frame + 40, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				_Trace(std::string("arena, chapter 2 ") + (scene.GetProgression().m_abChapterUnlocked[1] ? "unlocked" : "locked"));
+				m_oWalk.Restart({c_v3FrontBeforeGap, c_v3FrontThroughGap});
 				m_eLeg = ELeg::Quarry;
 			}
-			else if (m_eLeg == ELeg::ContinuedMap)
-			{
-				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
-				m_uMapFrame = frame + 30;
-				m_eLeg = ELeg::ContinuedMapShown;
-			}
+			m_oWalk.Frame(scene);
 		}
 
 		void _ActInQuarry(oCK7GameScene& scene, oCK7CampAreaGo& camp, unsigned frame)
@@ -344,7 +374,8 @@ namespace
 				m_oWalk.Stop();
 			if (m_eLeg == ELeg::Quarry)
 			{
-				_Trace("quarry");
+				_Trace(std::string("quarry, chapter 2 ") + (scene.GetProgression().m_abChapterUnlocked[1] ? "unlocked" : "locked") + ", in the save " +
+					   (scene.GetGameSave() && scene.GetGameSave()->m_oPlayerProgression.m_abChapterUnlocked[1] ? "too" : "not"));
 				m_oWalk.Restart({c_v3FrontAtSign});
 				m_eLeg = ELeg::ToSign;
 			}
@@ -382,7 +413,7 @@ namespace
 				for (oSK7Call const& call : scene.GrabHud().m_oCalls.GetCalls())
 					if (std::string(call.m_sName) == "SetBadgeAmount")
 						badges = &call;
-				_Trace("left the camp: best " + std::to_string(camp.m_uHighScore) + ", medals " + std::to_string(int(bronze)) +
+				_Trace("left the camp at " + oFrontCheckpoint(scene) + ": best " + std::to_string(camp.m_uHighScore) + ", medals " + std::to_string(int(bronze)) +
 					   std::to_string(int(silver)) + std::to_string(int(gold)) + ", badges " + std::to_string(scene.GetProgression().m_uBadges) +
 					   ", the HUD's counter " + (badges ? std::to_string(unsigned(badges->m_fValue)) : std::string("never set")));
 				m_uLegFrame = frame;
@@ -434,14 +465,19 @@ namespace
 		{
 			if (m_eLeg == ELeg::FirstLevel)
 			{
-				// Where it resumes and the camp's medals are not traced: a
-				// continue from the menu brings the quarry in fresh (see the
-				// report of this road's change).
 				oCTVector<oCResourceRef> const& masters = scene.GrabStreamer().GetMasterLevels();
 				oCK7PlayerProgression const& progression = scene.GetProgression();
 				_Trace(std::string("continued in ") + (!masters.IsEmpty() && masters.GetLast() == c_rrFrontQuarry ? "the quarry" : "another level") +
 					   ", difficulty " + oSK7GameDifficulty::GetLabel(progression.m_eDifficulty).GetPtr() + ", costume " +
 					   std::to_string(unsigned(progression.GetCostume(false))) + ", badges " + std::to_string(progression.m_uBadges));
+				// Where the save was written, and the camp as it was saved.
+				std::string const at = oFrontCheckpoint(scene);
+				auto* camp = oFrontFind<oCK7CampAreaGo>(scene, "QuarryCamp");
+				bool bronze = false, silver = false, gold = false;
+				if (camp)
+					camp->ComputeHighScoreMedals(bronze, silver, gold);
+				_Trace("at " + at + ", the camp's best " + (camp ? std::to_string(camp->m_uHighScore) : std::string("missing")) + ", medals " +
+					   std::to_string(int(bronze)) + std::to_string(int(silver)) + std::to_string(int(gold)));
 				EXPECT_EQ(oFrontStoredBytes(progression), oFrontRead(oFrontExpectedPath())) << "the progression, bit for bit";
 				m_uLegFrame = frame;
 				m_eLeg = ELeg::ContinuedShot;
@@ -482,7 +518,7 @@ namespace
 		enum class ELeg
 		{
 			FirstLevel,
-			Travel,
+			Arena,
 			Quarry,
 			ToSign,
 			Entering,
@@ -573,11 +609,12 @@ namespace
 		std::vector<oSFrontFrame> frames;
 		std::vector<std::string> const trace = FrontEndRoadRun(false, frames);
 		std::vector<std::string> const expected = {"main menu", "menu: no save, MAIN_BT_NEW selected", "difficulty", "costumes", "lobby",
-			"main menu", "save Slot: ok", "save Profile: ok", "play", "first play level, HUD built, difficulty Hard, costume 1, one player",
-			"game menu", "question", "save Slot: ok", "save Profile: ok", "quarry", "save Slot: ok", "save Profile: ok", "in the camp",
+			"main menu", "save Slot: ok", "save Profile: ok", "play", "first play level, HUD built, difficulty Hard, costume 1, one player, chapter 2 locked",
+			"save Slot: ok", "save Profile: ok", "arena, chapter 2 locked", "save Slot: ok", "save Profile: ok",
+			"quarry, chapter 2 unlocked, in the save too", "save Slot: ok", "save Profile: ok", "in the camp",
 			"grunts: 3", "save Slot: ok", "save Profile: ok", "camp scoring", "silver unlocked, bronze before, gold not",
 			"scoring waits: total 2496", "save Slot: ok", "save Profile: ok",
-			"left the camp: best 2496, medals 110, badges 500, the HUD's counter 500", "pause menu", "question", "main menu",
+			"left the camp at CampAltExit: best 2496, medals 110, badges 500, the HUD's counter 500", "pause menu", "question", "main menu",
 			"the slot: difficulty Hard, costume 1, badges 500", "question"};
 		EXPECT_EQ(trace, expected);
 		FrontEndCheckFrames(frames, {"RoadHud", "RoadCampScoring"});
@@ -589,7 +626,8 @@ namespace
 		std::vector<std::string> const trace = FrontEndRoadRun(true, frames);
 		std::vector<std::string> const expected = {"main menu", "the slot: difficulty Hard, costume 1, badges 500",
 			"menu: a save, MAIN_BT_CONTINUE selected", "lobby", "main menu", "the slot: difficulty Hard, costume 1, badges 500", "save Slot: ok",
-			"save Profile: ok", "play", "continued in the quarry, difficulty Hard, costume 1, badges 500", "game menu",
+			"save Profile: ok", "play", "continued in the quarry, difficulty Hard, costume 1, badges 500",
+			"at CampAltExit, the camp's best 2496, medals 110", "game menu",
 			"world map: chapters 1 and 2 unlocked, open", "pause menu", "question", "main menu",
 			"the slot: difficulty Hard, costume 1, badges 500", "question"};
 		EXPECT_EQ(trace, expected);

@@ -83,6 +83,43 @@ TEST_F(K7GameCalls, UnlockCallsOnlyEverUnlockTheFlaggedItemsAndChapters)
 	}
 }
 
+// A level change makes its checkpoint current, also one still on that has
+// lost the slot, and over one the heroes reached.
+TEST_F(K7GameCalls, ALevelChangeMakesItsCheckpointCurrent)
+{
+	m_oScene.GameStart();
+	oCResourceRef const level(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot"));
+	oCK7EntityCpntCheckpoint* reached = SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), false);
+	oCK7EntityCpntCheckpoint* named = SpawnCheckpoint(oCVec3(5.f, 0.f, 0.f), false);
+	ASSERT_TRUE(reached && named);
+	const_cast<oCK7EntityCpntCheckpointSettings&>(named->GetSettingsAs<oCK7EntityCpntCheckpointSettings>()).m_oLevel = level;
+	struct Row
+	{
+		char const* m_szWhy;
+		bool m_bNamedOn;
+	} const rows[] = {
+		{"the named one off, the reached one current and not replaceable", false},
+		{"the named one still on but out of the slot", true},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oIEntityCpnt::SafeDeactivate(named);
+		oIEntityCpnt::SafeDeactivate(reached);
+		if (row.m_bNamedOn)
+		{
+			oIEntityCpnt::SafeActivate(named);
+			m_oScene.UnsetCurrentCheckpoint(*named);
+			ASSERT_TRUE(named->IsActivated());
+		}
+		else
+			oIEntityCpnt::SafeActivate(reached);
+		ASSERT_TRUE(oCK7LoadLevelGameCall::ExecuteLevelChange(m_oScene, *named));
+		EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), named);
+		EXPECT_TRUE(named->IsActivated());
+	}
+}
+
 TEST_F(K7GameCalls, ALevelChangeNeedsALevelAndRestoresTheRequestsAsTheyWere)
 {
 	m_oScene.GameStart();

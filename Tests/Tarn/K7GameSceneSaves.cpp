@@ -381,6 +381,41 @@ TEST_F(K7GameSceneSaves, LevelChangesDespawnAbortSynchroniseAndApply)
 	EXPECT_EQ(m_oScene.GetSaveRequestCount(), saves + 1) << "a save requested";
 }
 
+// A level change into the master level itself (a checkpoint of the level,
+// as a camp's entry) reads no object again: the save, older than the level
+// as it runs, is not applied; into another level it is.
+TEST_F(K7GameSceneSaves, ALevelChangeIntoTheLevelItselfAppliesNoSave)
+{
+	oCResourceRef const quarry(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry.level.ot"));
+	oCResourceRef const arena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena.level.ot"));
+	struct Row
+	{
+		char const* m_szWhy;
+		oCResourceRef const* m_pTarget;
+		unsigned m_uBadges;
+	} const rows[] = {
+		{"into the level itself: the running level's badges stay", &quarry, 7u},
+		{"into another level: the save applies", &arena, 11u},
+	};
+	m_oScene.GameStart();
+	SpawnHeroes();
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		m_oScene.GrabStreamer().SetMasterLevels(oCTBuffer<oCResourceRef const>(&quarry, 1));
+		SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true);
+		m_oScene.GrabProgression().m_uBadges = 7;
+		m_oScene.GetGameSave()->m_oPlayerProgression.m_uBadges = 11;
+		m_oScene.m_oMasterLevelChanging.Call(*row.m_pTarget);
+		SpawnHeroes();
+		SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true);
+		m_oScene.m_oMasterLevelChanged.Call(*row.m_pTarget);
+		EXPECT_EQ(m_oScene.GetProgression().m_uBadges, row.m_uBadges);
+		EXPECT_TRUE(Saves().m_bRequestsEnabled);
+	}
+	m_oScene.GrabStreamer().SetMasterLevels(oCTBuffer<oCResourceRef const>());
+}
+
 TEST_F(K7GameSceneSaves, InitializePlayerProfileStartsFresh)
 {
 	m_oScene.GameStart();

@@ -203,3 +203,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7CallRecord.cpp
 )
+# The quests page's abort and replay of the arena's secondary quest through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ReplayRoad.cpp
+)

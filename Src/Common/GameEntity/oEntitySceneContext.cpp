@@ -76,7 +76,7 @@ void oCEntitySceneContext::RemoveFromScene(oIGameScene& scene)
 		m_bTimeScaleStep = false;
 	}
 	m_oWaitingList.ClearTickets();
-	m_oOwnSpawner.DespawnAll();
+	DespawnAllOwn();
 	m_pMessenger = nullptr;
 	m_pSceneGraph = nullptr;
 	m_pGameScene = nullptr;
@@ -85,9 +85,17 @@ void oCEntitySceneContext::RemoveFromScene(oIGameScene& scene)
 
 void oCEntitySceneContext::PreGameStart() { RegisterSpawner(m_oOwnSpawner); }
 
+void oCEntitySceneContext::DespawnAllOwn()
+{
+	bool const outer = m_bDespawningAll;
+	m_bDespawningAll = true;
+	m_oOwnSpawner.DespawnAll();
+	m_bDespawningAll = outer;
+}
+
 void oCEntitySceneContext::PostGameStop()
 {
-	m_oOwnSpawner.DespawnAll();
+	DespawnAllOwn();
 	UnregisterSpawner(m_oOwnSpawner);
 }
 

@@ -112,6 +112,11 @@ public:
 	void ProcessDespawnRequest();
 	oCTNodeList<oCSpawner> const& GetSpawners() const { return m_oSpawners; }
 	oCSpawner& GrabOwnSpawner() { return m_oOwnSpawner; }
+	// Despawns every object of the own spawner at once. Meanwhile
+	// IsDespawningAll() tells their listeners that the objects go with the
+	// scene (a level change, the game's stop), not by any death of theirs.
+	void DespawnAllOwn();
+	bool IsDespawningAll() const { return m_bDespawningAll; }
 
 	// --- phases ------------------------------------------------------------------------
 	// One phase as the scene runs it (see above).
@@ -193,6 +198,7 @@ private:
 	oCGameScene* m_pGameScene = nullptr;   // the scene when it is a game scene
 	oCEntityModifiersHolder m_oTimeScale;
 	bool m_bTimeScaleStep = false;
+	bool m_bDespawningAll = false;
 	oCSpawner m_oOwnSpawner;
 	oCTNodeList<oCSpawner> m_oSpawners; // newest first
 	oCCallScheduleStep m_aSteps[PhaseCount];

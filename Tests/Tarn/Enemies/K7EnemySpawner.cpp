@@ -51,6 +51,13 @@ namespace
 		unsigned m_uCount = 0;
 		void On(oIEntityCpnt&) { ++m_uCount; }
 	};
+
+	// The camp's on-each and on-all components' activations, counted.
+	void WatchEnds(oCEntity& camp, K7Activations& each, K7Activations& all)
+	{
+		K7EnemyWorld::Find<oIEntityCpnt>(camp, "Each")->m_oActivatedSignal.Add(&each, &K7Activations::On);
+		K7EnemyWorld::Find<oIEntityCpnt>(camp, "All")->m_oActivatedSignal.Add(&all, &K7Activations::On);
+	}
 } // namespace
 
 TEST(K7EnemySpawner, BatchesOnTheDisc)
@@ -121,8 +128,7 @@ TEST(K7EnemySpawner, DeathsCountAtOnce)
 	oCEntity& camp = level.Camp();
 	oCK7EntityCpntEnemySpawner* spawner = SpawnerOf(camp);
 	K7Activations each, all;
-	K7EnemyWorld::Find<oIEntityCpnt>(camp, "Each")->m_oActivatedSignal.Add(&each, &K7Activations::On);
-	K7EnemyWorld::Find<oIEntityCpnt>(camp, "All")->m_oActivatedSignal.Add(&all, &K7Activations::On);
+	WatchEnds(camp, each, all);
 	oIEntityCpnt::SafeActivate(spawner);
 	ASSERT_EQ(spawner->GetLiveCount(), 2u);
 	K7SignalTrace trace;
@@ -141,6 +147,45 @@ TEST(K7EnemySpawner, DeathsCountAtOnce)
 	EXPECT_EQ(trace.m_aoEntries[1].m_oValue.GetInt(), 0);
 	EXPECT_EQ(all.m_uCount, 1u);
 	EXPECT_EQ(each.m_uCount, 2u);
+}
+
+// An enemy that leaves alone (a dead zone despawns it) is lost like a
+// death; enemies the scene despawns with everything else (a level change,
+// the game's stop) are forgotten without announcing the batch's end.
+TEST(K7EnemySpawner, ASceneDespawnIsNoDeath)
+{
+	struct
+	{
+		bool m_bByScene;
+		unsigned m_uEach, m_uAll;
+		char const* m_szWhy;
+	} const rows[] = {
+		{false, 2u, 1u, "the last one despawned alone: lost, the end announced"},
+		{true, 1u, 0u, "the scene despawns all: nothing more counted, no end"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		K7SpawnerLevel level(2, 1.f);
+		oCEntity& camp = level.Camp();
+		oCK7EntityCpntEnemySpawner* spawner = SpawnerOf(camp);
+		K7Activations each, all;
+		WatchEnds(camp, each, all);
+		oIEntityCpnt::SafeActivate(spawner);
+		ASSERT_EQ(spawner->GetLiveCount(), 2u);
+		oCEntity* second = spawner->GetSpawned()[1];
+		K7EnemyWorld::Find<oCEntityCpntHitPoint>(*spawner->GetSpawned()[0], "HP")->LoseHitPoints(100.f);
+		if (row.m_bByScene)
+			level.m_oWorld.m_oContext.DespawnAllOwn();
+		else
+		{
+			second->Despawn(true);
+			EXPECT_EQ(spawner->GetLiveCount(), 0u);
+		}
+		EXPECT_FALSE(level.m_oWorld.m_oContext.IsDespawningAll());
+		EXPECT_EQ(each.m_uCount, row.m_uEach);
+		EXPECT_EQ(all.m_uCount, row.m_uAll);
+	}
 }
 
 // The entity's own activation pass spawns the first batch only; the

@@ -1,11 +1,12 @@
 // The camp area on the game scene: its categories' scores and texts, the
 // stored forms it completes to five categories, the best score and the
 // badges of its medals, its saved state, and entering and leaving through
-// its checkpoints.
+// its checkpoints, also when play ends inside it.
 
 #include "K7WorldFixture.h"
 
 #include "Support/TestSerialization.h"
+#include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/World/oK7CampAreaGo.h"
 
@@ -363,4 +364,27 @@ TEST_F(K7CampArea, TheTimerRunsOnlyWhileAPlayerLeadsAHeroInsideAndUnpaused)
 	camp.m_fElapsedTime = 0.f;
 	Frame(0.25f);
 	EXPECT_NEAR(camp.m_fElapsedTime, 0.25f, 1e-4f) << "the scene's own step runs it";
+}
+
+// Play that ends inside a camp leaves it by its alternative exit while the
+// exit's checkpoint is still there: the camp is no longer the current one.
+TEST_F(K7CampArea, PlayEndingInsideACampLeavesItByItsExit)
+{
+	oCK7CampAreaGo& camp = AddCamp();
+	AddCheckpoint("Entry", oCVec3(10.f, 0.f, 0.f));
+	AddCheckpoint("AltExit", oCVec3(30.f, 0.f, 0.f));
+	camp.m_oEntrySpawner.SetTargetName(oCTStrLiteral<char>("level:Entry"));
+	camp.m_oAltExitSpawner.SetTargetName(oCTStrLiteral<char>("level:AltExit"));
+	AddLevel();
+	oCK7PlayGs* play = oNew<oCK7PlayGs>();
+	play->m_pScene = &m_oScene;
+	m_oGame.GetStateStack().Push(m_oTime, *play);
+	camp.EnterCamp();
+	ASSERT_TRUE(camp.m_bInCamp);
+	FinishLoading();
+	m_oGame.GetStateStack().PopAll(m_oTime);
+	EXPECT_EQ(camp.m_oCalls.Count("ExitCamp"), 1u);
+	EXPECT_FALSE(camp.m_bInCamp) << "left, not stranded by a stopped scene";
+	EXPECT_EQ(m_oScene.m_pCampArea, nullptr);
+	EXPECT_TRUE(m_oScene.IsStarted()) << "the scene runs again under the menus";
 }

@@ -51,6 +51,14 @@ TEST_F(K7Checkpoint, ANonReplaceableCurrentCheckpointKeepsItsSlotUntilDeactivate
 	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), b) << "the next activation is accepted";
 	EXPECT_TRUE(b->IsActivated());
 	EXPECT_FALSE(a->IsActivated());
+
+	// A level change names its checkpoint: it replaces even b.
+	m_oScene.m_bCheckpointFromLevelChange = true;
+	oIEntityCpnt::SafeActivate(a);
+	m_oScene.m_bCheckpointFromLevelChange = false;
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), a) << "the level change's checkpoint is current";
+	EXPECT_TRUE(a->IsActivated());
+	EXPECT_FALSE(b->IsActivated());
 }
 
 TEST_F(K7Checkpoint, AnActivationBeforeItsLevelWaitsOneFrameForItsPostRegistration)

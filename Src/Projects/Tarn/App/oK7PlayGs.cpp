@@ -179,9 +179,11 @@ void oCK7PlayGs::OnExit(oSTime const& time)
 	{
 		if (oCK7SavesSceneContext* saves = m_pScene->GetSavesContext())
 			saves->m_bRequestsEnabled = false;
-		m_pScene->GameStop();
+		// The camp's exit checkpoint lives in the level: the camp is left
+		// before the stop despawns it.
 		if (m_pScene->m_pCampArea)
 			m_pScene->ExitCamp(true);
+		m_pScene->GameStop();
 		m_pScene->m_bDialogue = false;
 		m_pScene->m_bLurk = false;
 		m_pScene->m_bCameraActivatorActive = false;

@@ -340,7 +340,19 @@ void oCK7EntityCpntEnemySpawner::_Forget(oCEntity& entity)
 }
 
 void oCK7EntityCpntEnemySpawner::_OnDeath(oCEntityCpntHitPoint& hitPoint) { _Lose(hitPoint.GrabEntity()); }
-void oCK7EntityCpntEnemySpawner::_OnDestroyed(oCEntity& entity) { _Lose(entity); }
+void oCK7EntityCpntEnemySpawner::_OnDestroyed(oCEntity& entity)
+{
+	// Enemies the scene despawns with everything else did not fall: they
+	// are forgotten, and the end of the batch is not announced.
+	if (oCEntitySceneContext const* context = entity.GetEntityContext(); context && context->IsDespawningAll())
+	{
+		_Forget(entity);
+		if (m_apSpawned.FindAndRemove(&entity))
+			_PublishCount();
+		return;
+	}
+	_Lose(entity);
+}
 
 void oCK7EntityCpntEnemySpawner::_Lose(oCEntity& entity)
 {

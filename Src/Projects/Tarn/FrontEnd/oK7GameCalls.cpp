@@ -190,7 +190,12 @@ bool oCK7LoadLevelGameCall::ExecuteLevelChange(oCK7GameScene& scene, oCK7EntityC
 	if (saves)
 		saves->m_bRequestsEnabled = false;
 	scene.m_bCheckpointFromLevelChange = true;
-	oIEntityCpnt::SafeActivate(&checkpoint);
+	// One still on from an earlier visit (a first checkpoint took the slot
+	// without switching it off) would ignore its activation: made current.
+	if (checkpoint.IsActivated())
+		scene.SetCurrentCheckpoint(checkpoint);
+	else
+		oIEntityCpnt::SafeActivate(&checkpoint);
 	scene.m_bCheckpointFromLevelChange = false;
 	// An activation queued behind a transition of the checkpoint runs
 	// later: requests stay off for it (the level change turns them on).

@@ -547,6 +547,9 @@ private:
 	oCK7LoadingScreen m_oLoadingScreen;
 	oCResourceRef m_oTargetLevel;
 	bool m_bWait = false;
+	// The change under way keeps the master level (a checkpoint of the level
+	// itself): its objects are not read again, so no save applies to them.
+	bool m_bSameLevelChange = false;
 	oCStreamedGameLevel* m_pInGameSettingsLevel = nullptr; // a master level of the streamer
 
 	oSK7HeroSlot m_aHeroes[2];

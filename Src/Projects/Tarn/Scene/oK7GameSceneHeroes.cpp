@@ -213,7 +213,10 @@ void oCK7GameScene::DebugDrawZoneNearXZandYPosition(oCImRenderer const& r, oCVec
 
 bool oCK7GameScene::SetCurrentCheckpoint(oCK7EntityCpntCheckpoint& checkpoint)
 {
-	if (!m_bCheckpointReplaceable || m_pCheckpoint == &checkpoint)
+	// A level change names where the heroes go (travel, a quest's replay, a
+	// camp): its checkpoint replaces even one the heroes reached.
+	bool const replaceable = m_bCheckpointReplaceable || m_bCheckpointFromLevelChange;
+	if (!replaceable || m_pCheckpoint == &checkpoint)
 		return m_pCheckpoint == &checkpoint;
 	if (m_pCheckpoint)
 		oIEntityCpnt::SafeDeactivate(m_pCheckpoint);

@@ -218,16 +218,18 @@ void oCK7GameScene::_OnSaveOperationEnd(oSK7SaveRequest& request)
 
 // --- level changes ----------------------------------------------------------------------------
 
-void oCK7GameScene::_LevelChanging(oCResourceRef const&)
+void oCK7GameScene::_LevelChanging(oCResourceRef const& level)
 {
 	if (!IsStarted())
 		return;
+	oCTVector<oCResourceRef> const& masters = GrabStreamer().GetMasterLevels();
+	m_bSameLevelChange = !masters.IsEmpty() && !level.IsEmpty() && masters.GetLast() == level;
 	_StopAllVibrations();
 	// The heroes' last positions stay behind with the level.
 	for (oSK7HeroSlot& hero : m_aHeroes)
 		hero.m_bFormerLevel = true;
 	if (m_pEntityContext)
-		m_pEntityContext->GrabOwnSpawner().DespawnAll();
+		m_pEntityContext->DespawnAllOwn();
 	if (m_pQuestContext)
 		if (oCK7EntityCpntQuestController const* quest = m_pQuestContext->m_pCurrentSecondaryQuest; quest && !quest->CanSecondaryQuestSave())
 			m_pQuestContext->AbortCurrentSecondaryQuest();
@@ -250,7 +252,12 @@ void oCK7GameScene::_LevelChanged(oCResourceRef const&)
 	}
 	if (m_pSavesContext)
 		m_pSavesContext->m_bRequestsEnabled = true;
-	ApplySaveToCurrentScene();
+	// The level as it runs is newer than the save: entering a camp of the
+	// level would otherwise rewind the camp and its checkpoints.
+	bool const same = m_bSameLevelChange;
+	m_bSameLevelChange = false;
+	if (!same)
+		ApplySaveToCurrentScene();
 	m_bTeleportWhenRegistered = !TeleportHerosPosToCheckPoint();
 	if (m_oLoadingScreen.IsActive())
 		m_oLoadingScreen.OnAsyncLoadFinished();
