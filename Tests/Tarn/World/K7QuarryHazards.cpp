@@ -29,7 +29,7 @@
 namespace
 {
 	oCResourceRef const c_rrQuarry(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
-	float const c_fDt = 1.f / 60.f;
+	float const c_fQuarryDt = 1.f / 60.f;
 
 	class K7QuarryHazards : public K7TOnLevel<K7HazardFixture>
 	{
@@ -113,7 +113,7 @@ TEST_F(K7QuarryHazards, TheGeyserLiftsAHeroPastItsLedge)
 		float highest = 0.f;
 		for (int i = 0; i < 90; ++i)
 		{
-			Frame(c_fDt);
+			Frame(c_fQuarryDt);
 			highest = std::max(highest, hero->GetPosition().m_fY);
 		}
 		EXPECT_EQ(highest > 1.5f, row.m_bLifted) << highest;
@@ -148,15 +148,15 @@ TEST_F(K7QuarryHazards, TheWindBlowsSouthButNotInItsWallsLee)
 		SCOPED_TRACE(row.m_szWhy);
 		oCEntity* hero = Character(row.m_v3At, true);
 		ASSERT_NE(hero, nullptr);
-		Frame(c_fDt); // the contacts of the new body
+		Frame(c_fQuarryDt); // the contacts of the new body
 		oCVec3 const from = hero->GetPosition();
 		for (int i = 0; i < 60; ++i)
-			Frame(c_fDt);
+			Frame(c_fQuarryDt);
 		EXPECT_NEAR(from.m_fZ - hero->GetPosition().m_fZ, row.m_fSouth, 0.05f);
 		EXPECT_NEAR(hero->GetPosition().m_fX, from.m_fX, 1e-4f) << "along the wind only";
 		EXPECT_EQ(wind->IsPushingHero(), row.m_bPushing);
 		Remove(*hero);
-		Frame(c_fDt);
+		Frame(c_fQuarryDt);
 	}
 }
 
@@ -168,7 +168,7 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 	using EIcicle = oCK7EntityCpntIcicleController::EState;
 	// Brannic, whom the quarry spawns: his body's node is what the icicles watch.
 	for (int i = 0; i < 10 && !m_oScene.GrabBrannic().m_pEntity; ++i)
-		Frame(c_fDt);
+		Frame(c_fQuarryDt);
 	oCEntity* hero = m_oScene.GrabBrannic().m_pEntity;
 	ASSERT_NE(hero, nullptr);
 	struct Row
@@ -201,7 +201,7 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 		int landedAt = -1;
 		for (int i = 0; i < 240; ++i)
 		{
-			Frame(c_fDt);
+			Frame(c_fQuarryDt);
 			if (droppedAt < 0 && icicle->GetState() == EIcicle::Dropping)
 				droppedAt = i;
 			if (landedAt < 0 && icicle->GetState() == EIcicle::Destroyed)
@@ -218,7 +218,7 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 			continue;
 		}
 		ASSERT_GE(landedAt, 0);
-		EXPECT_NEAR(float(landedAt - droppedAt) * c_fDt, 1.f, 2.5f * c_fDt) << "4 m at 4 m/s";
+		EXPECT_NEAR(float(landedAt - droppedAt) * c_fQuarryDt, 1.f, 2.5f * c_fQuarryDt) << "4 m at 4 m/s";
 		EXPECT_NEAR(lowest, 0.f, 1e-3f) << "on the floor";
 		EXPECT_EQ(icicle->GetState(), EIcicle::WaitingToDrop) << "grown back and armed again";
 		EXPECT_FLOAT_EQ(icicle->GetEntity()->GetPosition().m_fY, hung.m_fY);
@@ -245,7 +245,7 @@ TEST_F(K7QuarryHazards, TheCanopyLightFollowsTheSpawnedSun)
 	auto* canopy = On<oCK7EntityCpntCanopyLight>("QuarryCanopy");
 	ASSERT_NE(canopy, nullptr);
 	EXPECT_TRUE(canopy->IsActivated());
-	Frame(c_fDt);
+	Frame(c_fQuarryDt);
 	EXPECT_EQ(canopy->GetNode().GetRotation(), sun->GetOrientation());
 	EXPECT_EQ(canopy->GetNode().m_cColor, light->GetNode().m_cColor);
 	EXPECT_TRUE(canopy->GetNode().m_bBounded) << "its own box, not the whole quarry";
