@@ -1,7 +1,7 @@
 // The quests page's abort and replay of the arena's secondary quest, as
 // TarnGame plays them through the game harness (GameHarness.h) on the
 // cooked TarnResources/ at 320 x 180, frames of 1/20 s. The root state
-// pushes play on the arena; the sample hero walks to the ring's centre,
+// pushes play on the arena; Brannic runs on the arrow keys to the ring's centre,
 // which starts "Beat the clock". M opens the in-game menu on the quests
 // page: the running quest's panel, no replay list. R (the abort shortcut)
 // asks, Yes aborts the quest and closes the menu (this root starts no front
@@ -24,7 +24,7 @@
 #include "Engine/App/oGame.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
-#include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalk.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -96,14 +96,8 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
-		if (m_uFrame == 2)
-		{
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			play->m_rLevel = c_rrReplayArena;
-			AskPushChildState(*play);
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrReplayArena))
 			return;
-		}
 		oIGameState* top = GetGame() ? GetGame()->GetStateStack().GetTop() : nullptr;
 		if (top != m_pTop)
 		{
@@ -114,7 +108,7 @@ public:
 			else if (dynamic_cast<oCK7ModalSystemMessageGs*>(top))
 				s_asReplayTrace.push_back("question");
 		}
-		auto* hero = oReplayFind<oCBasicHeroGo>(scene, "Hero");
+		oCEntity const* hero = oCRoadWalk::Hero(scene);
 		oCK7EntityCpntQuestController* clock = oReplayClock(scene);
 		oCK7QuestSceneContext* quests = scene.GetQuestContext();
 		if (!hero || !clock || !quests || !scene.IsHudBuilt() || scene.GrabLoadingScreen().IsActive() || m_uKeyFrame)
@@ -123,17 +117,19 @@ public:
 		switch (m_eLeg)
 		{
 		case ELeg::Arena:
-			hero->AiMove(c_v3ReplayCentre, oCQuaternion::Identity);
+			m_oWalk.Restart({c_v3ReplayCentre});
 			m_eLeg = ELeg::Clock;
 			break;
 		case ELeg::Clock:
 			if (quests->m_pCurrentSecondaryQuest == clock)
 			{
 				s_asReplayTrace.push_back("the clock runs");
-				hero->Sc_AiStop();
+				m_oWalk.Stop();
 				_Strike(SDL_SCANCODE_M, SDLK_m);
 				m_eLeg = ELeg::RunningPage;
 			}
+			else
+				m_oWalk.Frame(scene);
 			break;
 		case ELeg::RunningPage:
 			if (auto* menu = dynamic_cast<oCK7GameMenuGs*>(top); menu && settled)
@@ -169,7 +165,7 @@ public:
 				s_asReplayTrace.push_back("quests page: " + std::to_string(titles.GetLength()) + " replay entries, the first " +
 										  (!titles.IsEmpty() && titles[0].m_bCompleted ? "completed" : "not completed") + ", running panel " +
 										  (oReplayShown(menu->GetSecondaryQuestPanel().m_pPanel) ? "shown" : "hidden"));
-				m_v3Before = hero->GetPos();
+				m_v3Before = hero->GetPosition();
 				_Strike(SDL_SCANCODE_RETURN, SDLK_RETURN);
 				m_eLeg = ELeg::ReplayNo;
 			}
@@ -184,7 +180,7 @@ public:
 		case ELeg::AfterNo:
 			if (dynamic_cast<oCK7GameMenuGs*>(top) && settled)
 			{
-				oCVec3 const d = hero->GetPos() - m_v3Before;
+				oCVec3 const d = hero->GetPosition() - m_v3Before;
 				s_asReplayTrace.push_back(std::string("no: the menu stays, the hero ") + (d.m_fX * d.m_fX + d.m_fZ * d.m_fZ < 0.01f ? "where he was" : "moved"));
 				_Strike(SDL_SCANCODE_RETURN, SDLK_RETURN);
 				m_eLeg = ELeg::ReplayYes;
@@ -256,6 +252,7 @@ private:
 	SDL_Keycode m_iKey = 0;
 	oIGameState* m_pTop = nullptr;
 	ELeg m_eLeg = ELeg::Arena;
+	oCRoadWalk m_oWalk;
 	oCVec3 m_v3Before = oCVec3(0.f, 0.f, 0.f);
 	bool m_bLoadingSeen = false;
 };

@@ -26,6 +26,7 @@
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadWalk.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -121,14 +122,8 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
-		if (m_uFrame == 2)
-		{
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			play->m_rLevel = c_rrK7FirstPlayLevel;
-			AskPushChildState(*play);
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 			return;
-		}
 		auto* bubble = oTalkCpnt<oCK7EntityCpntQuickBubbleSentences>(scene, "TalkerBubble");
 		auto* grab = oTalkCpnt<oCK7EntityCpntGrabLeverProgressionValue>(scene, "WestGate");
 		oCEntitySpawnerGo* lever = oTalkSpawner(scene, "WestLever");

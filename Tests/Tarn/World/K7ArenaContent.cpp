@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../K7GameSceneFixture.h"
+#include "K7ArenaLevelFixture.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameEntity/oEntitySpawnerGo.h"
@@ -34,40 +34,14 @@ namespace
 {
 	oCResourceRef const c_rrArena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
 
-	class K7ArenaContent : public K7GameSceneFixture
+	class K7ArenaContent : public K7ArenaLevelFixture
 	{
 	protected:
-		void SetUp() override
-		{
-			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
-			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-			K7GameSceneFixture::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, m_pArena, true));
-			m_oScene.GameStart();
-			Frame();
-		}
-		void TearDown() override
-		{
-			if (m_oScene.IsStarted())
-				m_oScene.GameStop();
-			m_oScene.GrabStreamer().RemoveAllMasterLevels();
-			K7GameSceneFixture::TearDown();
-			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
-		}
-		oCEntitySpawnerGo* SpawnerNamed(char const* name) const
-		{
-			return dynamic_cast<oCEntitySpawnerGo*>(m_pArena->GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
-		}
 		oCK7EntityCpntCollectible* PickupNamed(char const* name) const
 		{
 			oCEntitySpawnerGo* spawner = SpawnerNamed(name);
 			return spawner && spawner->GetEntity() ? Find<oCK7EntityCpntCollectible>(*spawner->GetEntity()) : nullptr;
 		}
-
-		oCStreamedGameLevel* m_pArena = nullptr;
-		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 	};
 } // namespace
 

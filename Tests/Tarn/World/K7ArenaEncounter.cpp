@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../K7GameSceneFixture.h"
+#include "K7ArenaLevelFixture.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameEntity/oEntitySpawnerGo.h"
@@ -21,7 +21,6 @@
 
 namespace
 {
-	oCResourceRef const c_rrArena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
 
 	struct oSActivations
 	{
@@ -36,42 +35,15 @@ namespace
 	};
 
 
-	class K7ArenaEncounter : public K7GameSceneFixture
+	class K7ArenaEncounter : public K7ArenaLevelFixture
 	{
 	protected:
-		void SetUp() override
-		{
-			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
-			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-			K7GameSceneFixture::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, m_pArena, true));
-			m_oScene.GameStart();
-			Frame();
-		}
-		void TearDown() override
-		{
-			if (m_oScene.IsStarted())
-				m_oScene.GameStop();
-			m_oScene.GrabStreamer().RemoveAllMasterLevels();
-			K7GameSceneFixture::TearDown();
-			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
-		}
-		oCEntity* EntityOf(char const* name) const
-		{
-			auto* spawner = dynamic_cast<oCEntitySpawnerGo*>(m_pArena->GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
-			return spawner ? spawner->GetEntity() : nullptr;
-		}
 		static oIEntityCpnt* Named(oCEntity& e, char const* name) { return e.FindFirstEntityCpnt(oCHashId(name), false); }
 		void Frames(int n)
 		{
 			for (int i = 0; i < n; ++i)
 				Frame();
 		}
-
-		oCStreamedGameLevel* m_pArena = nullptr;
-		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 	};
 } // namespace
 
