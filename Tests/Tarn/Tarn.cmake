@@ -207,3 +207,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReplayRoad.cpp
 )
+# The end of the game after the crane's fall, through the game harness.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/QuarryEndRoad.cpp
+)
