@@ -207,3 +207,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReplayRoad.cpp
 )
+# The arena's waves on the cooked level: the calling Grunt's call, the ring's count of the waves' enemies.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaWaves.cpp
+)
