@@ -18,8 +18,10 @@ entered from a sign on the approach.
                     one from each of CampPoint1..3 around the entry; each
                     Grunt's death counts one point of Raiders beaten (its
                     template's "KillPoint", tools/enemy_templates.py); when
-                    the last has fallen, "WaveEnd" switches on "Scoring"
-                    (SHOW_SCORING on the scene)
+                    the last has fallen, "WaveEnd" switches on
+                    "ScoringClock", which 0.1 s later (the last fall
+                    counted) switches on "Scoring" (SHOW_SCORING on the
+                    scene)
     CampPoint1..3   the wave's spawn points, 2 m north of the entry, west,
                     middle and east, facing south
     CampExit,       on the approach beside the sign, where the heroes come
@@ -72,6 +74,7 @@ GRUNTS = 3
 POINTS = [("CampPoint%d" % (k + 1), (ENTRY_AT[0] + dx, 0.0, ENTRY_AT[2] + 2.0)) for k, dx in enumerate((-2.0, 0.0, 2.0))]
 POINT_ROTATION = (0.0, 1.0, 0.0, 0.0)
 WAVE_DELAY = 1.5
+SCORING_DELAY = 0.1
 # (minimum count, maximum count, score at the minimum, at the maximum).
 CATEGORIES = [(0, 300, 1000, 0), (0, GRUNTS, 0, 1500), (0, 10, 0, 0), (0, 100, 0, -500), (0, 10, 0, 0)]
 MEDALS = [(1000, 250), (2000, 250), (3000, 250)]
@@ -184,9 +187,13 @@ def place_yard(lines, table, h):
                  arena_waves.go_list(c, ["level:" + p for p, _ in POINTS]) + ["f|(null)=0", "b|(null)=0"] + arena_waves.go_list(c, []) +
                  ["b|(null)=0"], False)
     entry.append(place(lines, table, "The camp's wave: three Grunts.", name("wave"), lambda index: wave(w, kind), False))
-    entry.append(place(lines, table, "The camp's wave end: the scoring.", name("state"),
-                       lambda index: w.head("WaveEnd", False, True) + w.names(["Scoring"]) + w.names([]) +
+    entry.append(place(lines, table, "The camp's wave end: the scoring's clock.", name("state"),
+                       lambda index: w.head("WaveEnd", False, True) + w.names(["ScoringClock"]) + w.names([]) +
                        ["u|Vector.Length=0"] * 4, False))
+    # The wave hears a death before the fallen Grunt's own kill point is
+    # counted: the scoring, which takes the best score, waits for it.
+    entry.append(place(lines, table, "The camp's scoring clock: the scoring %g s after the wave's end." % SCORING_DELAY, name("timer"),
+                       lambda index: w.head("ScoringClock", False) + w.timer(SCORING_DELAY, "Scoring"), False))
     entry.append(place(lines, table, "The camp's scoring: SHOW_SCORING on the scene.", name("sender"),
                        lambda index: w.head("Scoring", False, True) + ["s|m_sEventName=SHOW_SCORING",
                                                                        "u|m_eScope=%d" % road_shop.SCENE_CONTEXT_SCOPE], False))

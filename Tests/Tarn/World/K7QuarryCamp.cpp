@@ -39,7 +39,7 @@ namespace
 
 // The camp running (as its entry leaves it), its wave switched on: three
 // Grunts, one at each point; the kills count one by one, the wave's end
-// after the last shows the scoring once.
+// after the last shows the scoring once, the last kill counted by then.
 TEST_F(K7QuarryCamp, TheCampsWaveCountsEachKillOneByOne)
 {
 	auto* camp = dynamic_cast<oCK7CampAreaGo*>(Named("QuarryCamp"));
@@ -64,6 +64,17 @@ TEST_F(K7QuarryCamp, TheCampsWaveCountsEachKillOneByOne)
 	}
 	EXPECT_EQ(kills->GetTotalCount(), 0u);
 	std::vector<oCEntity*> const grunts(wave->GetAlive().begin(), wave->GetAlive().end());
+	// The kills the scoring finds when it shows (the best score is taken then).
+	struct oSAtScoring
+	{
+		oCK7CampScoringCategory const* m_pKills = nullptr;
+		int m_iKills = -1;
+		void On(oIEntityCpnt&) { m_iKills = int(m_pKills->GetTotalCount()); }
+	} atScoring;
+	atScoring.m_pKills = kills;
+	oIEntityCpnt* scoring = wave->GrabEntity().FindFirstEntityCpnt(oCHashId("Scoring"), false);
+	ASSERT_NE(scoring, nullptr);
+	scoring->m_oActivatedSignal.Add(&atScoring, &oSAtScoring::On);
 	struct oSRow
 	{
 		unsigned m_uCount;
@@ -81,10 +92,11 @@ TEST_F(K7QuarryCamp, TheCampsWaveCountsEachKillOneByOne)
 			grunts[k]->FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntHitPoint>::MetaClass(), oCHashId(), false));
 		ASSERT_NE(hp, nullptr);
 		hp->LoseHitPoints(1000.f);
-		Frames(3);
+		Frames(10);
 		EXPECT_EQ(kills->GetTotalCount(), rows[k].m_uCount);
 		EXPECT_EQ(camp->m_oCalls.Count("ShowCampScoring"), rows[k].m_uScorings);
 	}
+	EXPECT_EQ(atScoring.m_iKills, 3) << "the last fall counted before the scoring shows";
 	Frames(60);
 	EXPECT_EQ(kills->GetTotalCount(), 3u) << "a body going is no second kill";
 	EXPECT_EQ(camp->m_oCalls.Count("ShowCampScoring"), 1u);
