@@ -219,3 +219,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7QuarryCamp.cpp
 )
+# The quarry's yard on the keys (the fragment, the Magnetic slam, the crane beaten) through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/QuarryKeysRoad.cpp
+)
