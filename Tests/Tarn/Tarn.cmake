@@ -207,3 +207,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReplayRoad.cpp
 )
+# Brannic through the quarry approach's icicles, wind and geyser through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/QuarryHazardsRoad.cpp
+)
