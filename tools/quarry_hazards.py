@@ -18,7 +18,10 @@
                          entrance: a hero within 1.5 m of one drops it; it
                          falls at 4 m/s to the ground its ground calculator
                          measures each frame below it, shatters, grows back
-                         1 s later and is armed 1 s after that
+                         1 s later and is armed 1 s after that; falling,
+                         its spike takes 2 hit points off a hero it
+                         touches and shatters on him (the icicle is gone
+                         until it grows back)
     QuarryWind           a wind 3 m deep across the approach, 10.5 m past
                          the entrance, blowing south at 2 m/s (a ghost box
                          8 m wide, 3 m high); the wall stub on its north
@@ -58,6 +61,9 @@ CLASSES = {
     "hp": enemy_templates.CLASSES["hp"],
     "timer": enemy_templates.CLASSES["timer"],
     "icicle": "oCK7EntityCpntIcicleControllerSettings[289746822](1.2)<[274195053]",
+    "attack": "oCEntityCpntCollisionAttackSettings[282644606](1.3)<[207651625]",
+    "k7damage": enemy_templates.CLASSES["k7damage"],
+    "state": enemy_templates.CLASSES["state"],
     "ground": "oCK7EntityCpntGroundCalculatorSettings[289727385](1.1)<[207651625]",
     "geyser": "oCK7EntityCpntGeyserControllerSettings[289818201](1.4)<[207651625]",
     "wind": "oCK7EntityCpntWindControllerSettings[290253482](1.3)<[207651625]",
@@ -84,6 +90,12 @@ TENT_HALF, TENT_HIT_POINTS, TENT_CAP, TENT_GRUNTS, TENT_DELAY = (1.2, 0.8, 1.2),
 # The icicles: where they hang, the hero's reach that drops them, their fall.
 ICICLES = [("QuarryIcicle1", (-0.6, 4.0, -17.0)), ("QuarryIcicle2", (0.7, 4.0, -16.0))]
 ICICLE_REACH, ICICLE_FALL_SPEED, ICICLE_HALF = 1.5, 4.0, (0.15, 0.4, 0.15)
+# What a falling icicle's spike does to a hero it touches: hit points off
+# (Brannic has 8, a Grunt's blow takes 1) and the knock-back (m/s, s). The
+# spike is a ghost about the icicle's box meeting the heroes' bodies but not
+# the enemies' group, in which the icicle's own box sits.
+ICICLE_DAMAGE, ICICLE_PUSH = 2.0, (3.0, 0.2)
+SPIKE_MASK = 0xFFFF & ~2
 GROUND_OFFSET_SIGNAL = 265472356
 # The wind: its centre (the box about it), its half sizes along the entity's
 # own axes (x across, z along the wind), a half turn so that its +Z blows
@@ -135,13 +147,47 @@ def wind(w):
 
 def icicle(w):
     """The icicle's settings: the hittable, the offset to the ground its
-    "Ground" publishes, no collision attack, its volume, the fall speed,
-    regrowth 1 s, armed 1 s later, its detector "Below", no presentation
-    components, dropped by the detector only, no random wait."""
+    "Ground" publishes, its collision attack "Attack", its volume, the fall
+    speed, regrowth 1 s, armed 1 s later, its detector "Below"; the drop
+    switches the attack on, either shatter plays "Shatter", the regrowth
+    "Regrow"; dropped by the detector only, no random wait."""
     return w.head("Icicle", True) + quarry_movers.hittable(w) + w.value("(null)", (0.0, 0.0, 0.0), "Ground", GROUND_OFFSET_SIGNAL) + \
-        w.picker("(null)") + w.picker("(null)", "Volume") + w.value("(null)", ICICLE_FALL_SPEED) + w.value("(null)", 1.0) + \
-        w.value("(null)", 1.0) + w.picker("(null)", "Below") + w.picker("(null)") * 4 + w.value("(null)", False) + \
-        w.value("(null)", True) + w.value("(null)", 10.0) + w.value("(null)", False) + w.value("(null)", 0.0) + w.value("(null)", 0.15)
+        w.picker("(null)", "Attack") + w.picker("(null)", "Volume") + w.value("(null)", ICICLE_FALL_SPEED) + w.value("(null)", 1.0) + \
+        w.value("(null)", 1.0) + w.picker("(null)", "Below") + w.picker("(null)", "Attack") + w.picker("(null)", "Shatter") * 2 + \
+        w.picker("(null)", "Regrow") + w.value("(null)", False) + w.value("(null)", True) + w.value("(null)", 10.0) + \
+        w.value("(null)", False) + w.value("(null)", 0.0) + w.value("(null)", 0.15)
+
+
+def spike_volume(w, c):
+    """The spike: a ghost box about the icicle's own, in the ghosts' group,
+    blind to the enemies' group."""
+    lines = w.head("Spike", True) + quarry_movers.box_volume(w, c, ICICLE_HALF, True, GHOST_GROUP)
+    at = lines.index("u|Mask=65535")
+    lines[at] = "u|Mask=%d" % SPIKE_MASK
+    return lines
+
+
+def spike_damage(w):
+    """The spike's game damage: its hit points off, pushed at its speed for
+    its time, "Enemy Attack" on heroes only (the Grunt blow's form)."""
+    t = enemy_templates
+    return w.head("Blow", False, True) + ["f|(null)=" + w.f(ICICLE_DAMAGE), "f|(null)=1", "f|(null)=" + w.f(ICICLE_PUSH[0]),
+                                          "f|(null)=" + w.f(ICICLE_PUSH[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] + \
+        w.picker("(null)") + w.picker("(null)") + w.value("(null)", ICICLE_DAMAGE) + ["i|(null)=%d" % t.ENEMY_ATTACK] + \
+        w.value("(null)") * 3 + w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) * 2 + \
+        ["u|Vector.Length=%d" % t.FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == t.HERO_FILTER else 2) for k in range(t.FILTERS)]
+
+
+def spike_attack(w):
+    """The attack of the falling spike: every frame while on, each entity
+    it touches hit once with "Blow"; off until the drop switches it on."""
+    return w.head("Attack", False) + w.picker("(null)") + w.picker("(null)", "Blow") + w.picker("(null)", "Spike") + \
+        ["b|(null)=0"] + w.picker("(null)")
+
+
+def icicle_state(w, name, on, off):
+    """A one-shot state: switches on, then off, the named components."""
+    return w.head(name, False, True) + w.names(on) + w.names(off) + ["u|Vector.Length=0"] * 4
 
 
 def ground_calculator(w):
@@ -254,7 +300,16 @@ def place_hazards(lines, table, h, c, w, name, look_class):
                place(lines, table, "%s's ground, measured every frame below it." % icicle_name, name("ground"),
                      lambda index: ground_calculator(w), False),
                place(lines, table, "%s's detector of the hero below." % icicle_name, name("detector"),
-                     lambda index, a=around: w.head("Below", True) + w.detector_of(road_pursuer.HERO_FLAG, a), False)]
+                     lambda index, a=around: w.head("Below", True) + w.detector_of(road_pursuer.HERO_FLAG, a), False),
+               place(lines, table, "%s's spike: what the falling icicle touches." % icicle_name, name("volume"),
+                     lambda index: spike_volume(w, c), False),
+               place(lines, table, "%s's blow on a hero it falls on." % icicle_name, name("k7damage"),
+                     lambda index: spike_damage(w), False),
+               place(lines, table, "%s's attack while it falls." % icicle_name, name("attack"), lambda index: spike_attack(w), False),
+               place(lines, table, "%s's shatter: the attack stops, the icicle is gone." % icicle_name, name("state"),
+                     lambda index: icicle_state(w, "Shatter", [], ["Attack", "Look"]), False),
+               place(lines, table, "%s's regrowth: the icicle is back." % icicle_name, name("state"),
+                     lambda index: icicle_state(w, "Regrow", ["Look"], []), False)]
         place(lines, table, "%s, over the approach's path." % icicle_name, "oCEntitySpawnerGo",
               lambda index, n=icicle_name, p=at, o=own: h["spawner_block"](n, p, o), True)
 

@@ -223,3 +223,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QuarryKeysRoad.cpp
 )
+# Brannic through the quarry approach's icicles, wind and geyser through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/QuarryHazardsRoad.cpp
+)

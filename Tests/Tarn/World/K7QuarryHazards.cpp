@@ -222,45 +222,59 @@ TEST_F(K7QuarryHazards, TheWindBlowsSouthButNotInItsWallsLee)
 	}
 }
 
-// Brannic stands under each icicle: it drops, falls at 4 m/s to the
-// ground its calculator found 4 m below, shatters there and is back where it
-// hung two seconds later; with the hero far away it stays.
+// Brannic stands under each icicle: it drops and falls at 4 m/s. Right
+// under it, its spike hits him (2 hit points off) and it shatters on his
+// head; a metre short of it, it falls past him to the ground its calculator
+// found 4 m below and shatters there. Shattered it is gone (its look off)
+// and it is back where it hung two seconds later; with the hero far away
+// it stays.
 TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 {
 	using EIcicle = oCK7EntityCpntIcicleController::EState;
+	// On the approach's floor, out of both icicles' reach (the floor ends
+	// south of the entrance: a hero put there falls out of the level).
+	oCVec3 const c_v3Away(-3.f, 0.f, -12.f);
 	// Brannic, whom the quarry spawns: his body's node is what the icicles watch.
 	for (int i = 0; i < 10 && !m_oScene.GrabBrannic().m_pEntity; ++i)
 		Frame(c_fQuarryDt);
 	oCEntity* hero = m_oScene.GrabBrannic().m_pEntity;
+	oCK7EntityCpntHeroController* controller = m_oScene.GrabBrannic().m_pController;
 	ASSERT_NE(hero, nullptr);
+	ASSERT_NE(controller, nullptr);
 	struct Row
 	{
 		char const* m_szWhy;
 		char const* m_szIcicle;
-		float m_fHeroBelow; // metres south of the icicle, on the ground
+		float m_fHeroBelow; // metres south of the icicle (north when negative), on the ground
 		bool m_bDrops;
+		bool m_bOnHero; // shatters on him rather than on the floor
 	};
 	Row const rows[] = {
-		{"the first icicle, the hero right under it", "QuarryIcicle1", 0.f, true},
-		{"the second, the hero 1 m short of it", "QuarryIcicle2", 1.f, true},
-		{"the first again, the hero 8 m short", "QuarryIcicle1", 8.f, false},
+		{"the first icicle, the hero right under it: it hits him", "QuarryIcicle1", 0.f, true, true},
+		{"the second, the hero 1 m short of it: it misses him", "QuarryIcicle2", 1.f, true, false},
+		{"the first again, the hero 5 m past it", "QuarryIcicle1", -5.f, false, false},
 	};
 	for (Row const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		auto* icicle = On<oCK7EntityCpntIcicleController>(row.m_szIcicle);
 		auto* ground = On<oCK7EntityCpntGroundCalculator>(row.m_szIcicle);
+		auto* look = On<oIEntityCpnt>(row.m_szIcicle, "Look");
 		ASSERT_NE(icicle, nullptr);
 		ASSERT_NE(ground, nullptr);
+		ASSERT_NE(look, nullptr);
 		ASSERT_EQ(icicle->GetState(), EIcicle::WaitingToDrop);
+		EXPECT_TRUE(look->IsActivated());
 		oCVec3 const hung = icicle->GetEntity()->GetPosition();
 		EXPECT_FLOAT_EQ(hung.m_fY, 4.f);
 		ASSERT_TRUE(ground->HasGround());
 		EXPECT_NEAR(ground->GetGroundPos().m_fY, 0.f, 1e-4f) << "the approach's floor";
 		hero->Teleport(oCVec3(hung.m_fX, 0.f, hung.m_fZ - row.m_fHeroBelow), oCQuaternion::Identity);
+		float const health = controller->GetCurrentHealth();
 		float lowest = hung.m_fY;
 		int droppedAt = -1;
 		int landedAt = -1;
+		bool goneWhileShattered = true;
 		for (int i = 0; i < 240; ++i)
 		{
 			Frame(c_fQuarryDt);
@@ -269,19 +283,32 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 			if (landedAt < 0 && icicle->GetState() == EIcicle::Destroyed)
 			{
 				landedAt = i;
-				hero->Teleport(oCVec3(hung.m_fX, 0.f, hung.m_fZ - 30.f), oCQuaternion::Identity); // away, so that it is not dropped again
+				hero->Teleport(c_v3Away, oCQuaternion::Identity); // so that it is not dropped again
 			}
+			if (icicle->GetState() == EIcicle::Destroyed)
+				goneWhileShattered = goneWhileShattered && !look->IsActivated();
 			lowest = std::min(lowest, icicle->GetEntity()->GetPosition().m_fY);
 		}
 		EXPECT_EQ(droppedAt >= 0, row.m_bDrops);
+		EXPECT_FLOAT_EQ(health - controller->GetCurrentHealth(), row.m_bOnHero ? 2.f : 0.f) << "the spike's hit points";
 		if (!row.m_bDrops)
 		{
 			EXPECT_FLOAT_EQ(lowest, hung.m_fY);
 			continue;
 		}
 		ASSERT_GE(landedAt, 0);
-		EXPECT_NEAR(float(landedAt - droppedAt) * c_fQuarryDt, 1.f, 2.5f * c_fQuarryDt) << "4 m at 4 m/s";
-		EXPECT_NEAR(lowest, 0.f, 1e-3f) << "on the floor";
+		if (row.m_bOnHero)
+		{
+			EXPECT_GT(lowest, 1.f) << "on his head, not on the floor";
+			EXPECT_LT(float(landedAt - droppedAt) * c_fQuarryDt, 0.9f);
+		}
+		else
+		{
+			EXPECT_NEAR(float(landedAt - droppedAt) * c_fQuarryDt, 1.f, 2.5f * c_fQuarryDt) << "4 m at 4 m/s";
+			EXPECT_NEAR(lowest, 0.f, 1e-3f) << "on the floor";
+		}
+		EXPECT_TRUE(goneWhileShattered);
+		EXPECT_TRUE(look->IsActivated()) << "grown back";
 		EXPECT_EQ(icicle->GetState(), EIcicle::WaitingToDrop) << "grown back and armed again";
 		EXPECT_FLOAT_EQ(icicle->GetEntity()->GetPosition().m_fY, hung.m_fY);
 	}
