@@ -207,3 +207,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReplayRoad.cpp
 )
+# The golden-image helpers while goldens are regenerated.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GoldenFiles.cpp
+)
