@@ -245,6 +245,28 @@ TEST_F(K7ArenaContent, TheArenasLogicKnowsItsLevelAndItsEntrance)
 	EXPECT_TRUE(handle->CanInteract(m_oHero1.m_pController));
 }
 
+// A new game's first checkpoint takes the slot from the arena's current one
+// and switches that one off: left on, its next activation (the heroes
+// reaching it again) would change nothing, and it would never be current
+// again.
+TEST_F(K7ArenaContent, TheFirstCheckpointSwitchesTheCurrentOneOff)
+{
+	oCK7EntityCpntCheckpoint* arena = oCK7EntityCpntCheckpoint::TryFindOn(SpawnerNamed("CheckPoint_Arena"));
+	oCK7EntityCpntCheckpoint* start = oCK7EntityCpntCheckpoint::TryFindOn(SpawnerNamed(oCK7GameScene::c_sFirstCheckpointName));
+	ASSERT_TRUE(arena && start && arena != start);
+	ASSERT_EQ(m_oScene.GetCurrentCheckpoint(), arena);
+	m_oScene.SetFirstCheckPoint();
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), start);
+	EXPECT_TRUE(start->IsActivated());
+	EXPECT_FALSE(arena->IsActivated()) << "the one it replaced is off";
+	m_oScene.SetFirstCheckPoint();
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), start) << "again: the same one, still on";
+	EXPECT_TRUE(start->IsActivated());
+	oIEntityCpnt::SafeActivate(arena);
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), arena) << "reached again, it is current again";
+	EXPECT_FALSE(start->IsActivated());
+}
+
 // From the first play level into the arena: the arena's heroes start while
 // the road's still hold their roles, take them once those go, and stand at
 // the arena's checkpoint (not where the road's heroes were), the camera on
