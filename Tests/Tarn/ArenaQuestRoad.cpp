@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,30 +287,42 @@ void oCQuestTestRootGs::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	void ArenaQuestRun()
+	// One run on the shared user data, the Grunts' draws fixed; watch sets
+	// the harness's frame hooks.
+	oSGameHarnessRun const& oQuestPlay(char const* name, bool continued, std::function<void(oCGameHarness&)> const& watch)
 	{
 		s_oQuest = oSQuestSeen();
+		s_oQuest.m_bContinue = continued;
 		s_uQuestDraw = 0;
 		oTK7RandomSource const previous = oK7SetRandomSource(&oQuestDraw);
-		oCGameHarness harness(oCGameHarness::MakeRoot("ArenaQuestRoad"), oCQuestTestGame::c_uClassId, oCQuestTestRootGs::c_uClassId);
+		oCGameHarness harness(oCGameHarness::MakeRoot(name), oCQuestTestGame::c_uClassId, oCQuestTestRootGs::c_uClassId);
 		harness.m_sUserData = s_sQuestUserData;
 		harness.m_iFrameMicroseconds = 50000;
-		oCGameHarness* self = &harness;
-		harness.m_oBeforeSwap = [self](unsigned frame) {
-			if (!s_oQuest.m_uLoaded)
-				return;
-			// The panel's frame, then the banner's.
-			unsigned const panel = s_oQuest.m_uLoaded + c_uQuestPanelFrames, banner = s_oQuest.m_uLoaded + c_uQuestBannerFrames;
-			if (frame == self->m_uCaptureFrame)
-				(frame == panel ? s_oQuest.m_aPanel : s_oQuest.m_aBanner) = oCGameHarness::Last().m_aRgba;
-			self->m_uCaptureFrame = frame < panel ? panel : banner;
-		};
+		if (watch)
+			watch(harness);
 		// Progress drawn during the arena's load would add frames as often as
 		// the host is slow, moving the engine's clock the frame read back
 		// depends on.
 		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		oK7SetRandomSource(previous);
+		return run;
+	}
+
+	void ArenaQuestRun()
+	{
+		oSGameHarnessRun const& run = oQuestPlay("ArenaQuestRoad", false, [](oCGameHarness& harness) {
+			oCGameHarness* self = &harness;
+			harness.m_oBeforeSwap = [self](unsigned frame) {
+				if (!s_oQuest.m_uLoaded)
+					return;
+				// The panel's frame, then the banner's.
+				unsigned const panel = s_oQuest.m_uLoaded + c_uQuestPanelFrames, banner = s_oQuest.m_uLoaded + c_uQuestBannerFrames;
+				if (frame == self->m_uCaptureFrame)
+					(frame == panel ? s_oQuest.m_aPanel : s_oQuest.m_aBanner) = oCGameHarness::Last().m_aRgba;
+				self->m_uCaptureFrame = frame < panel ? panel : banner;
+			};
+		});
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oQuest.m_bArena) << "walking beyond the gate loads the arena";
 		ASSERT_GT(s_oQuest.m_uArrival, 0u) << "its checkpoint came";
@@ -338,16 +351,7 @@ namespace
 
 	void ArenaQuestContinued()
 	{
-		s_oQuest = oSQuestSeen();
-		s_oQuest.m_bContinue = true;
-		s_uQuestDraw = 0;
-		oTK7RandomSource const previous = oK7SetRandomSource(&oQuestDraw);
-		oCGameHarness harness(oCGameHarness::MakeRoot("ArenaQuestContinued"), oCQuestTestGame::c_uClassId, oCQuestTestRootGs::c_uClassId);
-		harness.m_sUserData = s_sQuestUserData;
-		harness.m_iFrameMicroseconds = 50000;
-		oSGameHarnessStillProgress const still;
-		oSGameHarnessRun const& run = harness.Run();
-		oK7SetRandomSource(previous);
+		oSGameHarnessRun const& run = oQuestPlay("ArenaQuestContinued", true, nullptr);
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oQuest.m_bArena) << "Continue loads the arena";
 		ASSERT_GT(s_oQuest.m_uLoaded, 0u) << "and its loading screen goes";
