@@ -44,6 +44,10 @@ The rest is its own:
                   crates, the water ditch and the dry pit (tools/arena_encounter.py)
     GateBanner    the gate's banner, unrolled when the main quest
                   completes (tools/arena_banner.py)
+    PauseClock, ResumeClock  the terrace crank's turn holds the clock
+                  quest's time (tools/arena_clock_pause.py)
+    ArenaStates   what a save keeps of the arena: its quests, pickups,
+                  crate and banner (tools/arena_saved_states.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
@@ -69,6 +73,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import arena_callers  # noqa: E402
 import arena_chase  # noqa: E402
+import arena_clock_pause  # noqa: E402
 import arena_encounter  # noqa: E402
 import arena_fight  # noqa: E402
 import arena_logic  # noqa: E402
@@ -78,6 +83,7 @@ import arena_patrol  # noqa: E402
 import arena_quarry_exit  # noqa: E402
 import arena_chapters  # noqa: E402
 import arena_quests  # noqa: E402
+import arena_saved_states  # noqa: E402
 import arena_tutorials  # noqa: E402
 import arena_waves  # noqa: E402
 import enemy_templates  # noqa: E402
@@ -296,6 +302,8 @@ def build(road_lines):
     arena_banner.place_banner(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                               enemy_templates.CLASSES, road_arena_gate, arena_logic, arena_quests.MAIN)
     arena_chapters.place_chapters(lines, table, road.class_index, road.place_object, road.object_head)
+    arena_clock_pause.place_pause(lines, table, road.class_index, road.place_object, road.float_text)
+    arena_saved_states.place_states(lines, road.class_index, road.place_object, road.object_head)
     return "\n".join(lines)
 
 

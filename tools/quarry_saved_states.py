@@ -47,17 +47,23 @@ def make_savable(lines, spawner):
     raise SystemExit("quarry_saved_states: %s holds no checkpoint" % spawner)
 
 
-def place_yard(lines, table, h):
-    for spawner in SAVED[1:]:
-        make_savable(lines, spawner)
+def place_store(lines, h, store, level, saved, what, comment):
+    """A mono-state store named store of the objects saved of the level of
+    short name level (restricted to it); its entries' comments name what,
+    its own is comment."""
     # An earlier module may have put a dependency before the table.
     table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
     h["class_index"](lines, table, ENTRY_CLASS)
     h["class_index"](lines, table, STORE_CLASS)
-    entries = [h["place_object"](lines, table, "The quarry's saved state: %s." % name, "oCMonoStateStoreGoEntry",
-                                 lambda index, n=name: ["i|(null)=%d" % LEVEL_CONTEXT, "s|(null)=%s:%s" % (LEVEL_SHORT_NAME, n)], False)
-               for name in SAVED]
-    h["place_object"](lines, table, "The quarry's saved states: the camp and the checkpoints.", "oCMonoStateStoreGo",
-                      lambda index: h["object_head"]("QuarryStates", False) + ["u|Vector.Length=%d" % len(entries)] +
-                      ["Vector[%d]=&%d" % (k, e) for k, e in enumerate(entries)] +
-                      ["s|m_sRestrictToLevel=" + LEVEL_SHORT_NAME], True)
+    entries = [h["place_object"](lines, table, "The %s's saved state: %s." % (what, name), "oCMonoStateStoreGoEntry",
+                                 lambda index, n=name: ["i|(null)=%d" % LEVEL_CONTEXT, "s|(null)=%s:%s" % (level, n)], False)
+               for name in saved]
+    h["place_object"](lines, table, comment, "oCMonoStateStoreGo",
+                      lambda index: h["object_head"](store, False) + ["u|Vector.Length=%d" % len(entries)] +
+                      ["Vector[%d]=&%d" % (k, e) for k, e in enumerate(entries)] + ["s|m_sRestrictToLevel=" + level], True)
+
+
+def place_yard(lines, table, h):
+    for spawner in SAVED[1:]:
+        make_savable(lines, spawner)
+    place_store(lines, h, "QuarryStates", LEVEL_SHORT_NAME, SAVED, "quarry", "The quarry's saved states: the camp and the checkpoints.")

@@ -132,12 +132,13 @@ inline ::testing::AssertionResult oTestMatchFramesWithin(std::vector<uint8_t> co
 										 << ", " << (first / 4) / width << ")";
 }
 
-// The same against the golden file, regenerated first when asked.
-inline ::testing::AssertionResult oTestMatchGoldenPngWithin(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
+// The same against a reference file this comparison does not own, never
+// rewritten, not even when goldens are regenerated: another test's golden
+// (a frame drawn from broken content must not become it) or a frame the
+// run wrote itself (it would then be compared with itself).
+inline ::testing::AssertionResult oTestMatchPngFileWithin(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
 	unsigned height, int tolerance, double maxOffFraction)
 {
-	if (oTestRegeneratingGoldens() && !oTestWritePng(path, rgba, width, height))
-		return ::testing::AssertionFailure() << "cannot write " << path;
 	std::vector<uint8_t> golden;
 	unsigned w = 0, h = 0;
 	if (!oTestReadPng(path, golden, w, h))
@@ -147,4 +148,13 @@ inline ::testing::AssertionResult oTestMatchGoldenPngWithin(std::string const& p
 			width, height);
 	return oTestKeepGotPng(oTestMatchFramesWithin(golden, rgba, width, height, tolerance, maxOffFraction) << " (" << path << ")", path, rgba,
 		width, height);
+}
+
+// The same against the golden file, regenerated first when asked.
+inline ::testing::AssertionResult oTestMatchGoldenPngWithin(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
+	unsigned height, int tolerance, double maxOffFraction)
+{
+	if (oTestRegeneratingGoldens() && !oTestWritePng(path, rgba, width, height))
+		return ::testing::AssertionFailure() << "cannot write " << path;
+	return oTestMatchPngFileWithin(path, rgba, width, height, tolerance, maxOffFraction);
 }

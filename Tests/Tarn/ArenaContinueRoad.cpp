@@ -93,23 +93,9 @@ public:
 		if (s_oContinue.m_bContinue && m_uFrame == 2)
 			if (oCK7SavesSceneContext* saves = scene.GetSavesContext())
 				_ReadAllSaves(*saves);
-		// Continue once the saves are read: nothing queued, the slot's levels in.
-		oCK7SavesSceneContext const* saves = scene.GetSavesContext();
-		bool const read = saves && saves->GetQueuedCount() == 0 && scene.GetGameSave() && !scene.GetGameSave()->GrabLevels().IsEmpty();
-		bool const push = s_oContinue.m_bContinue ? !m_bPushed && m_uFrame >= c_uContinuePushFrame && (read || m_uFrame >= c_uContinueGiveUpFrame)
-												  : m_uFrame == 2;
-		if (push)
-		{
-			m_bPushed = true;
-			oCK7PlayGs* play = oNew<oCK7PlayGs>();
-			play->m_pScene = &scene;
-			if (s_oContinue.m_bContinue)
-				play->m_bLoadSave = true;
-			else
-				play->m_rLevel = c_rrK7FirstPlayLevel;
-			AskPushChildState(*play);
+		if (s_oContinue.m_bContinue ? oRoadPushContinue(*this, scene, m_uFrame, m_bPushed, c_uContinuePushFrame, c_uContinueGiveUpFrame)
+									: oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 			return;
-		}
 		oCEntity* hero = oCRoadWalk::Hero(scene);
 		oCEntitySpawnerGo* entrance = oContinueSpawner(scene, "CheckPoint_Arena");
 		oCEntitySpawnerGo* grunts = oContinueSpawner(scene, "GruntSpawner");

@@ -11,11 +11,17 @@
 // component, as their ends will; the gate's lever used completes the
 // gate's objective and the quest, a save is requested and written, and the
 // gate's banner unrolls in a second (the frame after it matches
-// Data/ArenaBanner.png, same tolerance).
+// Data/ArenaBanner.png, same tolerance). A second process on the same
+// user-data folder reads its saves and continues, as the main menu's
+// Continue does: the arena again, the quest log read back completed (its
+// three objectives done, the waves' counter at 3, not started again) and
+// the banner unrolled again from its own saved state.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +60,10 @@ namespace
 					   c_uQuestGateFrames = 110, c_uQuestEndFrames = 120;
 	// The banner unrolled (a second after the gate) and the save written.
 	constexpr unsigned c_uQuestBannerFrames = 140;
+	// The continued run: the first frame that may push Continue, the last
+	// one that waits for the saves to be read, and the frame after the
+	// loading screen that reads the quest back (the banner's second gone by).
+	constexpr unsigned c_uQuestPushFrame = 10, c_uQuestGiveUpFrame = 200, c_uQuestContinuedFrames = 30;
 	constexpr unsigned c_uQuestWaveGrunts = 7;
 	constexpr float c_fQuestGateZ = 6.f;
 	constexpr float c_fQuestBeyondZ = 29.5f;
@@ -79,8 +89,15 @@ namespace
 		float m_fBanner = -1.f;
 		unsigned m_uQueued = 99;
 		std::vector<uint8_t> m_aPanel, m_aBanner; // the frames read back
+		// The continued run, and the quest log as it reads back there.
+		bool m_bContinue = false;
+		bool m_bReadCompleted = false, m_bReadRunning = true;
+		std::vector<bool> m_abReadObjectives;
+		unsigned m_uReadCounter = 99;
 	};
 	oSQuestSeen s_oQuest;
+	// Both runs' user data: the second reads the first's saves.
+	std::string s_sQuestUserData;
 	// The Grunts' draws, fixed so that the frame is the same at every run.
 	unsigned s_uQuestDraw = 0;
 	int oQuestDraw() { return int((s_uQuestDraw++ * 7919u + 13u) % 1000u); }
@@ -124,18 +141,23 @@ public:
 	{
 		++m_uFrame;
 		unsigned const since = s_oQuest.m_uLoaded ? m_uFrame - s_oQuest.m_uLoaded : 0;
-		if (m_uFrame > c_uQuestLastFrame || since > c_uQuestBannerFrames)
+		if (m_uFrame > c_uQuestLastFrame || since > (s_oQuest.m_bContinue ? c_uQuestContinuedFrames : c_uQuestBannerFrames))
 		{
 			AskPopThisStateRec();
 			return;
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
-		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
+		// The continued run reads its saves as the game's start does.
+		if (s_oQuest.m_bContinue && m_uFrame == 2)
+			if (oCK7SavesSceneContext* saves = scene.GetSavesContext())
+				_ReadAllSaves(*saves);
+		if (s_oQuest.m_bContinue ? oRoadPushContinue(*this, scene, m_uFrame, m_bPushed, c_uQuestPushFrame, c_uQuestGiveUpFrame)
+								 : oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 			return;
 		oCEntity* hero = oCRoadWalk::Hero(scene);
 		oCEntitySpawnerGo* main = oQuestSpawner(scene, "ArenaQuest");
-		if (!main)
+		if (!main && !s_oQuest.m_bContinue)
 		{
 			m_oWalk.Frame(scene);
 		}
@@ -146,7 +168,9 @@ public:
 		if (!main || !entrance || !quests)
 			return;
 		s_oQuest.m_bArena = true;
-		if (!s_oQuest.m_uArrival && scene.GetCurrentCheckpoint() && scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance))
+		// Continued, the save's own arena checkpoint is current.
+		if (!s_oQuest.m_uArrival && scene.GetCurrentCheckpoint() &&
+			(s_oQuest.m_bContinue || scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance)))
 		{
 			s_oQuest.m_uArrival = m_uFrame;
 			return;
@@ -162,6 +186,23 @@ public:
 		auto* quest = oQuestCpnt<oCK7EntityCpntQuestController>(main, "Quest");
 		oCEntitySpawnerGo* grunts = oQuestSpawner(scene, "GruntSpawner");
 		auto* banner = oQuestCpnt<oCK7EntityCpntNotchedLeverController>(oQuestSpawner(scene, "GateBanner"), "Raise");
+		if (s_oQuest.m_bContinue)
+		{
+			if (since == c_uQuestContinuedFrames)
+			{
+				s_oQuest.m_bReadCompleted = quest && quest->m_bCompleted;
+				s_oQuest.m_bReadRunning = !quest || quest->IsActivated() || quests->m_pCurrentMainQuest == quest;
+				for (char const* name : {"ReachRing", "Waves", "OpenGate"})
+				{
+					auto* objective = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, name);
+					s_oQuest.m_abReadObjectives.push_back(objective && objective->m_bCompleted);
+				}
+				auto* waves = oQuestCpnt<oCK7EntityCpntQuestObjective>(main, "Waves");
+				s_oQuest.m_uReadCounter = waves ? waves->m_uCounter : 99u;
+				s_oQuest.m_fBanner = banner ? banner->GetTravel() : -1.f;
+			}
+			return;
+		}
 		if (since == c_uQuestPanelFrames)
 		{
 			s_oQuest.m_bMainRuns = quest && quest->IsActivated() && quests->m_pCurrentMainQuest == quest;
@@ -237,6 +278,7 @@ public:
 
 private:
 	unsigned m_uFrame = 0;
+	bool m_bPushed = false;
 	// Into the gate, then up the road beyond it.
 	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fQuestGateZ), oCVec3(0.f, 0.f, c_fQuestBeyondZ)}};
 };
@@ -245,29 +287,42 @@ void oCQuestTestRootGs::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	void ArenaQuestRun()
+	// One run on the shared user data, the Grunts' draws fixed; watch sets
+	// the harness's frame hooks.
+	oSGameHarnessRun const& oQuestPlay(char const* name, bool continued, std::function<void(oCGameHarness&)> const& watch)
 	{
 		s_oQuest = oSQuestSeen();
+		s_oQuest.m_bContinue = continued;
 		s_uQuestDraw = 0;
 		oTK7RandomSource const previous = oK7SetRandomSource(&oQuestDraw);
-		oCGameHarness harness(oCGameHarness::MakeRoot("ArenaQuestRoad"), oCQuestTestGame::c_uClassId, oCQuestTestRootGs::c_uClassId);
+		oCGameHarness harness(oCGameHarness::MakeRoot(name), oCQuestTestGame::c_uClassId, oCQuestTestRootGs::c_uClassId);
+		harness.m_sUserData = s_sQuestUserData;
 		harness.m_iFrameMicroseconds = 50000;
-		oCGameHarness* self = &harness;
-		harness.m_oBeforeSwap = [self](unsigned frame) {
-			if (!s_oQuest.m_uLoaded)
-				return;
-			// The panel's frame, then the banner's.
-			unsigned const panel = s_oQuest.m_uLoaded + c_uQuestPanelFrames, banner = s_oQuest.m_uLoaded + c_uQuestBannerFrames;
-			if (frame == self->m_uCaptureFrame)
-				(frame == panel ? s_oQuest.m_aPanel : s_oQuest.m_aBanner) = oCGameHarness::Last().m_aRgba;
-			self->m_uCaptureFrame = frame < panel ? panel : banner;
-		};
+		if (watch)
+			watch(harness);
 		// Progress drawn during the arena's load would add frames as often as
 		// the host is slow, moving the engine's clock the frame read back
 		// depends on.
 		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		oK7SetRandomSource(previous);
+		return run;
+	}
+
+	void ArenaQuestRun()
+	{
+		oSGameHarnessRun const& run = oQuestPlay("ArenaQuestRoad", false, [](oCGameHarness& harness) {
+			oCGameHarness* self = &harness;
+			harness.m_oBeforeSwap = [self](unsigned frame) {
+				if (!s_oQuest.m_uLoaded)
+					return;
+				// The panel's frame, then the banner's.
+				unsigned const panel = s_oQuest.m_uLoaded + c_uQuestPanelFrames, banner = s_oQuest.m_uLoaded + c_uQuestBannerFrames;
+				if (frame == self->m_uCaptureFrame)
+					(frame == panel ? s_oQuest.m_aPanel : s_oQuest.m_aBanner) = oCGameHarness::Last().m_aRgba;
+				self->m_uCaptureFrame = frame < panel ? panel : banner;
+			};
+		});
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oQuest.m_bArena) << "walking beyond the gate loads the arena";
 		ASSERT_GT(s_oQuest.m_uArrival, 0u) << "its checkpoint came";
@@ -293,6 +348,32 @@ namespace
 		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaQuest.png", s_oQuest.m_aPanel, run.m_uWidth, run.m_uHeight, 3, 0.005));
 		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaBanner.png", s_oQuest.m_aBanner, run.m_uWidth, run.m_uHeight, 3, 0.005));
 	}
+
+	void ArenaQuestContinued()
+	{
+		oSGameHarnessRun const& run = oQuestPlay("ArenaQuestContinued", true, nullptr);
+		EXPECT_EQ(run.m_iResult, 0);
+		ASSERT_TRUE(s_oQuest.m_bArena) << "Continue loads the arena";
+		ASSERT_GT(s_oQuest.m_uLoaded, 0u) << "and its loading screen goes";
+		EXPECT_TRUE(s_oQuest.m_bReadCompleted) << "the quest reads back completed";
+		EXPECT_FALSE(s_oQuest.m_bReadRunning) << "ended: it does not start again, the main slot stays empty";
+		EXPECT_EQ(s_oQuest.m_abReadObjectives, (std::vector<bool>{true, true, true})) << "its three objectives done";
+		EXPECT_EQ(s_oQuest.m_uReadCounter, 3u) << "the waves counted";
+		EXPECT_FLOAT_EQ(s_oQuest.m_fBanner, 1.f) << "the banner unrolled again from its saved state";
+		EXPECT_EQ(run.m_uGlErrors, 0u);
+	}
 } // namespace
 
-TEST(ArenaQuestRoad, EnteringTheArenaStartsItsQuestAndTheWavesAndGateCompleteIt) { oGAME_HARNESS_ISOLATED(ArenaQuestRun); }
+// Both runs on one user-data folder, each in a process of its own.
+TEST(ArenaQuestRoad, EnteringTheArenaStartsItsQuestAndTheWavesAndGateCompleteIt)
+{
+	s_sQuestUserData = (std::filesystem::temp_directory_path() / ("TarnArenaQuest-" + std::to_string(getpid()))).string() + "/";
+	std::filesystem::remove_all(s_sQuestUserData);
+	std::filesystem::create_directories(s_sQuestUserData);
+	oGAME_HARNESS_ISOLATED(ArenaQuestRun);
+	if (!HasFailure())
+	{
+		oGAME_HARNESS_ISOLATED(ArenaQuestContinued);
+	}
+	std::filesystem::remove_all(s_sQuestUserData);
+}

@@ -301,7 +301,7 @@ void FirstLevelWarmRun()
 	EXPECT_EQ(run.m_uCompiles, 6u) << "nothing of the level's compiled";
 	EXPECT_GT(run.m_uProgramBinaries, 0u);
 	EXPECT_EQ(frame.m_uGlErrors, 0u);
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(s_sSharedRoot + "cold.png", frame.m_aRgba, frame.m_uWidth, frame.m_uHeight, 0, 0.0));
+	EXPECT_TRUE(oTestMatchPngFileWithin(s_sSharedRoot + "cold.png", frame.m_aRgba, frame.m_uWidth, frame.m_uHeight, 0, 0.0));
 }
 
 TEST(FirstLevel, LitFrameMatchesTheGoldenThenComesBackFromTheBinaryCache)
@@ -331,7 +331,7 @@ void FirstLevelNeutralRun()
 		input[i] = 255;
 	std::string const path = s_sSharedRoot + "input.png";
 	ASSERT_TRUE(oTestWritePng(path, input, c_uFirstLevelWidth, c_uFirstLevelHeight));
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(path, frame.m_aRgba, frame.m_uWidth, frame.m_uHeight, 1, 0.0));
+	EXPECT_TRUE(oTestMatchPngFileWithin(path, frame.m_aRgba, frame.m_uWidth, frame.m_uHeight, 1, 0.0));
 }
 
 TEST(FirstLevel, NeutralPostChainGivesThePlainFrame)
@@ -472,7 +472,10 @@ void FirstLevelBrokenRun()
 	std::string const errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 	EXPECT_EQ(FirstLevelCountLines(errors, row.m_szReport), row.m_uReports) << errors;
 	ASSERT_EQ(frame.m_aRgba.size(), size_t(c_uFirstLevelWidth) * c_uFirstLevelHeight * 4) << "the frame was read back";
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(c_sGolden, frame.m_aRgba, frame.m_uWidth, frame.m_uHeight, 3, row.m_fMaxOff)) << "the rest still draws";
+	// The lit frame's golden, never this row's to write: a regeneration
+	// would take the broken frame (the last row's untextured crates) as the
+	// golden the lit frame is then held to.
+	EXPECT_TRUE(oTestMatchPngFileWithin(c_sGolden, frame.m_aRgba, frame.m_uWidth, frame.m_uHeight, 3, row.m_fMaxOff)) << "the rest still draws";
 	EXPECT_EQ(frame.m_uGlErrors, 0u);
 }
 

@@ -6,6 +6,7 @@
 
 #include "World/K7WorldFixture.h"
 
+#include "Engine/App/oGameInputDef.h"
 #include "Engine/App/oWindowDescHolder.h"
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "Support/TestReflection.h"
@@ -289,6 +290,45 @@ TEST_F(K7HudWorldPanels, TutorialInteractionAndBanner)
 	EXPECT_EQ(banner->GetPosition().m_iX + banner->GetWidth(), banner->GetParent()->GetWidth());
 	Frames(31);
 	EXPECT_FALSE(banner->IsVisible());
+}
+
+// The walking tutorial shows the movement keys' picture in place of the
+// input icons exactly while the keyboard is the current controller.
+TEST_F(K7HudWorldPanels, TheMovementKeysPictureStandsForTheKeyboardsWalkingKeys)
+{
+	bool const made = oCGameInputDefList::GrabSingle() == nullptr;
+	if (made)
+		_oCreateGameInputDefList(true);
+	oCGameInputDefList* list = oCGameInputDefList::GrabSingle();
+	oCUIWindow* inputs = Under<oCUIWindow>("TUTO_FRAME", "TUTO_INPUTS");
+	oCUIWindow* move = Under<oCUIWindow>("TUTO_FRAME", "TUTO_INPUTS_MOVE");
+	ASSERT_TRUE(list && inputs && move);
+	bool const wasAllowed = list->IsKeyboardAllowed();
+	struct oSRow
+	{
+		char const* m_szWhy;
+		char const* m_szPrimary;
+		bool m_bKeyboard;
+		bool m_bMoveShown;
+	} const rows[] = {
+		{"walking on the keyboard: the movement keys", "Hero Move Up", true, true},
+		{"walking on a pad: the stick's icon", "Hero Move Up", false, false},
+		{"another input on the keyboard: its icon", "Hero Jump", true, false},
+		{"no input at all: the icons' frame as it is", "", true, false},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		list->SetKeyboardAllowed(row.m_bKeyboard);
+		Hud().ShowTutoPanel(oCTStrLiteral<char>("Walk"), oCTStrLiteral<char>("Walk about"), oCTResourceRef<oCTexture>(), oCTString<char>(row.m_szPrimary),
+			oCTString<char>());
+		EXPECT_EQ(move->IsVisible(), row.m_bMoveShown);
+		EXPECT_EQ(inputs->IsVisible(), !row.m_bMoveShown);
+		EXPECT_EQ(move->GetPosition().m_iY, inputs->GetPosition().m_iY) << "in the icons' place";
+	}
+	list->SetKeyboardAllowed(wasAllowed);
+	if (made)
+		_oCreateGameInputDefList(false);
 }
 
 // --- life bars -----------------------------------------------------------------------------------

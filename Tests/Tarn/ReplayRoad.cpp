@@ -12,7 +12,10 @@
 // replay; No closes the question and nothing moves; Return and Yes take
 // the heroes through the quest's checkpoint (the arena's own) behind the
 // loading screen, which closes the menu. The trace lists the states that
-// come on top and what each leg found.
+// come on top and what each leg found. The quests page's two looks, the
+// running quest's panel and the chapter's list with the won quest, match
+// Data/ReplayRunning.png and Data/ReplayList.png within 3 per channel, at
+// most 0.5 % of pixels off.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadWalk.h"
+#include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -47,6 +51,24 @@ namespace
 	oCVec3 const c_v3ReplayCentre(0.f, 0.f, -1.f);
 
 	std::vector<std::string> s_asReplayTrace;
+	// The quests page read back: the running panel, then the list.
+	enum EReplayShot
+	{
+		c_eReplayRunning,
+		c_eReplayList,
+		c_eReplayShots
+	};
+	std::vector<uint8_t> s_aaReplayShots[c_eReplayShots];
+	oCGameHarness* s_pReplayHarness = nullptr;
+	int s_iReplayShot = -1;
+	// The frame about to be shown read back as that shot.
+	void oReplayShoot(EReplayShot shot)
+	{
+		if (!s_pReplayHarness)
+			return;
+		s_iReplayShot = shot;
+		s_pReplayHarness->m_uCaptureFrame = oCGameHarness::Last().m_uFrames + 1;
+	}
 
 	template <class T>
 	T* oReplayFind(oCGameScene& scene, char const* name)
@@ -136,6 +158,7 @@ public:
 			{
 				s_asReplayTrace.push_back(std::string("quests page: running panel ") + (oReplayShown(menu->GetSecondaryQuestPanel().m_pPanel) ? "shown" : "hidden") +
 										  ", " + std::to_string(menu->GetSecondaryQuestTitles().GetLength()) + " replay entries");
+				oReplayShoot(c_eReplayRunning);
 				_Strike(SDL_SCANCODE_R, SDLK_r);
 				m_eLeg = ELeg::AbortAsked;
 			}
@@ -166,6 +189,7 @@ public:
 										  (!titles.IsEmpty() && titles[0].m_bCompleted ? "completed" : "not completed") + ", running panel " +
 										  (oReplayShown(menu->GetSecondaryQuestPanel().m_pPanel) ? "shown" : "hidden"));
 				m_v3Before = hero->GetPosition();
+				oReplayShoot(c_eReplayList);
 				_Strike(SDL_SCANCODE_RETURN, SDLK_RETURN);
 				m_eLeg = ELeg::ReplayNo;
 			}
@@ -267,6 +291,11 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot("ReplayRoad"), oCReplayTestGame::c_uClassId, oCReplayTestRootGs::c_uClassId);
 		harness.m_iFrameMicroseconds = 50000;
 		harness.m_asSwitches.push_back("-loc=EN");
+		s_pReplayHarness = &harness;
+		harness.m_oBeforeSwap = [&harness](unsigned frame) {
+			if (frame == harness.m_uCaptureFrame && s_iReplayShot >= 0)
+				s_aaReplayShots[s_iReplayShot] = oCGameHarness::Last().m_aRgba;
+		};
 		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
@@ -276,6 +305,14 @@ namespace
 			"question", "game menu", "no: the menu stays, the hero where he was", "question",
 			"yes: through the loading screen seen, CheckPoint_Arena current"};
 		EXPECT_EQ(s_asReplayTrace, expected);
+		s_pReplayHarness = nullptr;
+		char const* const names[c_eReplayShots] = {"ReplayRunning.png", "ReplayList.png"};
+		for (int shot = 0; shot < c_eReplayShots; ++shot)
+		{
+			SCOPED_TRACE(names[shot]);
+			ASSERT_FALSE(s_aaReplayShots[shot].empty()) << "the quests page was read back";
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + names[shot], s_aaReplayShots[shot], run.m_uWidth, run.m_uHeight, 3, 0.005));
+		}
 	}
 } // namespace
 

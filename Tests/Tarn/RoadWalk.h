@@ -27,6 +27,7 @@
 #include "GameEntity/oEntity.h"
 #include "GameHarness.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
 // At frame 2, play on the level, pushed on the root as "New game" pushes it;
@@ -38,6 +39,26 @@ inline bool oRoadPushPlay(oIGameState& root, oCK7GameScene& scene, unsigned fram
 	oCK7PlayGs* play = oNew<oCK7PlayGs>();
 	play->m_pScene = &scene;
 	play->m_rLevel = level;
+	root.AskPushChildState(*play);
+	return true;
+}
+
+// Continue as a new process's main menu gives it: play pushed on the last
+// save once the saves read at the start are in (nothing queued, the slot's
+// levels there), not before frame first, at the latest at frame giveUp (a
+// road then fails on what it reads); true on the frame it pushes.
+inline bool oRoadPushContinue(oIGameState& root, oCK7GameScene& scene, unsigned frame, bool& pushed, unsigned first = 10, unsigned giveUp = 200)
+{
+	if (pushed || frame < first)
+		return false;
+	oCK7SavesSceneContext const* saves = scene.GetSavesContext();
+	bool const read = saves && saves->GetQueuedCount() == 0 && scene.GetGameSave() && !scene.GetGameSave()->GrabLevels().IsEmpty();
+	if (!read && frame < giveUp)
+		return false;
+	pushed = true;
+	oCK7PlayGs* play = oNew<oCK7PlayGs>();
+	play->m_pScene = &scene;
+	play->m_bLoadSave = true;
 	root.AskPushChildState(*play);
 	return true;
 }

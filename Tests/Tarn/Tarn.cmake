@@ -227,3 +227,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QuarryHazardsRoad.cpp
 )
+# The golden-image helpers while goldens are regenerated.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GoldenFiles.cpp
+)

@@ -4,7 +4,8 @@
 // saved badge and coin once taken stay taken through their spawners'
 // saved states, counted present and collected. Its gate's lever raises the
 // portcullis; its logic knows its level, its entrance and its terrace; its
-// main quest completed unrolls the gate's banner.
+// main quest completed unrolls the gate's banner; its terrace crank holds
+// the clock quest.
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,28 @@ TEST_F(K7ArenaContent, TheArenasLogicKnowsItsLevelAndItsEntrance)
 	EXPECT_TRUE(handle->CanInteract(m_oHero1.m_pController));
 }
 
+// A new game's first checkpoint takes the slot from the arena's current one
+// and switches that one off: left on, its next activation (the heroes
+// reaching it again) would change nothing, and it would never be current
+// again.
+TEST_F(K7ArenaContent, TheFirstCheckpointSwitchesTheCurrentOneOff)
+{
+	oCK7EntityCpntCheckpoint* arena = oCK7EntityCpntCheckpoint::TryFindOn(SpawnerNamed("CheckPoint_Arena"));
+	oCK7EntityCpntCheckpoint* start = oCK7EntityCpntCheckpoint::TryFindOn(SpawnerNamed(oCK7GameScene::c_sFirstCheckpointName));
+	ASSERT_TRUE(arena && start && arena != start);
+	ASSERT_EQ(m_oScene.GetCurrentCheckpoint(), arena);
+	m_oScene.SetFirstCheckPoint();
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), start);
+	EXPECT_TRUE(start->IsActivated());
+	EXPECT_FALSE(arena->IsActivated()) << "the one it replaced is off";
+	m_oScene.SetFirstCheckPoint();
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), start) << "again: the same one, still on";
+	EXPECT_TRUE(start->IsActivated());
+	oIEntityCpnt::SafeActivate(arena);
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), arena) << "reached again, it is current again";
+	EXPECT_FALSE(start->IsActivated());
+}
+
 // From the first play level into the arena: the arena's heroes start while
 // the road's still hold their roles, take them once those go, and stand at
 // the arena's checkpoint (not where the road's heroes were), the camera on
@@ -374,6 +397,48 @@ TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 // The main quest's three objectives forced to their counts one after the
 // other (each starts the next): the quest completes, and its listener
 // unrolls the gate's banner, rolled up until then, in a second.
+// The terrace crank holds the clock quest: turning it ("On") pauses the
+// clock's objective through the scene's events, its rest ("Off") lets it
+// run on with the time it had left.
+TEST_F(K7ArenaContent, TheTerraceCrankHoldsTheClock)
+{
+	oCEntitySpawnerGo* quest = SpawnerNamed("ArenaQuest");
+	oCEntitySpawnerGo* clock = SpawnerNamed("ArenaClock");
+	oCEntitySpawnerGo* crank = SpawnerNamed("ArenaCrank");
+	ASSERT_TRUE(quest && quest->GetEntity() && clock && clock->GetEntity() && crank && crank->GetEntity());
+	auto* ring = static_cast<oCK7EntityCpntQuestObjective*>(quest->GetEntity()->FindFirstEntityCpnt(oCHashId("ReachRing"), false));
+	auto* timer = static_cast<oCK7EntityCpntQuestObjective*>(clock->GetEntity()->FindFirstEntityCpnt(oCHashId("Clock"), false));
+	oIEntityCpnt* turning = crank->GetEntity()->FindFirstEntityCpnt(oCHashId("On"), false);
+	oIEntityCpnt* resting = crank->GetEntity()->FindFirstEntityCpnt(oCHashId("Off"), false);
+	ASSERT_TRUE(ring && timer && turning && resting);
+	Frame();
+	ring->ForceCounterValueToMaxValue();
+	for (int k = 0; k < 3; ++k)
+		Frame();
+	ASSERT_TRUE(timer->IsActivated()) << "the ring reached starts the clock";
+	auto runs = [&](char const* why) {
+		float const before = timer->GetRemainingTime();
+		for (int k = 0; k < 30; ++k)
+			Frame();
+		EXPECT_NEAR(before - timer->GetRemainingTime(), 0.5f, 0.02f) << why;
+	};
+	runs("the clock runs");
+	oIEntityCpnt::SafeActivate(turning);
+	for (int k = 0; k < 3; ++k)
+		Frame();
+	EXPECT_TRUE(timer->IsTimerPaused()) << "the crank turns: paused";
+	float const held = timer->GetRemainingTime();
+	for (int k = 0; k < 30; ++k)
+		Frame();
+	EXPECT_FLOAT_EQ(timer->GetRemainingTime(), held) << "no time goes while it turns";
+	oIEntityCpnt::SafeActivate(resting);
+	for (int k = 0; k < 3; ++k)
+		Frame();
+	EXPECT_FALSE(timer->IsTimerPaused());
+	EXPECT_GT(timer->GetRemainingTime(), held - 0.1f) << "the time it had left";
+	runs("at rest, the clock runs on");
+}
+
 TEST_F(K7ArenaContent, TheClearedArenaUnrollsTheGateBanner)
 {
 	oCEntitySpawnerGo* quest = SpawnerNamed("ArenaQuest");

@@ -253,8 +253,10 @@ void oCK7BasicHud::ShowTutoPanel(oCTStr<char> const& title, oCTStr<char> const& 
 		inputsMove->SetPosition(inputsMove->GetPosition().m_iX, inputs->GetPosition().m_iY);
 		inputs->_SetVisible(true, true);
 		inputsMove->_SetVisible(false, true);
+		// The movement keys' picture stands for the keyboard's keys: shown
+		// for the walking tutorial while the keyboard is the current controller.
 		oCGameInputDefList const* defs = oCGameInputDefList::GetSingle();
-		if (primary == oSK7GameInputDef::GetLabel(c_iHeroMoveUpInput) && defs && !defs->IsKeyboardAllowed())
+		if (primary == oSK7GameInputDef::GetLabel(c_iHeroMoveUpInput) && defs && defs->IsKeyboardAllowed())
 		{
 			inputs->_SetVisible(false, true);
 			inputsMove->_SetVisible(true, true);

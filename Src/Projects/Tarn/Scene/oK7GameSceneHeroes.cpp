@@ -241,9 +241,14 @@ void oCK7GameScene::SetFirstCheckPoint()
 	oIEntityCpnt* found = entity ? entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntCheckpoint>::MetaClass(), oCHashId(), false) : nullptr;
 	if (!found)
 		return;
-	m_pCheckpoint = nullptr;
-	m_bCheckpointReplaceable = true;
+	// The one it replaces is switched off, as a replaced current checkpoint
+	// is: left on, its next activation would change nothing. The slot is
+	// taken first, so that its deactivation leaves the slot alone.
+	oCK7EntityCpntCheckpoint* const previous = m_pCheckpoint;
 	m_pCheckpoint = static_cast<oCK7EntityCpntCheckpoint*>(found);
+	m_bCheckpointReplaceable = true;
+	if (previous && previous != m_pCheckpoint)
+		oIEntityCpnt::SafeDeactivate(previous);
 	oIEntityCpnt::SafeActivate(m_pCheckpoint);
 }
 
