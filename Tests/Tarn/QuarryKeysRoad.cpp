@@ -13,7 +13,9 @@
 // crane: when it falls on him he runs out from under it, and once it lies
 // on the ground he runs back and strikes it (the attack key, L): its tower
 // takes the blow and its end raises "BOSS_DESTROYED", which ends the crane
-// (Death, the boss bar gone).
+// (Death, the boss bar gone). Then he runs to the pit's west rim, steps onto
+// the shuttle once it docks there and, the keys let go, rides it over the
+// pit to the east rim, keeping his place on its slab.
 //
 // Every draw of the game's random wrapper is 999 (the crane's longest idle
 // and hunt, its fall rather than its grab, hero 1 hunted), so that the
@@ -46,6 +48,7 @@
 #include "Tarn/World/oK7EntityCpntCraneController.h"
 #include "Tarn/World/oK7EntityCpntDolmarController.h"
 #include "Tarn/World/oK7EntityCpntMetallicMovableController.h"
+#include "Tarn/World/oK7EntityCpntPlatformController.h"
 
 namespace
 {
@@ -73,6 +76,10 @@ namespace
 	// Gorvald's place for the slam: 3.6 m south-east of the gate, out of
 	// its way east.
 	oCVec3 const c_v3KeysSlamAt(-7.f, 0.f, 4.5f);
+	// The shuttle's rims: Brannic boards it docked on the west one (its
+	// slab from x = 1 to 3) and rides it to the east one.
+	oCVec3 const c_v3KeysBoardFrom(-0.5f, 0.f, 6.f);
+	constexpr float c_fKeysShuttleWest = 2.f, c_fKeysShuttleEast = 10.f;
 	// Where Brannic waits for the crane, in the open yard.
 	oCVec3 const c_v3KeysWait(0.f, 0.f, 6.f);
 	// How far he runs out from under the crane's fall, and how near he
@@ -99,6 +106,10 @@ namespace
 		float m_fDodgeDistance = 0.f;
 		float m_fTowerAtLook = -1.f, m_fTowerAtEnd = -1.f;
 		bool m_bDeath = false;
+		bool m_bBoarded = false, m_bCarried = false;
+		// His place on the slab as the ride starts and as it ends (m east of
+		// its centre).
+		float m_fOnBoardFrom = 99.f, m_fOnBoardTo = -99.f;
 		int m_iBossBarsUp = 0;
 		unsigned m_uStep = 0;
 		std::string m_sTrace;
@@ -142,7 +153,7 @@ public:
 		++m_uFrame;
 		m_oKeys.Frame(m_uFrame);
 		bool const stuck = m_uStep && m_uFrame > m_uStepFrame + c_uKeysStepLimit;
-		if (m_uFrame > c_uKeysLastFrame || stuck || (s_oKeys.m_bDeath && m_uFrame > m_uStepFrame + c_uKeysSettle))
+		if (m_uFrame > c_uKeysLastFrame || stuck || (m_uStep == 6 && m_uFrame > m_uStepFrame + c_uKeysSettle))
 		{
 			m_oWalk.Stop();
 			AskPopThisStateRec();
@@ -158,9 +169,10 @@ public:
 		m_pCrane = oKeysOn<oCK7EntityCpntCraneController>(scene, "QuarryCrane");
 		m_pStone = oKeysOn<oCK7EntityCpntDolmarController>(scene, "QuarryStone");
 		m_pGate = oKeysOn<oCK7EntityCpntMetallicMovableController>(scene, "QuarryMagnetGate");
+		m_pShuttle = oKeysOn<oCK7EntityCpntPlatformController>(scene, "QuarryShuttle");
 		oSK7HeroSlot& brannic = scene.GrabBrannic();
 		oSK7HeroSlot& gorvald = scene.GrabGorvald();
-		if (!m_pCrane || !m_pStone || !m_pGate || !brannic.m_pController || !gorvald.m_pController || !scene.GetGameCamera())
+		if (!m_pCrane || !m_pStone || !m_pGate || !m_pShuttle || !brannic.m_pController || !gorvald.m_pController || !scene.GetGameCamera())
 			return;
 		if (!s_oKeys.m_bQuarry)
 		{
@@ -179,6 +191,10 @@ private:
 		m_uStep = step;
 		s_oKeys.m_uStep = step;
 		m_uStepFrame = m_uFrame;
+	}
+	bool _Docked(float x) const
+	{
+		return m_pShuttle->IsStopped() && std::fabs(m_pShuttle->GetEntity()->GetPosition().m_fX - x) < 0.05f;
 	}
 	void _Note(char const* what, oCEntity const* hero)
 	{
@@ -309,6 +325,36 @@ private:
 			if (s_oKeys.m_bBrannicBack)
 				_Crane(scene, brannic);
 			break;
+		case 7: // Brannic by the west rim until the shuttle docks there, then on board.
+			if (m_oWalk.FrameOf(scene, brannic.m_pEntity) && !m_bBoarding && _Docked(c_fKeysShuttleWest))
+			{
+				m_bBoarding = true;
+				m_oWalk.Restart({m_pShuttle->GetEntity()->GetPosition()}, 0.3f);
+			}
+			if (m_bBoarding && m_oWalk.IsDone())
+			{
+				_Note("Brannic on board", brannic.m_pEntity);
+				s_oKeys.m_bBoarded = brannic.m_pEntity->GetPosition().m_fY > 0.25f;
+				oKeysTrace(s_oKeys.m_bBoarded ? "Brannic on the shuttle" : "Brannic by the shuttle");
+				_Step(8);
+			}
+			break;
+		case 8: // Carried across the pit, the keys let go.
+		{
+			m_oWalk.Stop();
+			float const onBoard = brannic.m_pEntity->GetPosition().m_fX - m_pShuttle->GetEntity()->GetPosition().m_fX;
+			if (!m_pShuttle->IsStopped() && s_oKeys.m_fOnBoardFrom > 90.f)
+				s_oKeys.m_fOnBoardFrom = onBoard;
+			if (s_oKeys.m_fOnBoardFrom < 90.f && _Docked(c_fKeysShuttleEast))
+			{
+				s_oKeys.m_fOnBoardTo = onBoard;
+				s_oKeys.m_bCarried = brannic.m_pEntity->GetPosition().m_fX > c_fKeysShuttleEast - 1.5f;
+				_Note("Brannic carried", brannic.m_pEntity);
+				oKeysTrace(s_oKeys.m_bCarried ? "the shuttle carried Brannic over the pit" : "the shuttle left Brannic behind");
+				_Step(6);
+			}
+			break;
+		}
 		default:
 			m_oWalk.Stop();
 			break;
@@ -362,7 +408,8 @@ private:
 		{
 			s_oKeys.m_bDeath = true;
 			s_oKeys.m_fTowerAtEnd = tower ? tower->GetHitPoint() : -1.f;
-			_Step(6);
+			m_oWalk.Restart({c_v3KeysBoardFrom});
+			_Step(7);
 			return;
 		}
 		m_oWalk.FrameOf(scene, brannic.m_pEntity);
@@ -370,12 +417,13 @@ private:
 
 	unsigned m_uFrame = 0, m_uStep = 0, m_uStepFrame = 0, m_uStill = 0, m_uLastBlow = 0;
 	unsigned m_uHandle = 99, m_uElement = 99, m_uCraneState = 99;
-	bool m_bGateMoving = false, m_bDodging = false, m_bOnFragment = false;
+	bool m_bGateMoving = false, m_bDodging = false, m_bOnFragment = false, m_bBoarding = false;
 	float m_fHealthBeforeFall = 0.f;
 	oCVec3 m_v3Last = oCVec3(0.f, 0.f, 0.f);
 	oCK7EntityCpntCraneController* m_pCrane = nullptr;
 	oCK7EntityCpntDolmarController* m_pStone = nullptr;
 	oCK7EntityCpntMetallicMovableController* m_pGate = nullptr;
+	oCK7EntityCpntPlatformController* m_pShuttle = nullptr;
 	oCRoadWalk m_oWalk;
 	oCGameHarnessKeys m_oKeys;
 };
@@ -422,6 +470,9 @@ namespace
 		EXPECT_GE(s_oKeys.m_uBlows, 1u);
 		EXPECT_EQ(s_oKeys.m_fTowerAtEnd, 0.f) << "the tower's hit points gone";
 		EXPECT_EQ(s_oKeys.m_iBossBarsUp, 0) << "and the boss bar with the crane";
+		EXPECT_TRUE(s_oKeys.m_bBoarded) << "he stepped onto the docked shuttle";
+		EXPECT_TRUE(s_oKeys.m_bCarried) << "which carried him over the pit to its east rim";
+		EXPECT_NEAR(s_oKeys.m_fOnBoardTo, s_oKeys.m_fOnBoardFrom, 0.1f) << "keeping his place on its slab";
 
 		std::string const golden = std::string(TARN_TEST_DATA) + "/QuarryKeys.trace";
 		if (oTestRegeneratingGoldens())
