@@ -50,12 +50,6 @@ namespace
 	protected:
 		K7EnemiesLevel() { m_bStartArena = false; }
 
-		template <class T>
-		static T* Named(oCEntity& entity, char const* name)
-		{
-			return static_cast<T*>(entity.FindFirstEntityCpnt(oCHashId(name), false));
-		}
-
 		// The template's entity, made and spawned at where as a spawner does.
 		oCEntity* SpawnTemplate(oCStreamedGameLevel& enemies, char const* name, oCVec3 const& where)
 		{

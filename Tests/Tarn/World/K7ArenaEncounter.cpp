@@ -25,19 +25,6 @@
 
 namespace
 {
-
-	struct oSActivations
-	{
-		unsigned m_uCount = 0;
-		void On(oIEntityCpnt&) { ++m_uCount; }
-	};
-
-	struct oSValues
-	{
-		std::vector<int> m_a;
-		void On(oCEntityValueUnion const& v) { m_a.push_back(v.GetInt()); }
-	};
-
 	struct oSSpawned
 	{
 		std::vector<oCEntity*> m_a;
@@ -47,12 +34,6 @@ namespace
 	class K7ArenaEncounter : public K7ArenaLevelFixture
 	{
 	protected:
-		static oIEntityCpnt* Named(oCEntity& e, char const* name) { return e.FindFirstEntityCpnt(oCHashId(name), false); }
-		void Frames(int n)
-		{
-			for (int i = 0; i < n; ++i)
-				Frame();
-		}
 		// The first wave's Grunts of its first burst, three frames on (none
 		// when the wave is missing).
 		std::vector<oCEntity*> FirstBurst()
@@ -167,12 +148,12 @@ TEST_F(K7ArenaEncounter, TheRingCountsItsCratesInAndOut)
 		EXPECT_NE(e, nullptr) << "each crate watched";
 	Frame();
 	EXPECT_TRUE(detector->IsAllInside()) << "the three crates stand in the ring";
-	oSActivations in, out, all;
-	Named(*watch, "CrateIn")->m_oActivatedSignal.Add(&in, &oSActivations::On);
-	Named(*watch, "CrateOut")->m_oActivatedSignal.Add(&out, &oSActivations::On);
-	Named(*watch, "AllCratesIn")->m_oActivatedSignal.Add(&all, &oSActivations::On);
-	oSValues count;
-	detector->m_oInsideCountSignal.Add(&count, &oSValues::On);
+	oSArenaPulses in, out, all;
+	Named(*watch, "CrateIn")->m_oActivatedSignal.Add(&in, &oSArenaPulses::On);
+	Named(*watch, "CrateOut")->m_oActivatedSignal.Add(&out, &oSArenaPulses::On);
+	Named(*watch, "AllCratesIn")->m_oActivatedSignal.Add(&all, &oSArenaPulses::On);
+	oSArenaValues count;
+	detector->m_oInsideCountSignal.Add(&count, &oSArenaValues::On);
 	oCEntity* crate = EntityOf("ArenaLedgeCrate2");
 	ASSERT_NE(crate, nullptr);
 	oCVec3 const rest = crate->GetPosition();
@@ -198,10 +179,10 @@ TEST_F(K7ArenaEncounter, TheRingCountsItsCratesInAndOut)
 		ASSERT_FALSE(count.m_a.empty());
 		EXPECT_EQ(count.m_a.back(), step.m_iCount) << step.m_szWhy;
 	}
-	detector->m_oInsideCountSignal.Remove(&count, &oSValues::On);
-	Named(*watch, "CrateIn")->m_oActivatedSignal.Remove(&in, &oSActivations::On);
-	Named(*watch, "CrateOut")->m_oActivatedSignal.Remove(&out, &oSActivations::On);
-	Named(*watch, "AllCratesIn")->m_oActivatedSignal.Remove(&all, &oSActivations::On);
+	detector->m_oInsideCountSignal.Remove(&count, &oSArenaValues::On);
+	Named(*watch, "CrateIn")->m_oActivatedSignal.Remove(&in, &oSArenaPulses::On);
+	Named(*watch, "CrateOut")->m_oActivatedSignal.Remove(&out, &oSArenaPulses::On);
+	Named(*watch, "AllCratesIn")->m_oActivatedSignal.Remove(&all, &oSArenaPulses::On);
 }
 
 // The two kill volumes: the ditch is water 1 m under the floor, the pit dry

@@ -16,6 +16,22 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Tarn/App/oK7CommonGame.h"
 
+#include <vector>
+
+// Counts a component's activations.
+struct oSArenaPulses
+{
+	unsigned m_uCount = 0;
+	void On(oIEntityCpnt&) { ++m_uCount; }
+};
+
+// Keeps each int a value signal sends.
+struct oSArenaValues
+{
+	std::vector<int> m_a;
+	void On(oCEntityValueUnion const& v) { m_a.push_back(v.GetInt()); }
+};
+
 class K7ArenaLevelFixture : public K7GameSceneFixture
 {
 protected:
@@ -39,6 +55,17 @@ protected:
 		m_oScene.GrabStreamer().RemoveAllMasterLevels();
 		K7GameSceneFixture::TearDown();
 		g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
+	}
+	// The entity's first component of the name, as a T.
+	template <class T = oIEntityCpnt>
+	static T* Named(oCEntity& e, char const* name)
+	{
+		return static_cast<T*>(e.FindFirstEntityCpnt(oCHashId(name), false));
+	}
+	void Frames(int n)
+	{
+		for (int i = 0; i < n; ++i)
+			Frame();
 	}
 	oCEntitySpawnerGo* SpawnerNamed(char const* name) const
 	{

@@ -15,28 +15,11 @@
 
 namespace
 {
-	struct oSWavePulses
-	{
-		unsigned m_uCount = 0;
-		void On(oIEntityCpnt&) { ++m_uCount; }
-	};
-
-	struct oSWaveCounts
-	{
-		std::vector<int> m_a;
-		void On(oCEntityValueUnion const& v) { m_a.push_back(v.GetInt()); }
-	};
-
 	float oDistanceXZ(oCVec3 const& a, oCVec3 const& b) { return std::hypot(a.m_fX - b.m_fX, a.m_fZ - b.m_fZ); }
 
 	class K7ArenaWaves : public K7ArenaLevelFixture
 	{
 	protected:
-		template <class T = oIEntityCpnt>
-		static T* Named(oCEntity& e, char const* name)
-		{
-			return static_cast<T*>(e.FindFirstEntityCpnt(oCHashId(name), false));
-		}
 		oCK7EntityCpntEnemyWave* Wave(char const* name)
 		{
 			oCEntity* waves = EntityOf("GruntSpawner");
@@ -169,11 +152,11 @@ TEST_F(K7ArenaWaves, TheRingsWaveWatchCountsTheWavesEnemies)
 	ASSERT_NE(detector, nullptr);
 	oCK7EntityCpntEnemyWave* first = Wave("Wave");
 	ASSERT_NE(first, nullptr);
-	oSWavePulses in, out;
-	Named(*watch, "WaveEnemyIn")->m_oActivatedSignal.Add(&in, &oSWavePulses::On);
-	Named(*watch, "WaveEnemyOut")->m_oActivatedSignal.Add(&out, &oSWavePulses::On);
-	oSWaveCounts count;
-	detector->m_oInsideCountSignal.Add(&count, &oSWaveCounts::On);
+	oSArenaPulses in, out;
+	Named(*watch, "WaveEnemyIn")->m_oActivatedSignal.Add(&in, &oSArenaPulses::On);
+	Named(*watch, "WaveEnemyOut")->m_oActivatedSignal.Add(&out, &oSArenaPulses::On);
+	oSArenaValues count;
+	detector->m_oInsideCountSignal.Add(&count, &oSArenaValues::On);
 	unsigned const before = first->GetAlive().GetLength();
 	EXPECT_EQ(detector->GetSpawnerSlotCount(), 1u) << "the waves' entity";
 	// Bursts of 3, 3 and 1 at 0, 2 and 4 s: the last two come while watched.
