@@ -152,6 +152,8 @@ TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
 	ASSERT_NE(waves, nullptr);
 	auto* wave = static_cast<oCK7EntityCpntEnemyWave*>(Named(*waves, "Wave"));
 	ASSERT_NE(wave, nullptr);
+	// Switched on as the entrance's detector switches it when the heroes come in.
+	oIEntityCpnt::SafeActivate(wave);
 	Frames(3);
 	ASSERT_GE(wave->GetAlive().GetLength(), 2u) << "the first burst";
 	std::vector<oCEntity*> grunts(wave->GetAlive().begin(), wave->GetAlive().end());
