@@ -17,8 +17,9 @@
                   the lever uses it, whatever the portcullis' travel).
     ArenaCrank    a crank on the north-east terrace: a held activable; "Near",
                   a hero detector 3 m around it, switches "HeroNear" on and off
-    ArenaEntrance a player detector 2 m around the entrance: "Inside" while a
-                  hero stands there, "Entered" each time one comes in
+    the entrance where the heroes come in (ENTRANCE_AT, ENTRANCE_HALF): its
+                  player detector stands on the waves' entity, whose first
+                  wave it starts (tools/arena_waves.py)
     ArenaLogic    the game vars, and a scene selector between the first play
                   level ("OnRoad") and the arena ("InArena")
 
@@ -147,8 +148,7 @@ def lever_node(w):
 
 
 def place_logic(lines, table, class_index, place_object, object_head, float_text, writer_class, writer_classes, gate, main_quest):
-    """Writes the gate with its lever, the crank, the entrance's detector and
-    the logic entity."""
+    """Writes the gate with its lever, the crank and the logic entity."""
     classes = dict(gate.CLASSES)
     classes.update({key: writer_classes[key] for key in ("look", "gpn", "value", "union")})
     classes.update(CLASSES)
@@ -188,13 +188,6 @@ def place_logic(lines, table, class_index, place_object, object_head, float_text
                      w.head("Near", True) + ["u|(null)=0", "f|(null)=" + w.f(CRANK_REACH), "f|(null)=10", "f|(null)=-2", "f|(null)=10"] +
                      w.picker("(null)", "HeroNear") + w.picker("(null)") + w.picker("(null)") + w.picker("(null)", "HeroNear"))]
     spawner("The terrace crank, with its hero detector.", "ArenaCrank", CRANK_AT, crank_own)
-
-    entrance_own = [put("A hero at the arena's entrance.", "state", state(w, "Inside")),
-                    put("A hero came into the arena's entrance.", "state", state(w, "Entered")),
-                    put("The entrance's player detector.", "player_detector",
-                        w.head("Detector", True) + w.picker("(null)", "Entered") + vec(w, tuple(-h for h in ENTRANCE_HALF)) +
-                        vec(w, ENTRANCE_HALF) + w.picker("(null)", "Inside"))]
-    spawner("The arena's entrance, watched by a player detector.", "ArenaEntrance", ENTRANCE_AT, entrance_own)
 
     logic_own = [put("The arena's game vars.", "game_vars", w.head("GameVars", True)),
                  put("The arena's logic on the first play level.", "state", state(w, "OnRoad")),

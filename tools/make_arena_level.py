@@ -18,10 +18,11 @@ The rest is its own:
                   .colsrc)
     ArenaZone     the combat arena: at most 3 live enemies, the ring's
                   square
-    GruntSpawner  an entity whose enemy wave, at the start, spawns 7 Grunts
-                  from three spawn points in bursts of 3, 3 and 1, two
-                  seconds apart (tools/arena_waves.py); one of the second
-                  wave's Grunts calls the enemies around it, from
+    GruntSpawner  an entity whose player detector watches the entrance,
+                  where the heroes come in: the first of them in starts
+                  the first wave, 3 Grunts from three spawn points in one
+                  burst, then the next two waves in turn (tools/arena_waves.py); one of the
+                  second wave's Grunts calls the enemies around it, from
                   CallerPoint (tools/arena_callers.py)
     PatrolPath    three Grunts in formation round a loop of four points, and
     ShieldBrute   a Brute carrying a shield (tools/arena_patrol.py)
@@ -30,9 +31,8 @@ The rest is its own:
     QuarryExitTrigger  in the ring's gap: into the quarry, the second
                   chapter (tools/arena_quarry_exit.py), unlocked on the
                   world map as the heroes go (tools/arena_chapters.py)
-    ArenaGate, ArenaCrank, ArenaEntrance, ArenaLogic  the exit gate and
-                  its lever, the terrace's crank, the entrance's player
-                  detector, the game vars and scene selector
+    ArenaGate, ArenaCrank, ArenaLogic  the exit gate and its lever, the
+                  terrace's crank, the game vars and scene selector
                   (tools/arena_logic.py)
     ArenaCorner, ArenaNavMesh  two walls meeting east of the spawner and
                   the navigation mesh the enemies walk (tools/arena_chase.py)
@@ -231,8 +231,8 @@ def retitle(lines):
     checkpoint naming it, the hero and the checkpoint where the hero starts."""
     out = identify(lines, "Arena\\\\Arena.level.ot", IDENTIFIER, "Arena", "arena",
                    ["The arena play level: a stone ring on a flagstone floor, the heroes and",
-                    "the dog in its south-west quarter facing north, three Grunts spawned at the start",
-                    "around their spawner 4 m north of the centre, a combat arena of three.",
+                    "the dog in its south-west quarter facing north, where they come in; three Grunts",
+                    "spawned when they come, around their spawner 4 m north of the centre, a combat arena of three.",
                     "The Grunts' template is the enemies level's (a dependency of this one).",
                     "No enemy, spawner or alert point stands at the world origin: an alert",
                     "position of exactly (0, 0, 0) reads as unset."])

@@ -2,8 +2,9 @@
 // (GameHarness.h) runs the game headless on a copy of the cooked
 // TarnResources/ at 640 x 360, frames of 1/20 s. "New game" brings the
 // first play level; Brannic runs on the arrow keys through the gate and up
-// the road into the arena, where the wave brings its seven Grunts to its
-// three points in bursts of 3, 3 and 1. They notice his body (its node and
+// the road into the arena, where the heroes come in at the entrance, whose
+// player detector starts the wave: its three Grunts come to its three
+// points in one burst. They notice his body (its node and
 // aggro target) as they come and walk to him; once the last has come he runs
 // to his stand by the points and they follow, turn Aggro, and the arbiter
 // hands their attack turns out. Whenever the nearest standing Grunt within
@@ -67,10 +68,13 @@ namespace
 	// How near he steps up to a Grunt out of his reach (m).
 	constexpr float c_fFightStepUp = 1.5f;
 	constexpr unsigned c_uFightPatience = 200;
-	// Frames after the last Grunt came before the hero walks in; once each on
-	// his stand has had its attack, frames to the first blow there (the frame
-	// read back must be known 30 frames ahead), and between blows.
-	constexpr unsigned c_uFightWalkDelay = 20;
+	// Frames after the last Grunt came before the hero walks in (by then the
+	// patrol has walked on round its loop, away from his stand: 20 frames
+	// after the wave's one burst, one of its Grunts passed within his reach
+	// and joined the fight); once each on his stand has had its attack,
+	// frames to the first blow there (the frame read back must be known 30
+	// frames ahead), and between blows.
+	constexpr unsigned c_uFightWalkDelay = 100;
 	constexpr unsigned c_uFightFirstBlow = 40;
 	constexpr unsigned c_uFightBlowPeriod = 24;
 	// The frame read back, after the first blow's key went down.
@@ -80,7 +84,7 @@ namespace
 	constexpr unsigned c_uFightSettleFrames = 60;
 	// Frames a body is read after its death (it is despawned at 40 s).
 	constexpr unsigned c_uFightBodyFrames = 600;
-	constexpr unsigned c_uFightGrunts = 7;
+	constexpr unsigned c_uFightGrunts = 3;
 	// Every draw (out of 1000) 999: no second attacker at once, the longest
 	// idle period.
 	int oFightDraw() { return 999; }
@@ -483,7 +487,8 @@ namespace
 		}
 		EXPECT_GE(attacked, (c_uFightGrunts + 2) / 3) << "the arbiter handed their turns out: a Grunt of each started group of three";
 		EXPECT_EQ(s_oFight.m_uBlows, 3 * c_uFightGrunts) << "three blows each";
-		EXPECT_LE(s_oFight.m_uMostAttacking, (c_uFightGrunts + 2) / 3) << "one Grunt attacks per started group of three around him";
+		// The Grunts on Gorvald take his queue's turns, as those on Brannic take his.
+		EXPECT_LE(s_oFight.m_uMostAttacking, 2u) << "no more attack at once than the turns of both heroes' queues, one each";
 		EXPECT_GE(s_oFight.m_uCombatStart, s_oFight.m_uFirstGruntFrame) << "combat mode started with them";
 		EXPECT_EQ(s_oFight.m_uMostInCombat, c_uFightGrunts);
 		EXPECT_GT(s_oFight.m_uCombatEnd, s_oFight.m_uCombatStart) << "and ended after them";

@@ -5,7 +5,7 @@
 // and first objective (the frame matches Data/ArenaQuest.png within 3 per
 // channel, at most 0.5 % of pixels off). The hero put at the ring's centre
 // completes "Reach the ring" and starts "Beat the clock" and the waves
-// objective; once the Grunts' wave has brought its seven they are struck
+// objective; once the Grunts' wave has brought its three they are struck
 // down, and the wave's end (its end component, WaveDone) advances the
 // counter; the two waves still to come are counted through the same
 // component, as their ends will; the gate's lever used completes the
@@ -53,9 +53,8 @@ namespace
 	constexpr unsigned c_uQuestHeight = 360;
 	constexpr unsigned c_uQuestLastFrame = 900;
 	// Frames after the loading screen went: the panel's frame, the hero at
-	// the centre, the wave's Grunts struck down (its last burst came 80
-	// frames after the arena), the three wave ends counted, the gate, the
-	// end.
+	// the centre, the wave's Grunts struck down (its one burst came as the
+	// heroes came in), the three wave ends counted, the gate, the end.
 	constexpr unsigned c_uQuestPanelFrames = 20, c_uQuestCentreFrames = 24, c_uQuestKillFrames = 100, c_uQuestWaveFrames = 103,
 					   c_uQuestGateFrames = 110, c_uQuestEndFrames = 120;
 	// The banner unrolled (a second after the gate) and the save written.
@@ -64,7 +63,7 @@ namespace
 	// one that waits for the saves to be read, and the frame after the
 	// loading screen that reads the quest back (the banner's second gone by).
 	constexpr unsigned c_uQuestPushFrame = 10, c_uQuestGiveUpFrame = 200, c_uQuestContinuedFrames = 30;
-	constexpr unsigned c_uQuestWaveGrunts = 7;
+	constexpr unsigned c_uQuestWaveGrunts = 3;
 	constexpr float c_fQuestGateZ = 6.f;
 	constexpr float c_fQuestBeyondZ = 29.5f;
 

@@ -4,13 +4,13 @@
 // play state as the main menu's "New game" does, which starts the first play
 // level. Brannic runs on the arrow keys into the gate and up the road
 // beyond it, into the detector there: the master level becomes
-// "Levels/Arena/Arena.level.ot" behind the loading screen. There the
-// Grunts' wave, on at the level's start, spawns its seven Grunts at its
-// three points in bursts of 3, 3 and 1 at 0, 2 and 4 s: over the 300
+// "Levels/Arena/Arena.level.ot" behind the loading screen. The heroes come
+// in at the arena's entrance, whose player detector starts the Grunts'
+// wave: its three Grunts at its three points in one burst; over the 300
 // frames after the arena came, the spawns (frame and point) match
 // Data/ArenaWave.trace; each Grunt comes on its point and notices the
 // hero from there at once: 4.5 s after the arena came none is in Base and
-// those of the first two bursts have walked towards him. The frame 4.5 s after the arena came
+// each has walked towards him. The frame 4.5 s after the arena came
 // matches Data/ArenaWave.png (every channel within 3, at most 0.5 % of the
 // pixels off), no GL error. Arriving made the arena's own checkpoint
 // "CheckPoint_Arena" current and wrote the save; the coins on the ledge
@@ -61,16 +61,16 @@ namespace
 	// The first play level's gate, and up the road beyond the detector there.
 	constexpr float c_fArenaGateZ = 6.f;
 	constexpr float c_fArenaBeyondZ = 29.5f;
-	// The wave's points, its count, and its bursts: 3, 3, 1 every 2 s (40
-	// frames).
+	// The wave's points, its count, and its bursts: one of 3 (the next
+	// would come 2 s, 40 frames, on).
 	struct oSArenaPoint
 	{
 		char const* m_szName;
 		oCVec3 m_v3At;
 	};
 	oSArenaPoint const c_aoArenaPoints[] = {{"GruntPoint1", {-3.f, 0.f, 6.f}}, {"GruntPoint2", {0.f, 0.f, 8.f}}, {"GruntPoint3", {3.f, 0.f, 6.f}}};
-	constexpr unsigned c_uArenaWaveCount = 7;
-	constexpr unsigned c_auArenaBursts[] = {3, 3, 1};
+	constexpr unsigned c_uArenaWaveCount = 3;
+	constexpr unsigned c_auArenaBursts[] = {3};
 	constexpr unsigned c_uArenaBurstFrames = 40;
 	// How far a Grunt walks in the frame it came in (m): 1/20 s, well under
 	// its walking speed.
@@ -305,8 +305,8 @@ namespace
 		ASSERT_TRUE(s_oArena.m_bRoad) << "the first play level came in";
 		ASSERT_TRUE(s_oArena.m_bArena) << "walking up the road beyond the gate loads the arena";
 		ASSERT_GT(s_oArena.m_uGruntFrame, 0u) << "the wave spawned";
-		EXPECT_LE(s_oArena.m_uGruntFrame - s_oArena.m_uArenaFrame, 2u) << "its first burst at the level's start";
-		EXPECT_EQ(s_oArena.m_uLive, c_uArenaWaveCount) << "all seven alive: nobody fights them";
+		EXPECT_LE(s_oArena.m_uGruntFrame - s_oArena.m_uArenaFrame, 2u) << "its first burst as the heroes come in, at the level's start";
+		EXPECT_EQ(s_oArena.m_uLive, c_uArenaWaveCount) << "all three alive: nobody fights them";
 		EXPECT_TRUE(s_oArena.m_bWaveOn) << "a wave with enemies alive goes on";
 		ASSERT_EQ(s_oArena.m_aSpawns.size(), size_t(c_uArenaWaveCount));
 		// The bursts: at each, one Grunt at each point in order, 40 frames
@@ -339,15 +339,13 @@ namespace
 			EXPECT_FALSE(first.m_bInert) << "the template has hit points and physics";
 			EXPECT_FALSE(first.m_bBase) << "it noticed the hero as it came";
 		}
-		ASSERT_EQ(s_oArena.m_aLast.size(), size_t(c_uArenaWaveCount)) << "at 4.5 s, after the third burst";
+		ASSERT_EQ(s_oArena.m_aLast.size(), size_t(c_uArenaWaveCount)) << "at 4.5 s";
 		for (size_t i = 0; i < s_oArena.m_aLast.size(); ++i)
 		{
 			oSGrunt const& last = s_oArena.m_aLast[i];
 			SCOPED_TRACE("Grunt " + std::to_string(i));
 			EXPECT_FALSE(last.m_bInert) << "the template has hit points and physics";
 			EXPECT_FALSE(last.m_bBase) << "it noticed the hero from its point";
-			if (i >= c_auArenaBursts[0] + c_auArenaBursts[1])
-				continue; // the third burst came 0.5 s ago
 			oCVec3 const& point = c_aoArenaPoints[i % 3].m_v3At;
 			float const from = std::hypot(point.m_fX - s_oArena.m_v3Hero.m_fX, point.m_fZ - s_oArena.m_v3Hero.m_fZ);
 			float const to = std::hypot(last.m_v3At.m_fX - s_oArena.m_v3Hero.m_fX, last.m_v3At.m_fZ - s_oArena.m_v3Hero.m_fZ);

@@ -109,6 +109,9 @@ TEST_F(K7EnemiesLevel, TheArenaLoadsTheEnemiesLevelFirstAndSpawnsFromItsTemplate
 	ASSERT_NE(model, nullptr) << "enemies:WaveGruntSettings resolves";
 	EXPECT_EQ(model, enemies->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("WaveGruntSettings"))) << "the Grunt in its wave's role";
 	EXPECT_EQ(model->GetLevel(), &enemies->GetLevel());
+	// Switched on as the entrance's detector switches it when the heroes come in.
+	oIEntityCpnt::SafeActivate(wave);
+	Frame();
 	EXPECT_EQ(wave->GetAlive().GetLength(), 3u) << "the first burst, one at each point";
 	EXPECT_EQ(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")), nullptr) << "the arena keeps no template";
 }

@@ -230,7 +230,7 @@ TEST_F(K7ArenaContent, TheArenasLogicKnowsItsLevelAndItsEntrance)
 	m_oHero2.m_pEntity->Teleport(oCVec3(9.5f, 0.f, 8.f), oCQuaternion::Identity);
 	Frame();
 	Frame();
-	oCEntitySpawnerGo* entrance = SpawnerNamed("ArenaEntrance");
+	oCEntitySpawnerGo* entrance = SpawnerNamed("GruntSpawner");
 	ASSERT_TRUE(entrance && entrance->GetEntity());
 	EXPECT_TRUE(entrance->GetEntity()->FindFirstEntityCpnt(oCHashId("Inside"), false)->IsActivated()) << "Brannic at the entrance";
 	oCEntitySpawnerGo* crank = SpawnerNamed("ArenaCrank");
@@ -266,6 +266,75 @@ TEST_F(K7ArenaContent, TheFirstCheckpointSwitchesTheCurrentOneOff)
 	oIEntityCpnt::SafeActivate(arena);
 	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), arena) << "reached again, it is current again";
 	EXPECT_FALSE(start->IsActivated());
+}
+
+// The entrance where the heroes come in starts the first wave: the first
+// player's hero inside its box (4 x 4 m about (-3, 0, -5), written in the
+// waves' entity's frame, which is turned half a turn) switches the wave on,
+// once: the start switches the detector off, so that coming back in after
+// the wave spawns nothing more.
+TEST_F(K7ArenaContent, TheFirstHeroInAtTheEntranceStartsTheFirstWaveOnce)
+{
+	oCEntity* waves = EntityOf("GruntSpawner");
+	ASSERT_NE(waves, nullptr);
+	auto* wave = static_cast<oCK7EntityCpntEnemyWave*>(waves->FindFirstEntityCpnt(oCHashId("Wave"), false));
+	oIEntityCpnt* detector = waves->FindFirstEntityCpnt(oCHashId("Entrance"), false);
+	ASSERT_TRUE(wave && detector);
+	struct oSCount
+	{
+		unsigned m_uStarts = 0;
+		void On(oIEntityCpnt&) { ++m_uStarts; }
+	} count;
+	wave->m_oActivatedSignal.Add(&count, &oSCount::On);
+	SpawnHeroes();
+	oCEntity& brannic = *m_oHero1.m_pEntity;
+	oCVec3 const away(8.f, 0.f, -8.f);
+	m_oHero2.m_pEntity->Teleport(away, oCQuaternion::Identity);
+	struct
+	{
+		oCVec3 m_v3At;
+		bool m_bStarts;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oCVec3(-1.1f, 0.f, -6.9f), true, "inside its south-east corner"},
+		{oCVec3(-0.9f, 0.f, -5.f), false, "just east of it: a box not turned back with the entity would stand elsewhere"},
+		{oCVec3(-3.f, 0.f, -2.9f), false, "just north of it, towards the Grunts' points"},
+		{oCVec3(3.f, 0.f, 13.f), false, "where the box would be in the world's frame, not the entity's"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		// Out of the box and the detector on again: the next hero in is a new entry.
+		oIEntityCpnt::SafeDeactivate(wave);
+		brannic.Teleport(away, oCQuaternion::Identity);
+		oIEntityCpnt::SafeActivate(detector);
+		Frame();
+		unsigned const before = count.m_uStarts;
+		brannic.Teleport(row.m_v3At, oCQuaternion::Identity);
+		Frame();
+		Frame();
+		EXPECT_EQ(count.m_uStarts - before, row.m_bStarts ? 1u : 0u);
+		EXPECT_EQ(detector->IsActivated(), !row.m_bStarts) << "the start switches the entrance's detector off";
+	}
+	// Where the heroes come in, as the level change places them: the three
+	// Grunts in one burst, then out and back in: nothing more.
+	oIEntityCpnt::SafeDeactivate(wave);
+	brannic.Teleport(away, oCQuaternion::Identity);
+	oIEntityCpnt::SafeActivate(detector);
+	Frame();
+	brannic.Teleport(oCVec3(-3.f, 0.f, -5.f), oCQuaternion::Identity);
+	unsigned const before = count.m_uStarts;
+	for (int k = 0; k < 4; ++k)
+		Frame();
+	EXPECT_EQ(count.m_uStarts - before, 1u);
+	EXPECT_EQ(wave->GetAlive().GetLength(), 3u) << "one Grunt at each point";
+	brannic.Teleport(away, oCQuaternion::Identity);
+	Frame();
+	brannic.Teleport(oCVec3(-3.f, 0.f, -5.f), oCQuaternion::Identity);
+	Frame();
+	Frame();
+	EXPECT_EQ(count.m_uStarts - before, 1u) << "coming back in starts nothing";
+	wave->m_oActivatedSignal.Remove(&count, &oSCount::On);
 }
 
 // From the first play level into the arena: the arena's heroes start while
@@ -331,8 +400,9 @@ TEST_F(K7ArenaContent, ALevelChangeHandsTheRolesToTheNewLevelsHeroesAtItsCheckpo
 
 // The arena's three waves on one entity, chained by their ends: each end
 // state counts the quest's waves and starts the next wave, the last one
-// opens the arena. Typed from the encounter: 7 Grunts; 4 Grunts and a
-// Brute; 2 Brutes and the Captain, all three in their wave's role.
+// opens the arena. Typed from the encounter: 3 Grunts, started by the
+// entrance; 4 Grunts and a Brute; 2 Brutes and the Captain, all three in
+// their wave's role.
 TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 {
 	oCEntitySpawnerGo* spawner = SpawnerNamed("GruntSpawner");
@@ -347,7 +417,7 @@ TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 		std::vector<std::pair<std::string, unsigned>> m_aTypes; // model and count
 		char const* m_szEnd;
 	} const waves[] = {
-		{"Wave", true, {{"enemies:WaveGruntSettings", 7u}}, "Wave1End"},
+		{"Wave", false, {{"enemies:WaveGruntSettings", 3u}}, "Wave1End"},
 		{"Wave2", false, {{"enemies:WaveGruntSettings", 3u}, {"enemies:WaveCallerGruntSettings", 1u}, {"enemies:BruteSettings", 1u}}, "Wave2End"},
 		{"Wave3", false, {{"enemies:WaveBruteSettings", 2u}, {"enemies:WaveCaptainSettings", 1u}}, "Wave3End"},
 	};
@@ -356,8 +426,10 @@ TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 		SCOPED_TRACE(row.m_szWave);
 		auto* wave = static_cast<oCK7EntityCpntEnemyWave*>(cpnt(row.m_szWave));
 		ASSERT_NE(wave, nullptr);
-		EXPECT_EQ(wave->IsActivated(), row.m_bOnAtStart);
 		auto const& s = static_cast<oCK7EntityCpntEnemyWaveSettings const&>(*wave->GetSettings());
+		// The first wave waits for the entrance (the level's heroes, who
+		// stand there, have started it by now).
+		EXPECT_EQ(s.IsActivateOnStart(), row.m_bOnAtStart);
 		ASSERT_EQ(s.m_apEnemyTypes.GetLength(), row.m_aTypes.size());
 		for (size_t k = 0; k < row.m_aTypes.size(); ++k)
 		{

@@ -40,6 +40,8 @@ namespace
 		{
 			oCEntity* waves = EntityOf("GruntSpawner");
 			auto* wave = waves ? static_cast<oCK7EntityCpntEnemyWave*>(Named(*waves, "Wave")) : nullptr;
+			// Switched on as the entrance's detector switches it when the heroes come in.
+			oIEntityCpnt::SafeActivate(wave);
 			Frames(3);
 			return wave ? std::vector<oCEntity*>(wave->GetAlive().begin(), wave->GetAlive().end()) : std::vector<oCEntity*>();
 		}
