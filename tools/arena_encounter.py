@@ -3,7 +3,12 @@ land, the ring's watch over them, and the kill volumes.
 
     ArenaLedgeCrate1, 2  two crates by the ring's south-west wall; each has
                   a fall-end detector ("FallEnd": a fall faster than 1 m/s
-                  that ends switches "Landed" on, which stays on)
+                  that ends switches "Landed" on, which stays on) and drops
+                  a health pickup when it goes ("DropOnDespawn" activates
+                  "Drop", an entity-spawner component that spawns one
+                  "ArenaDropHealthSettings" where the crate was)
+    ArenaDropHealthSettings  the dropped pickup's template: the pickup look
+                  and a health collectible (1 hit point), not saved
     ArenaRingWatch an entity detector over the ring's inside watching the
                   three crates' spawners (ArenaCrate and the two above):
                   "CrateIn" each time one comes in, "CrateOut" each time one
@@ -21,9 +26,7 @@ touches it ("Touch"), its kill blow ("Kill", for enemies only) and the zone
 floor, where nothing stands.
 
 The waves' enemies come from templates, not from entity spawners, so the
-ring's entity detector cannot watch them; it watches the crates. No crate
-drops a pickup when it goes: an entity spawned while the level unloads
-(its crates go then too) outlives the level's template it came from.
+ring's entity detector cannot watch them; it watches the crates.
 
 Each object is found again by the marker comment before its block.
 """
@@ -33,6 +36,9 @@ import arena_pickups
 CRATES = [("ArenaLedgeCrate1", (-10.0, 0.0, -9.0)), ("ArenaLedgeCrate2", (-11.0, 0.0, -7.5))]
 WATCHED = ["ArenaCrate"] + [name for name, _ in CRATES]
 FALL_SPEED = 1.0
+DROP_MODEL = "ArenaDropHealthSettings"
+DROP_AT = (-10.0, 0.4, -6.0)
+HEALTH = 1
 RING_WATCH_AT = (0.0, 0.0, 0.5)
 # The watched box in the detector's frame: the ring's inside, floor to
 # above a crate's height.
@@ -47,9 +53,11 @@ ZONE_GROUP, ZONE_MASK = 2, 3
 
 CLASSES = {
     "analyzer": "oCK7EntityCpntMovementAnalyzerSettings[295351515](1.1)<[207651625]",
+    "on_despawn": "oCK7EntityCpntActivateOnDespawnSettings[307296107](1.0)<[207651625]",
     "entity_detector": "oCK7EntityCpntEntityDetectorSettings[288462636](1.2)<[207651625]",
     "dead_zone": "oCK7EntityCpntDeadZoneSettings[275931015](1.3)<[207651625]",
     "volume_detector": "oCEntityCpntCollisionVolumeDetectorSettings[271696720](1.0)<[207651625]",
+    "entity_spawner": "oCEntityCpntEntitySpawnerSettings[267629483](1.5)<[207651625]",
     "list": "oCGoPtrList[286099591](1.0)<[1941868]",
 }
 # The collision volume's settings as a ghost needs them: the form of minor
@@ -67,6 +75,14 @@ def go_list(c, names):
 
 def state(w, name, auto_off=False):
     return w.head(name, False, auto_off) + sum((w.names([]) for _ in range(6)), [])
+
+
+def entity_spawner(w, model):
+    """Fire and forget: one entity of the model at the entity's place."""
+    return w.head("Drop", False) + ["i|(null)=2", "s|(null)=level:" + model, "u|m_uCount=1"] + w.locator() + \
+        ["u|(null)=2", "i|(null)=1", "f|Sphere radius=0", "b|m_bAttachToSpawner=0", "b|m_bDespawnOnDeactivate=0", "i|m_eEjection=0"] + \
+        w.value("m_oEjectionForce", 0.0) + w.value("m_oImpactPos", (0.0, 0.0, 0.0)) + w.value("m_oEjectionDir", (0.0, 0.0, 1.0)) + \
+        w.value("m_oImpactRadius", 1.0) + ["f|m_fDirectionalFactor=1", "f|m_fRadialFactor=1"]
 
 
 def volume_tail(w, ghost):
@@ -120,9 +136,12 @@ def kill(w):
 
 
 def place_encounter(lines, table, class_index, place_object, object_head, float_text, writer_class, writer_classes, gate):
-    """Writes the landing crates, the ring's watch and the two kill volumes."""
+    """Writes the landing crates, the dropped pickup's template, the ring's
+    watch and the two kill volumes."""
     classes = dict(gate.CLASSES)
     classes.update({key: writer_classes[key] for key in ("look", "value", "union", "damage", "k7damage", "state")})
+    classes.update({key: arena_pickups.CLASSES[key] for key in ("collectible",)})
+    classes.update({key: writer_classes[key] for key in ("settings_go",)})
     classes.update(CLASSES)
     c = {key: class_index(lines, table, text) for key, text in classes.items()}
     w = writer_class(c, float_text)
@@ -134,11 +153,20 @@ def place_encounter(lines, table, class_index, place_object, object_head, float_
     spawner = lambda marker, entity, at, own: place_object(lines, table, marker, name("spawner"),
                                                            lambda index: gate.spawner_block(c, object_head, float_text, entity, at, own), True)
 
+    drop_own = [put("The dropped health pickup's look.", "look", w.head("Look", True) + arena_pickups.look(w, "ArenaPickup")),
+                put("The dropped health pickup's collectible.", "collectible", arena_pickups.collectible(w, HEALTH, False))]
+    place_object(lines, table, "The health pickup a crate drops when it goes.", name("settings_go"),
+                 lambda index: object_head(DROP_MODEL, True) + ["f|(null)=" + float_text(v) for v in DROP_AT + (0.0, 0.0, 0.0, 1.0)] +
+                 ["m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=0", "u|Vector.Length=%d" % len(drop_own)] +
+                 ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(drop_own)] + ["}"], True)
+
     for crate, at in CRATES:
         own = [put("The look of %s." % crate, "look", w.head("Look", True) + arena_pickups.look(w, "Crate")),
                put("The fall-end detector of %s." % crate, "analyzer",
                    w.head("FallEnd", True) + ["f|(null)=" + w.f(FALL_SPEED)] + w.picker("(null)", "Landed")),
-               put("%s landed after a fall: stays on." % crate, "state", state(w, "Landed"))]
+               put("%s landed after a fall: stays on." % crate, "state", state(w, "Landed")),
+               put("%s going: its pickup drops." % crate, "on_despawn", w.head("DropOnDespawn", True) + w.picker("(null)", "Drop")),
+               put("The pickup %s drops." % crate, "entity_spawner", entity_spawner(w, DROP_MODEL))]
         spawner("The crate %s by the ring's south-west wall." % crate, crate, at, own)
 
     low, high = RING_WATCH_BOX

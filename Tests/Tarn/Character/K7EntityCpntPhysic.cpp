@@ -191,3 +191,48 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 		row.m_fCheck(world);
 	}
 }
+
+// Something lifting the entity a little each frame (less than the step-down
+// and the probe under the feet): uncarried, the ground snap takes the rise
+// back every frame; carried, the rise is kept, the fall speed stays at 0,
+// and once the carrying stops gravity brings the entity back to the ground.
+TEST(K7EntityCpntPhysic, ACarriedEntityKeepsItsRise)
+{
+	struct oSRow
+	{
+		char const* m_szWhy;
+		uint32_t m_eMode;
+		bool m_bCarried;
+		float m_fHeight; // after 30 frames of 0.01 m rises
+	} const rows[] = {
+		{"the sweep mover, carried: 30 rises of 0.01 kept", oSK7PhysicMode::SweepTest, true, 0.32f},
+		{"the sweep mover, not carried: snapped back each frame", oSK7PhysicMode::SweepTest, false, 0.02f},
+		{"the simple ray, carried: kept too", oSK7PhysicMode::SimpleRaycast, true, 0.32f},
+		{"the simple ray, not carried: snapped back", oSK7PhysicMode::SimpleRaycast, false, 0.02f},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCCharacterWorld w;
+		w.Plane();
+		w.Character(row.m_eMode, row.m_eMode == oSK7PhysicMode::SweepTest);
+		oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 0.f, 0.f));
+		w.Frame();
+		ASSERT_TRUE(p.m_bOnGround);
+		for (int i = 0; i < 30; ++i)
+		{
+			if (row.m_bCarried)
+				p.CarryUp();
+			w.Walk(oCVec3(0.f, 0.01f, 0.f));
+			ASSERT_FALSE(p.IsCarriedUp()) << "one post-update only";
+			if (row.m_bCarried)
+				ASSERT_EQ(p.m_fFallSpeed, 0.f) << "gravity does not pull against the carrier";
+		}
+		EXPECT_NEAR(w.Entity().GetPosition().m_fY, row.m_fHeight, 2e-3f);
+		EXPECT_EQ(p.m_bOnGround, !row.m_bCarried);
+		for (int i = 0; i < 60; ++i)
+			w.Frame();
+		EXPECT_NEAR(w.Entity().GetPosition().m_fY, 0.02f, 1e-3f) << "back on the ground";
+		EXPECT_TRUE(p.m_bOnGround);
+	}
+}

@@ -1,5 +1,6 @@
 // The arena's encounter pieces as the cooked level holds them: the ledge
-// crates tell a landing (not a rest from the start); the ring's entity
+// crates tell a landing (not a rest from the start) and drop a health
+// pickup when they go, but not while the arena unloads; the ring's entity
 // detector counts the crates in and out; a Grunt in the water ditch drowns
 // once deep enough, one in the pit dies the dead zone's death.
 
@@ -8,6 +9,7 @@
 #include "K7ArenaLevelFixture.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
+#include "GameEntity/Spawning/oEntityCpntEntitySpawner.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
@@ -15,6 +17,7 @@
 #include "Tarn/Enemies/oK7MovementAnalyzer.h"
 #include "Tarn/World/Zones/oK7EntityCpntDeadZone.h"
 #include "Tarn/World/Zones/oK7EntityCpntEntityDetector.h"
+#include "Tarn/World/oK7EntityCpntCollectible.h"
 
 #include <cmath>
 #include <vector>
@@ -34,6 +37,11 @@ namespace
 		void On(oCEntityValueUnion const& v) { m_a.push_back(v.GetInt()); }
 	};
 
+	struct oSSpawned
+	{
+		std::vector<oCEntity*> m_a;
+		void On(oCEntity& e) { m_a.push_back(&e); }
+	};
 
 	class K7ArenaEncounter : public K7ArenaLevelFixture
 	{
@@ -79,6 +87,60 @@ TEST_F(K7ArenaEncounter, ALedgeCrateTellsALandingNotARest)
 		Frames(5);
 		EXPECT_TRUE(landed->IsActivated()) << "stays on";
 	}
+}
+
+// A crate that goes drops one health pickup where it stood.
+TEST_F(K7ArenaEncounter, ACrateGoingDropsAHealthPickup)
+{
+	oCEntity* crate = EntityOf("ArenaLedgeCrate1");
+	ASSERT_NE(crate, nullptr);
+	auto* drop = static_cast<oCEntityCpntEntitySpawner*>(Named(*crate, "Drop"));
+	ASSERT_NE(drop, nullptr);
+	ASSERT_NE(Named(*crate, "DropOnDespawn"), nullptr);
+	oSSpawned spawned;
+	drop->m_oSpawnedSignal.Add(&spawned, &oSSpawned::On);
+	oCVec3 const at = crate->GetPosition();
+	Frames(3);
+	EXPECT_TRUE(spawned.m_a.empty()) << "nothing while the crate stays";
+	crate->Despawn(false);
+	Frame();
+	ASSERT_EQ(spawned.m_a.size(), 1u) << "one pickup, once";
+	oCEntity* pickup = spawned.m_a[0];
+	auto* health = Find<oCK7EntityCpntCollectible>(*pickup);
+	ASSERT_NE(health, nullptr);
+	EXPECT_EQ(health->Settings().m_eType, oSK7CollectibleType::Health);
+	EXPECT_FALSE(health->Settings().m_bSaved);
+	oCVec3 const d = pickup->GetPosition() - at;
+	EXPECT_LT(std::sqrt(d.m_fX * d.m_fX + d.m_fZ * d.m_fZ), 0.01f) << "where the crate stood";
+	EXPECT_EQ(EntityOf("ArenaLedgeCrate1"), nullptr) << "the crate gone";
+	Frames(3);
+	EXPECT_EQ(spawned.m_a.size(), 1u);
+}
+
+// The arena unloading while the game runs (a level change) takes its
+// crates: their drop would come from the arena's own template, freed right
+// after, so nothing is spawned; the game's stop after it has nothing of the
+// arena left to destroy.
+TEST_F(K7ArenaEncounter, AnUnloadTakingTheCratesDropsNothing)
+{
+	oSSpawned spawned;
+	for (char const* name : {"ArenaLedgeCrate1", "ArenaLedgeCrate2"})
+	{
+		oCEntity* crate = EntityOf(name);
+		ASSERT_NE(crate, nullptr) << name;
+		auto* drop = static_cast<oCEntityCpntEntitySpawner*>(Named(*crate, "Drop"));
+		ASSERT_NE(drop, nullptr) << name;
+		drop->m_oSpawnedSignal.Add(&spawned, &oSSpawned::On);
+	}
+	oCEntitySceneContext* context = m_oScene.GetEntityContext();
+	ASSERT_NE(context, nullptr);
+	unsigned const ownBefore = context->GrabOwnSpawner().ComputeSpawned();
+	m_oScene.GrabStreamer().RemoveAllMasterLevels();
+	m_pArena = nullptr;
+	EXPECT_TRUE(spawned.m_a.empty()) << "no pickup from a level that unloads";
+	EXPECT_EQ(context->GrabOwnSpawner().ComputeSpawned(), ownBefore);
+	Frames(2);
+	m_oScene.GameStop();
 }
 
 // The ring's watch over its three crates: all in from the start; one

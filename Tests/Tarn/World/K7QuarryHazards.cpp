@@ -21,6 +21,8 @@
 #include "Tarn/App/oK7CommonGame.h"
 #include "GameEntity/Look/oEntityCpntLights.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntGround.h"
+#include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
+#include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/World/Hazards/oK7EntityCpntCanopyLight.h"
 #include "Tarn/World/Hazards/oK7EntityCpntIcicleController.h"
 #include "Tarn/World/oK7EntityCpntWindController.h"
@@ -121,6 +123,66 @@ TEST_F(K7QuarryHazards, TheGeyserLiftsAHeroPastItsLedge)
 			EXPECT_FLOAT_EQ(highest, 0.f);
 		Remove(*hero);
 		Frame(0.f);
+	}
+}
+
+// Brannic on his own character physics rides the column: his physic keeps
+// the water's rise rather than snapping him back to the floor each frame. He
+// comes up past the ledge to the column's top (2.5 m) and hovers there;
+// beside the column he stays on the floor; once the geyser stops he comes
+// back down and his in-geyser flag is cleared.
+TEST_F(K7QuarryHazards, TheGeyserCarriesBrannicUpAndLetsHimDownWhenItStops)
+{
+	for (int i = 0; i < 10 && !m_oScene.GrabBrannic().m_pEntity; ++i)
+		Frame(c_fQuarryDt);
+	oSK7HeroSlot& brannic = m_oScene.GrabBrannic();
+	ASSERT_NE(brannic.m_pEntity, nullptr);
+	ASSERT_NE(brannic.m_pController, nullptr);
+	oCEntity& hero = *brannic.m_pEntity;
+	auto* physic = Find<oCK7EntityCpntPhysic>(hero);
+	ASSERT_NE(physic, nullptr);
+	ASSERT_TRUE(physic->IsActivated()) << "his own physic, not a stand-in's";
+	auto* geyser = On<oCK7EntityCpntGeyserController>("QuarryGeyser");
+	ASSERT_NE(geyser, nullptr);
+	oCVec3 const column = geyser->GetEntity()->GetPosition();
+	float const top = column.m_fY + 2.5f;
+	struct Row
+	{
+		char const* m_szWhy;
+		float m_fFromColumn; // x from the column's centre
+		bool m_bCarried;
+	};
+	Row const rows[] = {
+		{"a metre west of the column's edge", -1.7f, false},
+		{"in the column", 0.f, true},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		hero.Teleport(column + oCVec3(row.m_fFromColumn, 0.f, 0.f), oCQuaternion::Identity);
+		float highest = 0.f;
+		bool flagged = false;
+		for (int i = 0; i < 180; ++i)
+		{
+			Frame(c_fQuarryDt);
+			highest = std::max(highest, hero.GetPosition().m_fY);
+			flagged = flagged || brannic.m_pController->IsInGeyser();
+		}
+		EXPECT_EQ(flagged, row.m_bCarried);
+		if (!row.m_bCarried)
+		{
+			EXPECT_LT(highest, 0.05f) << "on the floor";
+			continue;
+		}
+		EXPECT_GT(highest, 2.f) << "past the 1.5 m ledge";
+		EXPECT_LT(highest, top + 0.6f) << "not flung past the column's top";
+		EXPECT_GT(hero.GetPosition().m_fY, 1.5f) << "still up there after 3 s";
+		oIEntityCpnt::SafeDeactivate(geyser);
+		Frames(120, c_fQuarryDt);
+		EXPECT_LT(hero.GetPosition().m_fY, 0.05f) << "back on the floor";
+		EXPECT_TRUE(physic->m_bOnGround);
+		EXPECT_FALSE(brannic.m_pController->IsInGeyser());
+		oIEntityCpnt::SafeActivate(geyser);
 	}
 }
 

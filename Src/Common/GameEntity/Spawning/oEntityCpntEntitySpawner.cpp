@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/Scene/oGameLevel.h"
 #include "GameEntity/oEntityDefinitions.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Kernel/Numbers/oRandom.h"
@@ -271,6 +272,11 @@ void oCEntityCpntEntitySpawner::_Spawn()
 	oCEntitySettingsGo* model = settings.m_oEntitySettingsGo.Get();
 	oCEntitySceneContext* context = GrabEntity().GetEntityContext();
 	if (!model || !context)
+		return;
+	// A model whose level is leaving the scene (its objects stop one by one,
+	// an owner's despawn among them) would be freed under the entity: a
+	// fire-and-forget one outlives it in the context's own spawner.
+	if (oCGameLevel const* level = model->GetLevel(); level && !level->IsInList())
 		return;
 	bool const keep = _KeepsEntities();
 	oCSpawner& owner = keep ? m_oSpawner : context->GrabOwnSpawner();

@@ -260,6 +260,11 @@ void oCK7EntityCpntGeyserController::_Lift(float dt)
 		if (e.m_fSpeed > 0.f && (fall < 0.f || e.m_bInside))
 		{
 			e.m_pEntity->MoveTo(e.m_pEntity->GetPosition() + up * (e.m_fSpeed * dt));
+			// In the column the water carries him: his physic keeps the rise
+			// rather than snapping him back to the floor. Out of it he coasts
+			// under gravity against the fading lift.
+			if (e.m_bInside)
+				e.m_pPhysic->CarryUp();
 			e.m_bInside = false;
 		}
 		else

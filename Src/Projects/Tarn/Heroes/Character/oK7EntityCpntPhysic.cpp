@@ -287,6 +287,8 @@ void oCK7EntityCpntPhysic::SetFallSpeed(oCVec3 const& velocity) { m_fFallSpeed =
 float oCK7EntityCpntPhysic::_ComputeGravityMove(float gravity, float dt)
 {
 	m_fFallSpeed = std::max(m_fFallSpeed + gravity * dt, Settings().m_fMaxFallSpeed);
+	if (m_bCarried)
+		m_fFallSpeed = std::max(m_fFallSpeed, 0.f); // the carrier holds it up
 	return m_fFallSpeed * dt;
 }
 
@@ -433,7 +435,10 @@ void oCK7EntityCpntPhysic::PostUpdate(oSTime const&)
 		gravity = 0.f;
 		m_fFallSpeed = 0.f;
 	}
-	float const stepDown = m_bStepDownActive ? Settings().m_fStepDownDistance : 0.f;
+	m_bCarried = m_bCarryUp;
+	m_bCarryUp = false;
+	// A carried entity is not snapped down to the ground it rises from.
+	float const stepDown = m_bStepDownActive && !m_bCarried ? Settings().m_fStepDownDistance : 0.f;
 	switch (Settings().m_eMode)
 	{
 	case oSK7PhysicMode::SweepTest:
@@ -446,6 +451,7 @@ void oCK7EntityCpntPhysic::PostUpdate(oSTime const&)
 		break;
 	default: break;
 	}
+	m_bCarried = false;
 }
 
 void oCK7EntityCpntPhysic::_Land(oIPhysicObject* object, oCVec3 const& hit)
@@ -468,6 +474,8 @@ void oCK7EntityCpntPhysic::_UpdateSimpleRaycast(float gravity, float stepDown, f
 	oCVec3 const last = m_v3LastValidPosition;
 	oCVec3 top, bottom;
 	_ComputeSimpleStaticVerticalRaycastStartAndEndFromPosition(p, stepDown, dy, top, bottom);
+	if (m_bCarried)
+		bottom.m_fY += c_fProbeBelowFeet; // ground under the feet of a carried entity is not landed on
 
 	bool blocked = false;
 	oCVec3 const xz(p.m_fX - last.m_fX, 0.f, p.m_fZ - last.m_fZ);

@@ -112,6 +112,13 @@ public:
 	void ActivateTestMoveWithRayInSimpleRaycastMode(float rayDistance, bool pushBack, float pushBackDistance);
 	void DeactivateTestMoveWithRayInSimpleRaycastMode();
 	void ForceNewValidPositionByDynamicMovingBoard(oCVec3 const& position) { m_v3LastValidPosition = position; }
+	// Something carries the entity up this frame (a geyser's column moved it
+	// up before the post-update): the rise is kept, neither snapped back to
+	// the ground within the step-down nor lowered by the probe under the
+	// feet, and gravity does not pull against the carrier (the fall speed
+	// stays at 0 or above). Holds for the next post-update only.
+	void CarryUp() { m_bCarryUp = true; }
+	bool IsCarriedUp() const { return m_bCarryUp; }
 	// False while the settings or the volume were refused.
 	bool IsUsable() const { return m_bUsable; }
 	// Rays and sweeps of the last updates (benchmarks and tests read it).
@@ -207,6 +214,8 @@ private:
 	void _SweepAirborne(oCVec3 const& position, oCVec3 const& probeFrom);
 
 	mutable unsigned m_uQueries = 0;
+	bool m_bCarryUp = false; // asked for the next post-update
+	bool m_bCarried = false; // the running post-update's
 	bool m_bUsable = true;
 	bool m_bReported = false;
 };

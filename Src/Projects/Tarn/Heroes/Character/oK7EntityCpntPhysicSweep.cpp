@@ -192,7 +192,9 @@ void oCK7EntityCpntPhysic::_UpdateSweepTest_2(float gravity, float stepDown, oST
 	if (!m_pCollisionVolume || !m_pCollisionVolume->GetPhysicObject())
 		return;
 	float const cosSlope = std::cos(s.m_fMaxSlopeAngle);
-	float const downReach = std::min(dy, -stepDown) - c_fProbeBelowFeet;
+	// A carried entity's vertical phase only comes down by the frame's fall:
+	// no probe under the feet that would land it where it rose from.
+	float const downReach = std::min(dy, -stepDown) - (m_bCarried ? 0.f : c_fProbeBelowFeet);
 	// A slide keeps the height it climbed to; the next vertical phase comes
 	// down by it too, and every step decision and climb counts it, or each
 	// slide along a wall would leave the entity higher and it would climb
@@ -317,7 +319,7 @@ void oCK7EntityCpntPhysic::_UpdateSweepTest_2(float gravity, float stepDown, oST
 		oCVec3 const b(x.m_fX, x.m_fY + downReach - raise, x.m_fZ);
 		oCVec3 cv, hv;
 		oIPhysicObject* ov = nullptr;
-		if (!_SweepTest(x, b, &cv, &m_v3GroundNormal, &ov, &hv))
+		if ((m_bCarried && b.m_fY >= x.m_fY) || !_SweepTest(x, b, &cv, &m_v3GroundNormal, &ov, &hv))
 			_SweepAirborne(b, x - oCVec3(0.f, raise, 0.f));
 		else
 		{
