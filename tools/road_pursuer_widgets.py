@@ -4,14 +4,16 @@ level object "PursuerSettings" (or, while the level has no pursuer, to a
 spawner of their own, "LanternPost", by the gate):
 - "Hit", a hittable, and "HP", hit points (10) fed by it;
 - "Gauge", a game UI on Menus/PursuerGauge.level.ot 2.2 m above the
-  entity's root in the "Hud" layer, "Bar" and "Count" driving its "BAR"
+  entity's root in the "InGame" layer (a widget of the world: cinematics
+  hide that layer with the HUD, and the black bars and the HUD draw over
+  it), "Bar" and "Count" driving its "BAR"
   (the hit points' ratio) and "COUNT" (their "<left>/<most>" text);
 - "Lantern", an omni light of radius 6 in a warm colour on the look's
   "Chest" locator, a little in front of it.
 Every component activates on start. The blocks follow the engine's text
 saver field by field (fields stored by position read "(null)")."""
 
-HUD_LAYER = 0x1190114F
+IN_GAME_LAYER = 0x1073B774
 HP_RATIO_SIGNAL = 266330337
 HP_TEXT_SIGNAL = 266330340
 LANTERN_COLOUR = (1.0, 0.72, 0.42, 1.0)
@@ -78,7 +80,7 @@ class Blocks:
             self.locator("m_oOrientationLocator") + self.value("m_oAtValue", 3, vec=(0.0, 0.0, 1.0)) + ["i|m_eScaleOverride=0"] + \
             self.value("m_oScaleValue", 0, 1.0) + ["}"]
         return self.base("Gauge") + ["s|(null)=Menus", "s|(null)=PursuerGauge.level.ot", "b|(null)=1", f(0), f(0)] + locator + \
-            self.picker("(null)") + ["s|(null)=", "i|(null)=%d" % HUD_LAYER]
+            self.picker("(null)") + ["s|(null)=", "i|(null)=%d" % IN_GAME_LAYER]
 
     def gauge(self):
         return self.base("Bar") + ["s|(null)=BAR"] + self.picker("(null)", "Gauge") + \

@@ -18,7 +18,10 @@
 // in: the skip gauge fills to the top (0.8 s into the hold its ring, half
 // closed, shows in the frame FirstCinematicSkipGauge.png), the cinematic
 // fast-forwards (the trace's last lines: the blocks a skip enters) and play
-// comes back on the same frame, FirstCinematicAfter.png.
+// comes back on the same frame, FirstCinematicAfter.png. While the skip
+// gauge fills, no widget of the world is drawn: the pursuer's health widget
+// (a game UI of its own), the crate's life bar and the quest hints are all
+// hidden with the HUD, and the pursuer's widget is back once play resumes.
 // Walking out of the zone and back in plays
 // nothing (once only). Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='FirstCinematic.*'
@@ -40,7 +43,9 @@
 #include "ConsolesEngine/oEngagementGs.h"
 #include "Game/Objects/oDetectorGo.h"
 #include "GameHarness.h"
+#include "GameEntity/Ui/oEntityCpntGameUi.h"
 #include "GameEntity/oEntity.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "Reflection/oMetaClass.h"
 #include "RoadPlayer.h"
 #include "Support/TestPng.h"
@@ -48,6 +53,7 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
+#include "Tarn/FrontEnd/oK7BasicHud.h"
 #include "Ui/oUIGauge.h"
 #include "VideoGame/oVideoGs.h"
 
@@ -92,6 +98,9 @@ namespace
 		bool m_bZoneReentered = false;
 		bool m_bLimitHit = false;
 		float m_fSkipGaugeValue = -1.f; // the ring's value on the frame read back mid-hold
+		// The world's widgets on that frame: how many exist, how many would draw.
+		unsigned m_uWorldWidgets = 0, m_uWorldWidgetsShown = 0;
+		bool m_bPursuerWidgetBack = false; // drawn again after the cinematic
 		std::vector<uint8_t> m_aWide, m_aSubtitle, m_aAfter, m_aSkipGauge;
 	};
 	oSCineSeen s_oCine;
@@ -101,6 +110,32 @@ namespace
 	{
 		oCK7GameScene* scene = oTarnRunningScene();
 		return scene ? static_cast<T*>(scene->FindGameObjectByNameAndType(oCTStr<char>(name), T::c_uClassId)) : nullptr;
+	}
+	// The pursuer's health widget, once built.
+	oCUIWindow* oCinePursuerWidget()
+	{
+		oCEntitySpawnerGo* spawner = oCineFind<oCEntitySpawnerGo>("PursuerSpawn");
+		oCEntity* pursuer = spawner ? spawner->GetEntity() : nullptr;
+		auto* ui = pursuer ? static_cast<oCEntityCpntGameUi*>(pursuer->FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntGameUi>::MetaClass(),
+								 oCHashId(oCTStrLiteral<char>("Gauge")), false))
+						   : nullptr;
+		return ui ? ui->GetWidget() : nullptr;
+	}
+	// Counts the world's widgets (the pursuer's, the HUD's life bars and
+	// quest hints) and those that would draw.
+	void oCineCountWorldWidgets(oCK7BasicHud const& hud, unsigned& count, unsigned& shown)
+	{
+		auto const see = [&](oCUIWindow const* window) {
+			if (window == nullptr)
+				return;
+			++count;
+			shown += window->IsVisibleRecursive() && window->GetAlphaRecursive() > 0.f ? 1u : 0u;
+		};
+		see(oCinePursuerWidget());
+		for (oSK7HudLifeBarElement const& bar : hud.GetLifeBars())
+			see(bar.m_pWindow);
+		for (oSK7HudHint const& hint : hud.GetQuestHints())
+			see(hint.m_pContainer);
 	}
 	// Brannic, the player's hero.
 	oCEntity* oCineBrannic()
@@ -188,6 +223,11 @@ namespace
 				s_oCine.m_fMaxSkipProgress = std::max(s_oCine.m_fMaxSkipProgress, scene->GrabHud().GetSkipProgress());
 				if (after == c_uCineSkipGaugeAfter && scene->GrabHud().GetSkipGauge())
 					s_oCine.m_fSkipGaugeValue = scene->GrabHud().GetSkipGauge()->GetValue();
+				if (after == c_uCineSkipGaugeAfter)
+					oCineCountWorldWidgets(scene->GrabHud(), s_oCine.m_uWorldWidgets, s_oCine.m_uWorldWidgetsShown);
+				if (after == c_uCineAfterAfter)
+					if (oCUIWindow* widget = oCinePursuerWidget())
+						s_oCine.m_bPursuerWidgetBack = widget->IsVisibleRecursive() && widget->GetAlphaRecursive() > 0.f;
 			}
 			// The next frame read back.
 			for (unsigned at : {c_uCineWideAfter, c_uCineSkipGaugeAfter, c_uCineSubtitleAfter, c_uCineAfterAfter})
@@ -365,6 +405,7 @@ namespace
 		EXPECT_TRUE(s_oCine.m_bPlayedOnce);
 		EXPECT_TRUE(s_oCine.m_bZoneReentered) << "the hero came back into the zone";
 		EXPECT_FALSE(s_oCine.m_bPlayingAtLast);
+		EXPECT_TRUE(s_oCine.m_bPursuerWidgetBack) << "the pursuer's widget shows again in play";
 		EXPECT_EQ(s_oCine.m_uEntries, s_oCine.m_uEntriesAtAfter) << "once only";
 		std::string const trace = oCineData(skip ? "FirstCinematicSkip.trace" : "FirstCinematic.trace");
 		if (std::getenv("TARN_REGENERATE_GOLDENS"))
@@ -378,6 +419,9 @@ namespace
 			EXPECT_GT(s_oCine.m_fMaxSkipProgress, 0.95f) << "the skip gauge filled";
 			// Return is down from frame 40 on: 15 or 16 steps of 0.05 s held of 1.5 s.
 			EXPECT_NEAR(s_oCine.m_fSkipGaugeValue, 0.51f, 0.04f) << "the ring in the frame read back";
+			// The pursuer's widget, the crate's life bar and the two hints.
+			EXPECT_EQ(s_oCine.m_uWorldWidgets, 4u);
+			EXPECT_EQ(s_oCine.m_uWorldWidgetsShown, 0u) << "the world's widgets are hidden with the HUD";
 			ASSERT_FALSE(s_oCine.m_aSkipGauge.empty());
 			EXPECT_TRUE(
 				oTestMatchGoldenPngWithin(oCineData("FirstCinematicSkipGauge.png"), s_oCine.m_aSkipGauge, c_uCineWidth, c_uCineHeight, 3, 0.005));

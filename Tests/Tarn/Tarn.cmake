@@ -231,3 +231,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GoldenFiles.cpp
 )
+# The heroes' potion, swap, stone key and dog order on the keys through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HeroesRoad.cpp
+)

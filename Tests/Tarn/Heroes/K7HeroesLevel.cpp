@@ -140,6 +140,10 @@ TEST_F(K7HeroesLevel, EachHeroTemplateCarriesItsControllerLookAndBody)
 		ASSERT_NE(Named<oCEntityCpntHitPoint>(*entity, "HP"), nullptr);
 		EXPECT_FLOAT_EQ(Named<oCEntityCpntHitPoint>(*entity, "HP")->GetHitPoint(), row.m_fHitPoints);
 		EXPECT_FLOAT_EQ(c->HeroSettings().m_fPipkinOrderCount, 3.f) << "a plain row at its default";
+		// A new game's heroes hold the settings' portions and maximum.
+		EXPECT_EQ(c->HeroSettings().m_uPotionInitialCount, 3u);
+		EXPECT_EQ(c->HeroSettings().m_uPotionMax, 3u);
+		EXPECT_EQ(c->GetPotionPortionCount(), 3u) << "the portions a new game starts with";
 		// The listened potion duration's default came through the value rows.
 		if (!row.m_bGorvald)
 		{

@@ -708,9 +708,10 @@ namespace
 	};
 } // namespace
 
-// Without a record the controller starts with its construction's values
-// and the gauge at the regeneration ceiling; with one, from the record, and
-// its setters write through to it.
+// Without a record the controller starts with its construction's values,
+// the potion portions as a new record holds them (the settings' initial
+// count), and the gauge at the regeneration ceiling; with one, from the
+// record, and its setters write through to it.
 TEST_F(K7Hits, ControllerPersistentValues)
 {
 	{
@@ -720,7 +721,8 @@ TEST_F(K7Hits, ControllerPersistentValues)
 		auto* c = Find<oCK7EntityCpntHeroController>(hero);
 		EXPECT_FLOAT_EQ(c->GetComboGauge(), 20.f);
 		EXPECT_FLOAT_EQ(c->GetPipkinGauge(), 1.f);
-		EXPECT_EQ(c->GetPotionPortionCount(), 0u);
+		EXPECT_EQ(c->GetPotionPortionCount(), settings->m_uPotionInitialCount) << "a new game's heroes have no record";
+		EXPECT_EQ(c->GetPotionPortionCount(), 3u);
 		EXPECT_EQ(c->GetPotionMax(), 3u);
 		EXPECT_FLOAT_EQ(c->GetComboGaugeMax(), 120.f);
 		EXPECT_FLOAT_EQ(c->GetComboGaugeAutoRegenMax(), 20.f);

@@ -147,6 +147,11 @@ void oCK7EntityCpntHeroController::Link()
 	oCK7EntityCpntHittable::Link();
 	S const& s = HeroSettings();
 	m_bIsGorvald = s.m_bIsGorvald;
+	// A hero without a record starts as a new record would (a new game's
+	// heroes have none): the settings' portions within their maximum.
+	// Linked once per spawn, so a reactivation keeps what was drunk.
+	m_uPotionMax = s.m_uPotionMax;
+	m_uPotionPortionCount = s.m_uPotionInitialCount < m_uPotionMax ? s.m_uPotionInitialCount : m_uPotionMax;
 	oCK7GameScene* scene = oK7GetScene(*this);
 	if (scene)
 	{
@@ -246,8 +251,9 @@ void oCK7EntityCpntHeroController::InternActivate()
 	_Raise(MoveDirection, oCEntityValueUnion(_Facing()));
 	_Raise(Walking, oCEntityValueUnion(_IsWalking()));
 	m_oCalls.Add("Activate.Gauges");
-	// Without a record: the construction's values, the gauge at the
-	// settings' regeneration ceiling.
+	// Without a record: the construction's values (the portions those of a
+	// new record, set at link), the gauge at the settings' regeneration
+	// ceiling.
 	m_fComboGauge = s.m_fComboGaugeAutoRegenMax;
 	m_fPipkinGauge = 1.f;
 	_Raise(AutoSnapRange, oCEntityValueUnion(s.m_fAutoSnapRange));
