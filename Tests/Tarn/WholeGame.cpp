@@ -32,17 +32,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ConsolesEngine/oEngagementGs.h"
-#include "Files/oStream.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
 #include "RoadPlayer.h"
+#include "RoadSaves.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameCreditsGs.h"
@@ -65,20 +64,6 @@ namespace
 	std::string oWholeUserData() { return (std::filesystem::temp_directory_path() / ("TarnWholeGame-" + std::to_string(getuid()))).string() + "/"; }
 	std::string oWholeExpectedPath() { return oWholeUserData() + "expected-progression.bin"; }
 	std::string oWholeTracePath() { return std::string(TARN_TEST_DATA) + "/WholeGame.trace"; }
-
-	std::string oWholeRead(std::string const& path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	}
-
-	std::string oWholeStoredBytes(oCK7PlayerProgression const& progression)
-	{
-		oCK7PlayerProgression copy = progression;
-		oCMemoryBinaryStream memory;
-		EXPECT_TRUE(oISerializable::SaveContentToBinaryStream(copy, memory));
-		return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
-	}
 
 	// The run's section of the trace file: the lines after "# run <n>" up
 	// to the next "# run" line.
@@ -138,7 +123,7 @@ namespace
 				m_uCaptureFrame = 0;
 			}
 			m_oKeys.Frame(frame);
-			_WatchSaves();
+			m_oSaves.Frame(m_bContinued ? std::string() : oWholeExpectedPath());
 			oIGameState* top = m_oStack.Frame(frame);
 			if (m_oStack.Entered())
 			{
@@ -168,26 +153,6 @@ namespace
 			m_sCapture = name;
 			m_uCaptureFrame = frame + 2;
 			m_rHarness.m_uCaptureFrame = m_uCaptureFrame;
-		}
-
-		void _WatchSaves()
-		{
-			oCK7GameScene* scene = oTarnRunningScene();
-			oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
-			if (!saves || saves == m_pSaves)
-				return;
-			m_pSaves = saves;
-			saves->m_oOnRequestEnded.Add(this, &oCWholePlayer::_OnRequestEnded);
-		}
-		void _OnRequestEnded(oCSaveContextRequest& request)
-		{
-			if (request.m_eAction != oESaveAction::Save)
-				return;
-			_Trace(std::string("save ") + oESaveTarget::GetLabel(request.m_eTarget).GetPtr() + ": " + (request.m_bResult ? "ok" : "failed"));
-			oCK7GameScene* scene = oTarnRunningScene();
-			oCK7GameSave* save = scene ? scene->GetGameSave() : nullptr;
-			if (!m_bContinued && request.m_eTarget == oESaveTarget::Slot && request.m_bResult && save)
-				std::ofstream(oWholeExpectedPath(), std::ios::binary | std::ios::trunc) << oWholeStoredBytes(save->m_oPlayerProgression);
 		}
 
 		static std::string _Marked(oCK7MainMenuGs const& menu)
@@ -353,7 +318,7 @@ namespace
 				{
 					oCK7GameSave const* save = scene->GetGameSave();
 					_Trace(std::string("the progression ") +
-						   (save && oWholeStoredBytes(save->m_oPlayerProgression) == oWholeRead(oWholeExpectedPath()) ? "as run 1 saved it" : "differs from run 1's save"));
+						   (save && oRoadStoredBytes(save->m_oPlayerProgression) == oRoadReadFile(oWholeExpectedPath()) ? "as run 1 saved it" : "differs from run 1's save"));
 				}
 				_Capture(frame, m_bContinued ? "WholeGame-Continue" : "WholeGame-FirstLevel");
 			}
@@ -369,7 +334,7 @@ namespace
 		oCGameHarnessKeys m_oKeys;
 		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uWholeFrameLimit};
-		oCK7SavesSceneContext* m_pSaves = nullptr;
+		oCRoadSaveWatch m_oSaves{[this](std::string const& line) { _Trace(line); }};
 		EMenu m_eMenu = EMenu::Look;
 		unsigned m_uStep = 0, m_uCaptureFrame = 0, m_uNotBefore = 0;
 		bool m_bPlayed = false, m_bPaused = false, m_bLeaveTraced = false;
@@ -408,7 +373,7 @@ namespace
 		EXPECT_FALSE(player.LimitHit()) << "the game did not end by itself";
 		EXPECT_EQ(player.m_uGlErrors, 0u);
 
-		std::string const file = oWholeRead(oWholeTracePath());
+		std::string const file = oRoadReadFile(oWholeTracePath());
 		if (oTestRegeneratingGoldens())
 			std::ofstream(oWholeTracePath(), std::ios::binary | std::ios::trunc) << oWholeWithSection(file, run, player.m_asTrace);
 		else
