@@ -13,11 +13,19 @@
                         about +Y, turning the heroes on board with it
     QuarryCrane         the crane boss, high over the yard's north end, with
                         its hunt marker (a glowing disc under it while it
-                        hunts), and
+                        hunts); it counts as an enemy (its hittable's filter
+                        and a node flagged "Enemy"), so that the heroes'
+                        blow reaches it where it lies, and
     QuarryTower         its tower of 30 hit points, which takes its hits on
                         the ground (the boss bar shows them); its death
                         raises "BOSS_DESTROYED" scene-wide, which ends the
                         crane
+    QuarryMagnetShard   the Magnetic fragment, a pickup at the yard's south-west
+                        corner: taken by a hero, it raises
+                        "UNLOCK_MAGNETIC_DOLMAR" on its own entity, which the
+                        scene hears from its registered collectibles and
+                        which unlocks the stone's Magnetic element (the
+                        wheel's fourth entry); saved, so it stays taken
 
 Each carries a box collision volume in the ground group (heroes stand on
 the blocks) and a crate, slab, sphere or column look; the metal blocks also
@@ -69,6 +77,7 @@ CLASSES = {
     "test_base": "oIEntityCpntTestSettings[281347468](1.0)<[1941868]",
     "combiner": "oCCombinerCpntTestSettings[281347532](1.0)<[281347468]",
     "simple_bool": "oCEntityCpntSimpleBoolTestSettings[284395669](1.0)<[281347468]",
+    "collectible": arena_pickups.CLASSES["collectible"],
 }
 MAGNET_AT = (-8.0, 0.0, 8.0)
 # The line gate's curve: north along the west side, then east.
@@ -88,6 +97,11 @@ TURNTABLE_ON_BOARD = (1.6, 0.2, 1.5)
 CRANE_AT = (0.0, 10.0, 26.0)
 TOWER_AT, TOWER_NAME = (-12.0, 0.0, 28.0), "QuarryTower"
 GROUND_GROUP = 1
+# The Magnetic fragment: where it spins (low, so that a hero running over it
+# comes within the pickup's 0.4 m) and the event it raises when taken.
+SHARD_NAME, SHARD_AT = "QuarryMagnetShard", (-12.0, 0.15, 4.0)
+UNLOCK_MAGNETIC = "UNLOCK_MAGNETIC_DOLMAR"
+ENERGY_KIND = 2
 BOSS_DESTROYED = "BOSS_DESTROYED"
 # The metal blocks' node flag, which the stone's reach looks for.
 METAL_FLAG = 8
@@ -95,8 +109,9 @@ METAL_FLAG = 8
 # and ActivatedFullCharge, element Magnetic, the slam's radius.
 STONE = "Stone"
 ACTIVATED, FULL_CHARGE, MAGNETIC, RADIUS = 274796809, 275906039, 275324175, 274029085
-# The damage filters: of the eight hittable kinds, "Metalic" (the sixth).
-FILTERS, METAL_FILTER = 8, 5
+# The damage filters: of the eight hittable kinds, "Metalic" (the sixth)
+# and "Enemy" (the second), which the heroes' blow looks for.
+FILTERS, METAL_FILTER, ENEMY_FILTER = 8, 5, 1
 
 
 def go_ptr(target):
@@ -124,13 +139,18 @@ def hittable(w):
     return w.rows(enemy_templates.HITTABLE_ROWS, {}, [])
 
 
-def metal_hittable(w):
-    """The game hittable of a metal block: of its filter, "Metalic" only."""
+def filtered_hittable(w, kind):
+    """A game hittable counting as one kind of its filter only."""
     rows = list(enemy_templates.HITTABLE_ROWS)
     for k in range(FILTERS):
         at = next(i for i, row in enumerate(rows) if isinstance(row, tuple) and row[1] == "Vector[%d]" % k)
-        rows[at] = enemy_templates.V('', 2, '0', 0, int(k == METAL_FILTER), label="Vector[%d]" % k)
+        rows[at] = enemy_templates.V('', 2, '0', 0, int(k == kind), label="Vector[%d]" % k)
     return w.rows(rows, {}, [])
+
+
+def metal_hittable(w):
+    """The game hittable of a metal block: of its filter, "Metalic" only."""
+    return filtered_hittable(w, METAL_FILTER)
 
 
 def magnet(w, kind, target, curve, return_time):
@@ -181,7 +201,7 @@ def platform(w, kind, target, on_board=(4.0, -1.0, 3.0)):
 
 def crane(w):
     floats = [8, 1, 0.95, 1, 1.75, 1.5, 0.75, 0.4, 4, 1.2, 0.9, 1, 2, 0.75, 0.3, 1.5, 0.75, 0.4, 4, 1.5, 5, 5, 3]
-    return w.head("Crane", True) + hittable(w) + w.picker("(null)") * 6 + w.locator() + ["f|(null)=10", "f|(null)=2", "f|(null)=1.20000005",
+    return w.head("Crane", True) + filtered_hittable(w, ENEMY_FILTER) + w.picker("(null)") * 6 + w.locator() + ["f|(null)=10", "f|(null)=2", "f|(null)=1.20000005",
                                                                                         "u|(null)=1", "u|(null)=1"] + \
         ["f|(null)=" + w.f(x) for x in floats] + w.picker("(null)") + ["u|(null)=10"] + go_ptr(TOWER_NAME) + w.picker("(null)") + \
         w.picker("(null)") + ["f|(null)=4", "f|(null)=1.20000005", "f|(null)=0.899999976"] + w.value("(null)", False) + \
@@ -234,8 +254,36 @@ def place_yard(lines, table, h):
            None, None, (body, hp, end))
     marker = place(lines, table, "The crane's hunt marker.", look_class,
                    lambda index: w.head("Marker", False) + arena_pickups.look(w, "CraneMarker"), False)
+    node = place(lines, table, "The crane's node, flagged an enemy for the heroes' blow.", name("gpn"),
+                 lambda index: w.head("Node", True) + w.gpn(road_pursuer.ENEMY_FLAG), False)
     entity("the crane boss, over the yard's north end", "QuarryCrane", CRANE_AT, "Sphere", (0.8, 0.8, 0.8), "crane", crane(w),
-           (marker,))
+           (marker, node))
+    place_shard(lines, table, h, c, w)
+
+
+def shard(w):
+    """The fragment's collectible: an energy pickup (its 10 points to the
+    combo gauge), saved, whose feedback is the unlock's sender "Unlock"."""
+    block = arena_pickups.collectible(w, ENERGY_KIND, True)
+    spin = block.index("f|(null)=1.20000005")
+    feedback = w.picker("(null)")
+    assert block[spin + 1:spin + 1 + len(feedback)] == feedback
+    block[spin + 1:spin + 1 + len(feedback)] = w.picker("(null)", "Unlock")
+    block[block.index("i|(null)=%d" % arena_pickups.CHAPTER, spin)] = "i|(null)=1"
+    return block
+
+
+def place_shard(lines, table, h, c, w):
+    place = h["place_object"]
+    name = lambda key: CLASSES[key][:CLASSES[key].index("[")]
+    look_class = enemy_templates.CLASSES["look"][:enemy_templates.CLASSES["look"].index("[")]
+    spawner_class = road_arena_gate.CLASSES["spawner"][:road_arena_gate.CLASSES["spawner"].index("[")]
+    shown = place(lines, table, "The look of the Magnetic fragment.", look_class, lambda index: h["look"]("MagnetShard"), False)
+    unlock = place(lines, table, "The Magnetic fragment's unlock: the event the scene hears.", name("sender"),
+                   lambda index: w.head("Unlock", False, True) + w.sender(UNLOCK_MAGNETIC), False)
+    taken = place(lines, table, "The Magnetic fragment's collectible.", name("collectible"), lambda index: shard(w), False)
+    place(lines, table, "The Magnetic fragment, a pickup in the yard's south-west corner.", spawner_class,
+          lambda index: h["spawner_block"](SHARD_NAME, SHARD_AT, [shown, unlock, taken]), True)
 
 
 def simple_bool(w, signal):
@@ -329,6 +377,8 @@ def yard_meshes(ground):
         "QuarryPit.colsrc": ["# The pit's collision: the boxes of QuarryPit.meshsrc."] + shapes,
         "QuarrySlab.meshsrc": ["# The shuttle: a metal slab %g m square, %g m thick, its base at y = 0." % (2 * sx, 2 * sy),
                                "shape box %g %g %g" % (2 * sx, 2 * sy, 2 * sz), "at 0 %g 0" % sy, "material Materials/Metal.mat.ot"],
+        "MagnetShard.meshsrc": ["# The Magnetic fragment: a small upright metal shard, so that its spin shows.",
+                                "shape box 0.12 0.3 0.05", "at 0 0.15 0", "material Materials/Glow.mat.ot"],
         "CraneMarker.meshsrc": ["# The crane's hunt marker: a glowing disc 1.2 m in radius, 0.04 m thick.",
                                 "shape column 1.2 0.04 32", "at 0 0 0", "material Materials/Glow.mat.ot"],
     }

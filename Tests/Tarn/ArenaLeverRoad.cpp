@@ -1,23 +1,27 @@
 // The arena's gate lever played as TarnGame plays it through the game
 // harness (GameHarness.h), in a process of its own: "New game", Brannic
-// runs up the road into the arena on the arrow keys, then stands south of the gate in
-// the ring's northern wall, facing it. Coming into range shows the lever's prompt in the HUD ("Pull
-// the lever"); the use raises the portcullis in one second (the travel down
-// falls by a twentieth each 50 ms frame, to 0) and the prompt becomes "Push
-// the lever back". The frame with the gate open matches Data/ArenaLever.png
-// within 3 per channel, at most 0.5 % of pixels off.
-//
-// The road sends the events the heroes' controller sends an object in
-// range ("SHOW_UI_INTERACTION") and one used ("OBJECT_ACTIVATED_BY_PLAYER"),
-// at frames of its own.
+// runs up the road into the arena on the arrow keys, then on to the lever
+// west of the gate in the ring's northern wall, and stands still before it,
+// facing north. Coming into range shows the lever's prompt in the HUD ("Pull
+// the lever"); one press of the interaction key (E) pulls it: the portcullis
+// rises in one second (its travel down falls by a twentieth each 50 ms
+// frame, to 0, then rests) and the prompt becomes "Push the lever back".
+// The trace (the way there, the prompt, the press, each frame's travel, the
+// frame read back) matches Data/ArenaLever.trace; that frame, the gate open,
+// matches Data/ArenaLever.png within 3 per channel, at most 0.5 % of pixels
+// off. Regenerate with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='ArenaLeverRoad.*'
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadWalk.h"
@@ -36,24 +40,37 @@ namespace
 {
 	constexpr unsigned c_uLeverWidth = 640;
 	constexpr unsigned c_uLeverHeight = 360;
-	constexpr unsigned c_uLeverLastFrame = 900;
-	// Frames after the loading screen went: the hero before the gate, the
-	// prompt (the gate has come down in the level's first second), the use,
-	// the frame read back, the end.
-	constexpr unsigned c_uLeverPlaceFrames = 10, c_uLeverPromptFrames = 30, c_uLeverUseFrames = 32, c_uLeverShotFrames = 56,
-					   c_uLeverEndFrames = 58;
+	constexpr unsigned c_uLeverLastFrame = 1100;
+	// Frames after the loading screen went before Brannic runs (the gate
+	// has come down in the level's first second); frames he must stand
+	// still before the press; the frames of travel kept from the press on;
+	// the frame read back after the press (the gate up, at rest); frames
+	// after the press to the end.
+	constexpr unsigned c_uLeverStartFrames = 10, c_uLeverStillFrames = 4, c_uLeverTravelFrames = 23, c_uLeverShotFrames = 24,
+					   c_uLeverEndFrames = 26;
+	// Within this a frame, Brannic stands still [Units: m].
+	constexpr float c_fLeverStill = 0.005f;
 	constexpr float c_fLeverGateZ = 6.f;
 	constexpr float c_fLeverBeyondZ = 29.5f;
+	// Up the ring's west half to the lever's front: the keys let go within
+	// the walk's reach of the last point, he comes to rest about 0.9 m on,
+	// about (-2.6, 0, 11.6), 1.2 m before the lever's post.
+	oCVec3 const c_v3LeverWest(-2.6f, 0.f, 4.f);
+	oCVec3 const c_v3LeverFront(-2.6f, 0.f, 11.5f);
 
 	struct oSLeverSeen
 	{
 		bool m_bArena = false;
 		unsigned m_uArrival = 0;
 		unsigned m_uLoaded = 0;
+		unsigned m_uPressed = 0;
 		float m_fTravelBefore = -1.f;
+		oCVec3 m_v3Stand = oCVec3(0.f, 0.f, 0.f);
+		float m_fFacingNorth = -2.f; // the cosine of his facing's angle to +Z
 		std::string m_sPrompt, m_sPromptWhenOn;
 		bool m_bOn = false;
-		std::vector<float> m_afTravel; // each frame from the use on
+		std::vector<float> m_afTravel; // each frame from the press on
+		std::string m_sTrace;
 	};
 	oSLeverSeen s_oLever;
 	unsigned s_uLeverDraw = 0;
@@ -67,6 +84,19 @@ namespace
 	{
 		return scene.IsHudBuilt() ? std::string(scene.GrabHud().GetInteractionText().GetPtr()) : std::string();
 	}
+	std::string oLeverTenths(float v)
+	{
+		char text[32];
+		std::snprintf(text, sizeof(text), "%.1f", double(std::fabs(v) < 0.05f ? 0.f : v));
+		return text;
+	}
+	std::string oLeverHundredths(float v)
+	{
+		char text[32];
+		std::snprintf(text, sizeof(text), "%.2f", double(v));
+		return text;
+	}
+	void oLeverTrace(unsigned since, std::string const& line) { s_oLever.m_sTrace += "+" + std::to_string(since) + " " + line + "\n"; }
 } // namespace
 
 class oCLeverTestGame : public oCK7Game
@@ -90,9 +120,9 @@ public:
 	void PreUpdate(oSTime const& time) override
 	{
 		++m_uFrame;
-		unsigned const since = s_oLever.m_uLoaded ? m_uFrame - s_oLever.m_uLoaded : 0;
-		if (m_uFrame > c_uLeverLastFrame || since > c_uLeverEndFrames)
+		if (m_uFrame > c_uLeverLastFrame || (s_oLever.m_uPressed && m_uFrame > s_oLever.m_uPressed + c_uLeverEndFrames))
 		{
+			m_oWalk.Stop();
 			AskPopThisStateRec();
 			return;
 		}
@@ -102,57 +132,97 @@ public:
 			return;
 		oCEntity* hero = oCRoadWalk::Hero(scene);
 		oCEntitySpawnerGo* gate = oLeverSpawner(scene, "ArenaGate");
-		if (!gate)
-			m_oWalk.Frame(scene);
-		else
-			m_oWalk.Stop();
 		oCEntitySpawnerGo* entrance = oLeverSpawner(scene, "CheckPoint_Arena");
 		if (!gate || !gate->GetEntity() || !entrance)
+		{
+			m_oWalk.Frame(scene);
 			return;
+		}
 		s_oLever.m_bArena = true;
 		if (!s_oLever.m_uArrival && scene.GetCurrentCheckpoint() && scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance))
 		{
+			m_oWalk.Stop();
 			s_oLever.m_uArrival = m_uFrame;
 			return;
 		}
 		if (!s_oLever.m_uArrival)
+		{
+			m_oWalk.Stop();
 			return;
+		}
 		if (!s_oLever.m_uLoaded)
 		{
 			if (!scene.GrabLoadingScreen().IsActive())
 				s_oLever.m_uLoaded = m_uFrame;
 			return;
 		}
+		unsigned const since = m_uFrame - s_oLever.m_uLoaded;
 		oCEntity& entity = *gate->GetEntity();
 		auto* travel = static_cast<oCK7EntityCpntNotchedLeverController*>(
 			entity.FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntNotchedLeverController>::MetaClass(), oCHashId(), false));
 		auto* lever = static_cast<oCK7EntityCpntActivable*>(
 			entity.FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntActivable>::MetaClass(), oCHashId(), false));
-		if (!travel || !lever)
+		if (!travel || !lever || !hero || since < c_uLeverStartFrames)
 			return;
-		if (since == c_uLeverPlaceFrames && hero)
+		if (since == c_uLeverStartFrames)
 		{
-			// South of the gate, facing it (north), as the arena camera looks.
-			hero->Teleport(oCVec3(-3.f, 0.f, 3.f), oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f)));
+			oLeverTrace(since, "in the arena, Brannic runs to the lever");
+			m_oWalk.Restart({c_v3LeverWest, c_v3LeverFront});
 		}
-		else if (since == c_uLeverPromptFrames)
-		{
-			entity.TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("SHOW_UI_INTERACTION")));
-			s_oLever.m_sPrompt = oLeverPrompt(scene);
-			s_oLever.m_fTravelBefore = travel->GetTravel();
-		}
-		else if (since == c_uLeverUseFrames)
-		{
-			entity.TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("OBJECT_ACTIVATED_BY_PLAYER")));
-			s_oLever.m_bOn = lever->IsSwitchedOn();
-			s_oLever.m_sPromptWhenOn = oLeverPrompt(scene);
-		}
-		else if (since > c_uLeverUseFrames && since <= c_uLeverUseFrames + 22)
-			s_oLever.m_afTravel.push_back(travel->GetTravel());
+		if (!s_oLever.m_uPressed)
+			_ToThePress(scene, *hero, *travel, *lever, since);
+		else
+			_AfterThePress(scene, *travel, *lever);
+		m_v3Last = hero->GetPosition();
 	}
 
 private:
+	// On the keys to the lever, still before it, the prompt shown: E down.
+	void _ToThePress(oCK7GameScene& scene, oCEntity& hero, oCK7EntityCpntNotchedLeverController const& travel,
+		oCK7EntityCpntActivable const& lever, unsigned since)
+	{
+		if (!m_oWalk.Frame(scene))
+			return;
+		oCVec3 const at = hero.GetPosition();
+		m_uStill = (at - m_v3Last).GetNorm() < c_fLeverStill ? m_uStill + 1 : 0;
+		std::string const prompt = oLeverPrompt(scene);
+		if (m_uStill < c_uLeverStillFrames || prompt.empty())
+			return;
+		s_oLever.m_v3Stand = at;
+		s_oLever.m_fFacingNorth = hero.GetOrientation().TransformVector(oCVec3(0.f, 0.f, 1.f)).Dot(oCVec3(0.f, 0.f, 1.f));
+		s_oLever.m_sPrompt = prompt;
+		oLeverTrace(since, "still at (" + oLeverTenths(at.m_fX) + ", " + oLeverTenths(at.m_fZ) + ")" +
+							   (s_oLever.m_fFacingNorth > 0.9f ? " facing north" : " facing away") + ", the prompt \"" + prompt + "\"" +
+							   (lever.IsSwitchedOn() ? ", the lever on" : ", the lever off"));
+		s_oLever.m_fTravelBefore = travel.GetTravel();
+		oLeverTrace(since, "E down, the travel " + oLeverHundredths(travel.GetTravel()));
+		oGameHarnessPushKey(SDL_SCANCODE_E, SDLK_e, true);
+		s_oLever.m_uPressed = m_uFrame;
+	}
+	// E up the frame after; the lever on; its travel each frame.
+	void _AfterThePress(oCK7GameScene& scene, oCK7EntityCpntNotchedLeverController const& travel, oCK7EntityCpntActivable const& lever)
+	{
+		unsigned const after = m_uFrame - s_oLever.m_uPressed;
+		if (after == 1)
+			oGameHarnessPushKey(SDL_SCANCODE_E, SDLK_e, false);
+		if (after <= c_uLeverTravelFrames)
+		{
+			s_oLever.m_afTravel.push_back(travel.GetTravel());
+			if (lever.IsSwitchedOn() && !s_oLever.m_bOn)
+			{
+				s_oLever.m_bOn = true;
+				s_oLever.m_sPromptWhenOn = oLeverPrompt(scene);
+				oLeverTrace(after, "the lever on, the prompt \"" + s_oLever.m_sPromptWhenOn + "\"");
+			}
+			oLeverTrace(after, "travel " + oLeverHundredths(travel.GetTravel()));
+		}
+		if (after == c_uLeverShotFrames)
+			oLeverTrace(after, "read back: the portcullis up in the lintel, the lever pulled");
+	}
+
 	unsigned m_uFrame = 0;
+	unsigned m_uStill = 0;
+	oCVec3 m_v3Last = oCVec3(0.f, 0.f, 0.f);
 	// Into the gate, then up the road beyond it.
 	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fLeverGateZ), oCVec3(0.f, 0.f, c_fLeverBeyondZ)}};
 };
@@ -170,25 +240,43 @@ namespace
 		harness.m_iFrameMicroseconds = 50000;
 		oCGameHarness* self = &harness;
 		harness.m_oBeforeSwap = [self](unsigned) {
-			if (s_oLever.m_uLoaded)
-				self->m_uCaptureFrame = s_oLever.m_uLoaded + c_uLeverShotFrames;
+			if (s_oLever.m_uPressed)
+				self->m_uCaptureFrame = s_oLever.m_uPressed + c_uLeverShotFrames;
 		};
 		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		oK7SetRandomSource(previous);
+		SCOPED_TRACE(s_oLever.m_sTrace);
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oLever.m_bArena) << "walking beyond the gate loads the arena";
 		ASSERT_GT(s_oLever.m_uLoaded, 0u) << "its checkpoint came and the loading screen went";
-		EXPECT_FLOAT_EQ(s_oLever.m_fTravelBefore, 1.f) << "the gate is down";
+		EXPECT_FLOAT_EQ(s_oLever.m_fTravelBefore, 1.f) << "the gate is down at the press";
+		ASSERT_GT(s_oLever.m_uPressed, 0u) << "Brannic came to a stand before the lever with its prompt shown";
 		EXPECT_EQ(s_oLever.m_sPrompt, "Pull the lever") << "in range: the prompt";
-		EXPECT_TRUE(s_oLever.m_bOn) << "the use pulls it";
+		EXPECT_NEAR(s_oLever.m_v3Stand.m_fX, -2.6f, 0.5f) << "before the lever";
+		EXPECT_NEAR(s_oLever.m_v3Stand.m_fZ, 11.6f, 0.6f) << "before the lever";
+		EXPECT_GT(s_oLever.m_fFacingNorth, 0.9f) << "facing it";
+		EXPECT_TRUE(s_oLever.m_bOn) << "the interaction key pulls it";
 		EXPECT_EQ(s_oLever.m_sPromptWhenOn, "Push the lever back");
-		ASSERT_EQ(s_oLever.m_afTravel.size(), 22u);
-		// A twentieth a frame of 50 ms: up in one second, then at rest.
-		for (size_t k = 0; k < 19; ++k)
-			EXPECT_NEAR(s_oLever.m_afTravel[k], 1.f - 0.05f * float(k + 1), 1e-3f) << "frame " << k;
-		EXPECT_FLOAT_EQ(s_oLever.m_afTravel[20], 0.f);
-		EXPECT_FLOAT_EQ(s_oLever.m_afTravel[21], 0.f);
+		ASSERT_EQ(s_oLever.m_afTravel.size(), size_t(c_uLeverTravelFrames));
+		// From the first frame it falls, a twentieth a frame of 50 ms: up
+		// in one second, then at rest.
+		size_t first = 0;
+		while (first < s_oLever.m_afTravel.size() && s_oLever.m_afTravel[first] >= 1.f)
+			++first;
+		ASSERT_LE(first, 2u) << "the press takes at once";
+		for (size_t k = 0; k + first < s_oLever.m_afTravel.size() && k < 19; ++k)
+			EXPECT_NEAR(s_oLever.m_afTravel[first + k], 1.f - 0.05f * float(k + 1), 1e-3f) << "frame " << k;
+		EXPECT_FLOAT_EQ(s_oLever.m_afTravel.back(), 0.f);
+		EXPECT_FLOAT_EQ(s_oLever.m_afTravel[s_oLever.m_afTravel.size() - 2], 0.f);
+		// The trace as it stands in the data folder.
+		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaLever.trace";
+		if (std::getenv("TARN_REGENERATE_GOLDENS"))
+			std::ofstream(golden) << s_oLever.m_sTrace;
+		std::ifstream in(golden);
+		std::stringstream stored;
+		stored << in.rdbuf();
+		EXPECT_EQ(s_oLever.m_sTrace, stored.str());
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, c_uLeverWidth);
 		ASSERT_EQ(run.m_uHeight, c_uLeverHeight);

@@ -4,7 +4,8 @@
 // segment per push, the shuttle carries a hero over the pit, the turntable
 // turns the hero on its slab, and the crane finds its tower, shows the boss
 // bar, hunts with its marker under it and ends when the tower's hit points
-// run out; on the approach the crate stack breaks crate by crate and the
+// run out; the Magnetic fragment, once a hero runs over it, unlocks the
+// stone's Magnetic element and stays taken; on the approach the crate stack breaks crate by crate and the
 // tent sends its Grunts out of its door.
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "Support/TestSerialization.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
+#include "Tarn/World/oK7EntityCpntCollectible.h"
 #include "Tarn/World/oK7EntityCpntCraneController.h"
 #include "Tarn/World/oK7EntityCpntDolmarController.h"
 #include "Tarn/World/oK7EntityCpntMetallicMovableController.h"
@@ -352,4 +354,63 @@ TEST_F(K7QuarryYard, TheTentSendsItsGruntsOutOfTheDoor)
 		ASSERT_NE(brain, nullptr);
 		EXPECT_TRUE(brain->IsStateForcedToMove() || grunt->GetPosition().m_fX < 2.8f) << "sent out west, through the door";
 	}
+}
+
+TEST_F(K7QuarryYard, TheMagneticFragmentUnlocksTheStonesMagneticElement)
+{
+	auto* shard = On<oCK7EntityCpntCollectible>("QuarryMagnetShard");
+	auto* stone = On<oCK7EntityCpntDolmarController>("QuarryStone");
+	ASSERT_NE(shard, nullptr);
+	ASSERT_NE(stone, nullptr);
+	EXPECT_TRUE(shard->Settings().m_bSaved);
+	unsigned const magnetic = oSK7DolmarElementalState::GetUpgrade(oSK7DolmarElementalState::Magnetic);
+	// The stone's Rock as a new game has it; the stone back in play.
+	m_oScene.SetFightingUpgradeUnlocked(oSK7DolmarElementalState::GetUpgrade(oSK7DolmarElementalState::Rock), true, false, true);
+	m_oScene.SetDolmarAvailable(true, true);
+	ASSERT_FALSE(m_oScene.GetFightingUpgradeUnlocked(magnetic));
+	EXPECT_FALSE(m_oScene.HaveADolmarFragment()) << "no element to choose: the wheel stays shut";
+	stone->ChangeElementalState(oSK7DolmarElementalState::Magnetic);
+	EXPECT_EQ(stone->GetElementalState(), oSK7DolmarElementalState::Rock) << "locked until the fragment is taken";
+	SpawnHeroesAway();
+	oCVec3 const at = shard->GrabEntity().GetPosition();
+	EXPECT_NEAR(at.m_fY, 0.15f, 1e-4f);
+
+	// Rows: where hero 1's feet stand from the shard (on the yard's floor)
+	// and whether that takes it.
+	struct Row
+	{
+		float m_fOffX;
+		bool m_bTaken;
+		char const* m_szWhy;
+	} const rows[] = {
+		{0.45f, false, "beyond the pickup's 0.4 m"},
+		{0.3f, true, "a hero running over it: feet on the floor within 0.4 m"},
+	};
+	oCK7CallRecord const& calls = m_oScene.GrabHud().m_oCalls;
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		m_oHero1.m_pEntity->Teleport(oCVec3(at.m_fX + row.m_fOffX, 0.f, at.m_fZ), oCQuaternion::Identity);
+		Frame(0.05f);
+		EXPECT_EQ(shard->IsCollected(), row.m_bTaken);
+		EXPECT_EQ(m_oScene.GetFightingUpgradeUnlocked(magnetic), row.m_bTaken) << "\"UNLOCK_MAGNETIC_DOLMAR\" heard by the scene";
+		EXPECT_EQ(calls.Count("ShowFightingUpgradeDiscoveryMessage"), row.m_bTaken ? 1u : 0u) << "with its discovery message";
+	}
+	EXPECT_TRUE(m_oScene.HaveADolmarFragment()) << "the wheel opens now";
+	stone->ChangeElementalState(oSK7DolmarElementalState::Magnetic);
+	EXPECT_EQ(stone->GetElementalState(), oSK7DolmarElementalState::Magnetic);
+
+	// Saved: its level's state read back keeps it taken, with no second unlock.
+	m_oHero1.m_pEntity->Teleport(oCVec3(60.f, 0.f, 60.f), oCQuaternion::Identity);
+	auto* spawner = dynamic_cast<oCEntitySpawnerGo*>(m_pLevel->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("QuarryMagnetShard")));
+	ASSERT_NE(spawner, nullptr);
+	oCEntitySpawnerGoState saved, read;
+	spawner->SaveGoState(saved);
+	ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(saved, true), true));
+	spawner->LoadGoState(read);
+	auto* again = On<oCK7EntityCpntCollectible>("QuarryMagnetShard");
+	ASSERT_NE(again, nullptr);
+	EXPECT_TRUE(again->IsCollected());
+	Frame(0.05f);
+	EXPECT_EQ(calls.Count("ShowFightingUpgradeDiscoveryMessage"), 1u);
 }
