@@ -205,10 +205,11 @@ void oCGameFrameBenchGame::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	// The game played to its main menu (BenchTarnGame.h), on the fixed clock.
+	// The game played to its main menu (BenchTarnGame.h), on the system clock
+	// (the fixed clock hung this bench at its start: not yet understood).
 	struct oSGameWorld : oCBenchTarnGame
 	{
-		oSGameWorld() : oCBenchTarnGame("TarnGameFrameBench", "Game", oCGameFrameBenchGame::c_uClassId, true) {}
+		oSGameWorld() : oCBenchTarnGame("TarnGameFrameBench", "Game", oCGameFrameBenchGame::c_uClassId, false) {}
 		static oCK7MainMenuGs* Menu() { return dynamic_cast<oCK7MainMenuGs*>(Top()); }
 		static oCK7GameScene* Scene()
 		{
