@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
+#include "BenchTarnGame.h"
 #include "Engine/App/oEngineMain.h"
 #include "Engine/App/oGame.h"
 #include "GlEngine/oGlEngine.h"
@@ -73,69 +73,15 @@ void oCMenuBenchGame::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	void oPushKey(SDL_Scancode scancode, SDL_Keycode key, bool down)
+	// The game played to its main menu (BenchTarnGame.h).
+	struct oSMenuWorld : oCBenchTarnGame
 	{
-		SDL_Event e;
-		SDL_zero(e);
-		e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-		e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-		e.key.keysym.scancode = scancode;
-		e.key.keysym.sym = key;
-		SDL_PushEvent(&e);
-	}
-
-	// The game started through the main driver and played to its main
-	// menu; never stopped (the process ends first).
-	struct oSMenuWorld
-	{
-		oSMenuWorld() : m_sRoot(oTarnCookedResourceRoot("TarnMenuBench", "Menu")), m_sOrd("-ord=" + m_sRoot)
-		{
-			setenv("SDL_VIDEODRIVER", "offscreen", 0);
-			std::string const user = m_sRoot + "../UserData";
-			std::filesystem::create_directories(user);
-			setenv("XDG_DATA_HOME", user.c_str(), 1);
-			char const* argv[] = {"BenchMenuFrame", m_sOrd.c_str(), "-cmdline", "-loc=EN"};
-			m_pCommandLine = new oCCommandLine(4, argv);
-			oMac::PreMain();
-			oMac::PreMainLoop();
-			m_pDriver = new oCEngineMain(m_oEngine, oCMenuBenchGame::c_uClassId, oCK7RootGs::c_uClassId, oCTStrLiteral<char>("TarnResources/"));
-			oKernelMainInit();
-			oCRenderSettings::Grab().m_uMaxFps = 0;
-			oCRenderSettings::Grab().m_bVSync = false;
-			oCRenderSettings::Grab().m_bRunIfNoFocus = true;
-			m_pDriver->Init();
-			// Space skips each clip, Return answers the press-start screen.
-			oIGameState* top = nullptr;
-			unsigned since = 0;
-			for (unsigned frame = 0; frame < 6000 && !m_bReady; ++frame, ++since)
-			{
-				m_oEngine.MainStep();
-				oIGame* game = oIEngine::GetSingleton() ? oIEngine::GetSingleton()->GetGame() : nullptr;
-				oIGameState* now = game ? game->GetStateStack().GetTop() : nullptr;
-				if (now != top)
-					top = now, since = 0;
-				bool const video = dynamic_cast<oCVideoGs*>(top) != nullptr, engagement = dynamic_cast<oCEngagementGs*>(top) != nullptr;
-				if ((video || engagement) && since % 20 == 10)
-					oPushKey(video ? SDL_SCANCODE_SPACE : SDL_SCANCODE_RETURN, video ? SDLK_SPACE : SDLK_RETURN, true);
-				else if ((video || engagement) && since % 20 == 12)
-					oPushKey(video ? SDL_SCANCODE_SPACE : SDL_SCANCODE_RETURN, video ? SDLK_SPACE : SDLK_RETURN, false);
-				m_bReady = dynamic_cast<oCK7MainMenuGs*>(top) != nullptr && since >= 60;
-			}
-			g_oGl.Finish();
-		}
+		oSMenuWorld() : oCBenchTarnGame("TarnMenuBench", "Menu", oCMenuBenchGame::c_uClassId, false) {}
 		oCK7RenderPipeline* Pipeline() const
 		{
-			oIGame* game = oIEngine::GetSingleton() ? oIEngine::GetSingleton()->GetGame() : nullptr;
-			oCK7Game* k7 = dynamic_cast<oCK7Game*>(game);
+			oCK7Game* k7 = dynamic_cast<oCK7Game*>(Game());
 			return k7 ? k7->GetRenderPipeline() : nullptr;
 		}
-		std::string m_sRoot;
-		std::string m_sOrd;
-		oCCommandLine* m_pCommandLine = nullptr;
-		oGlEngine m_oEngine;
-		oCInputModule m_oInputs;
-		oCEngineMain* m_pDriver = nullptr;
-		bool m_bReady = false;
 	};
 	oSMenuWorld& MenuWorld()
 	{

@@ -33,15 +33,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ConsolesEngine/oEngagementGs.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Engine/Scene/oGameStreamer.h"
-#include "Files/oStream.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntity.h"
@@ -50,6 +47,7 @@
 #include "MenuQuestions.h"
 #include "RoadWalk.h"
 #include "RoadPlayer.h"
+#include "RoadSaves.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -87,21 +85,7 @@ namespace
 
 	std::string s_sFrontUserData;
 
-	std::string oFrontRead(std::string const& path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	}
-	void oFrontWrite(std::string const& path, std::string const& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
 	std::string oFrontExpectedPath() { return s_sFrontUserData + "expected-progression.bin"; }
-
-	std::string oFrontStoredBytes(oCK7PlayerProgression const& progression)
-	{
-		oCK7PlayerProgression copy = progression;
-		oCMemoryBinaryStream memory;
-		EXPECT_TRUE(oISerializable::SaveContentToBinaryStream(copy, memory));
-		return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
-	}
 
 	template <class T>
 	T* oFrontFind(oCGameScene& scene, char const* name)
@@ -140,7 +124,8 @@ namespace
 		{
 			_TakeCapture(frame);
 			m_oKeys.Frame(frame);
-			_WatchSaves();
+			// The progression as run 1's last save stored it.
+			m_oSaves.Frame(m_bContinued ? std::string() : oFrontExpectedPath());
 			oIGameState* top = m_oStack.Frame(frame);
 			if (m_oStack.Entered())
 			{
@@ -170,28 +155,6 @@ namespace
 			m_aFrames.push_back({m_sCapture, run.m_aRgba, run.m_uWidth, run.m_uHeight});
 			m_uGlErrors += run.m_uGlErrors;
 			m_uCaptureFrame = 0;
-		}
-
-		// Each save the saves context ends, with its result.
-		void _WatchSaves()
-		{
-			oCK7GameScene* scene = oTarnRunningScene();
-			oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
-			if (!saves || saves == m_pSaves)
-				return;
-			m_pSaves = saves;
-			saves->m_oOnRequestEnded.Add(this, &oCFrontPlayer::_OnRequestEnded);
-		}
-		void _OnRequestEnded(oCSaveContextRequest& request)
-		{
-			if (request.m_eAction != oESaveAction::Save)
-				return;
-			_Trace(std::string("save ") + oESaveTarget::GetLabel(request.m_eTarget).GetPtr() + ": " + (request.m_bResult ? "ok" : "failed"));
-			// The progression as run 1's last save stored it.
-			oCK7GameScene* scene = oTarnRunningScene();
-			oCK7GameSave* save = scene ? scene->GetGameSave() : nullptr;
-			if (!m_bContinued && request.m_eTarget == oESaveTarget::Slot && request.m_bResult && save)
-				oFrontWrite(oFrontExpectedPath(), oFrontStoredBytes(save->m_oPlayerProgression));
 		}
 
 		void _Entered(oIGameState* top)
@@ -479,7 +442,7 @@ namespace
 					camp->ComputeHighScoreMedals(bronze, silver, gold);
 				_Trace("at " + at + ", the camp's best " + (camp ? std::to_string(camp->m_uHighScore) : std::string("missing")) + ", medals " +
 					   std::to_string(int(bronze)) + std::to_string(int(silver)) + std::to_string(int(gold)));
-				EXPECT_EQ(oFrontStoredBytes(progression), oFrontRead(oFrontExpectedPath())) << "the progression, bit for bit";
+				EXPECT_EQ(oRoadStoredBytes(progression), oRoadReadFile(oFrontExpectedPath())) << "the progression, bit for bit";
 				m_uLegFrame = frame;
 				m_eLeg = ELeg::ContinuedShot;
 			}
@@ -569,7 +532,7 @@ namespace
 		unsigned m_uLegFrame = 0;
 		unsigned m_uMapFrame = 0;
 		unsigned m_uCaptureFrame = 0;
-		oCK7SavesSceneContext* m_pSaves = nullptr;
+		oCRoadSaveWatch m_oSaves{[this](std::string const& line) { _Trace(line); }};
 		bool m_bPlayTraced = false;
 		bool m_bSilverSeen = false;
 		std::string m_sCapture;

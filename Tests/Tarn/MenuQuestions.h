@@ -22,9 +22,13 @@ public:
 		oCModalSystemMessageGs* box = dynamic_cast<oCModalSystemMessageGs*>(&top);
 		if (box == nullptr || !(IsMainMenuQuit(*box) || IsPauseQuit(*box)))
 			return false;
-		if (box != m_pAnswered && since >= 30 && keys.IsIdle())
+		// Each question comes on top anew (since starts again): a later one
+		// may take an earlier one's address, so it is told by that alone.
+		if (since < 30)
+			m_bAnswered = false;
+		else if (!m_bAnswered && keys.IsIdle())
 		{
-			m_pAnswered = box;
+			m_bAnswered = true;
 			keys.Press(frame + 1, SDL_SCANCODE_LEFT, SDLK_LEFT);
 			keys.Press(frame + 8, SDL_SCANCODE_RETURN, SDLK_RETURN);
 		}
@@ -56,5 +60,5 @@ public:
 	}
 
 private:
-	oIGameState* m_pAnswered = nullptr;
+	bool m_bAnswered = false;
 };

@@ -34,6 +34,7 @@
 #include "GameHarness.h"
 #include "MenuQuestions.h"
 #include "RoadPlayer.h"
+#include "RoadSaves.h"
 #include "Support/TestPng.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7Game.h"
@@ -95,24 +96,14 @@ namespace
 		// The saves the context ends and the scene's two named events of the end.
 		void _Watch()
 		{
+			m_oSaves.Frame(std::string());
 			oCK7GameScene* scene = oTarnRunningScene();
-			oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
-			if (saves && saves != m_pSaves)
-			{
-				m_pSaves = saves;
-				saves->m_oOnRequestEnded.Add(this, &oCEndPlayer::_OnRequestEnded);
-			}
 			oCEntitySceneContext* entities = scene ? scene->GetEntityContext() : nullptr;
 			if (entities && entities != m_pEntities)
 			{
 				m_pEntities = entities;
 				entities->m_oNamedEventSignal.Add(this, &oCEndPlayer::_OnEvent);
 			}
-		}
-		void _OnRequestEnded(oCSaveContextRequest& request)
-		{
-			if (request.m_eAction == oESaveAction::Save)
-				_Trace(std::string("save ") + oESaveTarget::GetLabel(request.m_eTarget).GetPtr() + ": " + (request.m_bResult ? "ok" : "failed"));
 		}
 		void _OnEvent(oCGameNamedEvent const& event)
 		{
@@ -222,7 +213,7 @@ namespace
 		oCGameHarnessKeys m_oKeys;
 		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uEndFrameLimit};
-		oCK7SavesSceneContext* m_pSaves = nullptr;
+		oCRoadSaveWatch m_oSaves{[this](std::string const& line) { _Trace(line); }};
 		oCEntitySceneContext* m_pEntities = nullptr;
 		unsigned m_uStep = 0, m_uMenus = 0, m_uShotFrame = 0, m_uFrame = 0, m_uBossFrame = 0;
 		bool m_bPlayTraced = false, m_bBossDown = false;

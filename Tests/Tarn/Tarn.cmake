@@ -235,3 +235,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HeroesRoad.cpp
 )
+# The whole game over several processes, through the game harness.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/WholeGame.cpp
+)

@@ -1,0 +1,410 @@
+// The whole game as a player starts it, over several processes: each run
+// is a CTest entry of its own (one process), all on one user-data folder
+// (<temp>/TarnWholeGame-<uid>/), through the game harness at 320 x 180,
+// 1/60 s a frame, on the keyboard:
+// 1. First start (the folder emptied first): the intros skipped by Space,
+//    press start answered by Return, the main menu with "New game" marked
+//    (frame: Data/WholeGame-MainMenu.png); every entry tried once:
+//    "Settings" opens the options and Escape brings the menu back,
+//    "Credits" rolls them (frame 60 of the roll: Data/WholeGame-Credits.png)
+//    and Escape brings the menu back, "Quit" asks and No keeps the game;
+//    then "New game", Down to Hard, the first costume, one player: the
+//    first play level with its HUD (frame: Data/WholeGame-FirstLevel.png).
+//    Escape, "Quit" to the main menu, "Quit" the game.
+// 3. A new process: "Continue" is marked first; the lobby; play resumes at
+//    the saved checkpoint with the difficulty, costume and badges of run 1,
+//    the progression's stored bytes those of run 1's last save (frame:
+//    Data/WholeGame-Continue.png). Escape, "Quit", "Quit".
+// Runs 2, 4 and 5 are the existing roads' (FrontEndRoad.cpp: the arena and
+// the quarry's camp; QuarryCraneRoad.cpp and QuarryEndRoad.cpp: the crane
+// and the end; ArenaFightRoad.cpp: the waves).
+// Each run's trace (the states that come on top, the entries marked, the
+// saves with their result) equals its section of Data/WholeGame.trace;
+// every frame within 3 a channel, at most 0.5 % of the pixels off, no GL
+// error. Rewrite the frames and the trace only on purpose with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='WholeGame.*'
+// (run 1 before run 3).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ConsolesEngine/oEngagementGs.h"
+#include "Game/Ui/oUINavigable.h"
+#include "GameHarness.h"
+#include "MenuQuestions.h"
+#include "RoadPlayer.h"
+#include "RoadSaves.h"
+#include "Support/TestPng.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7GameCreditsGs.h"
+#include "Tarn/App/oK7GameOptionsMenuGs.h"
+#include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
+#include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/Scene/oK7GameScene.h"
+#include "VideoGame/oVideoGs.h"
+
+namespace
+{
+	constexpr unsigned c_uWholeWidth = 320;
+	constexpr unsigned c_uWholeHeight = 180;
+	constexpr unsigned c_uWholeFrameLimit = 5000;
+
+	std::string oWholeUserData() { return (std::filesystem::temp_directory_path() / ("TarnWholeGame-" + std::to_string(getuid()))).string() + "/"; }
+	std::string oWholeExpectedPath() { return oWholeUserData() + "expected-progression.bin"; }
+	std::string oWholeTracePath() { return std::string(TARN_TEST_DATA) + "/WholeGame.trace"; }
+
+	// The run's section of the trace file: the lines after "# run <n>" up
+	// to the next "# run" line.
+	std::vector<std::string> oWholeSection(std::string const& text, unsigned run)
+	{
+		std::vector<std::string> out;
+		std::istringstream in(text);
+		bool inside = false;
+		for (std::string line; std::getline(in, line);)
+		{
+			if (line.rfind("# run ", 0) == 0)
+				inside = line == "# run " + std::to_string(run);
+			else if (inside && !line.empty())
+				out.push_back(line);
+		}
+		return out;
+	}
+	// The file with the run's section replaced (appended when missing), runs in order.
+	std::string oWholeWithSection(std::string const& text, unsigned run, std::vector<std::string> const& lines)
+	{
+		std::string out;
+		for (unsigned other : {1u, 3u})
+		{
+			std::vector<std::string> const section = other == run ? lines : oWholeSection(text, other);
+			if (section.empty())
+				continue;
+			out += "# run " + std::to_string(other) + "\n";
+			for (std::string const& line : section)
+				out += line + "\n";
+		}
+		return out;
+	}
+
+	struct oSWholeFrame
+	{
+		std::string m_sName;
+		std::vector<uint8_t> m_aRgba;
+		unsigned m_uWidth = 0, m_uHeight = 0;
+	};
+
+	class oCWholePlayer
+	{
+	public:
+		oCWholePlayer(bool continued, oCGameHarness& harness) : m_bContinued(continued), m_rHarness(harness) {}
+
+		std::vector<std::string> m_asTrace;
+		std::vector<oSWholeFrame> m_aFrames;
+		unsigned m_uGlErrors = 0;
+
+		void Frame(unsigned frame)
+		{
+			if (m_uCaptureFrame && frame == m_uCaptureFrame)
+			{
+				oSGameHarnessRun const& run = oCGameHarness::Last();
+				m_aFrames.push_back({m_sCapture, run.m_aRgba, run.m_uWidth, run.m_uHeight});
+				m_uGlErrors += run.m_uGlErrors;
+				m_uCaptureFrame = 0;
+			}
+			m_oKeys.Frame(frame);
+			m_oSaves.Frame(m_bContinued ? std::string() : oWholeExpectedPath());
+			oIGameState* top = m_oStack.Frame(frame);
+			if (m_oStack.Entered())
+			{
+				m_uStep = 0;
+				_Entered(top);
+			}
+			if (top)
+				_Act(*top, m_oStack.Since(frame), frame);
+		}
+		bool LimitHit() const { return m_oStack.LimitHit(); }
+
+	private:
+		enum class EMenu
+		{
+			Look,
+			Settings,
+			Credits,
+			Quit,
+			NewGame,
+			Leaving,
+		};
+
+		void _Trace(std::string const& text) { m_asTrace.push_back(text); }
+		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
+		void _Capture(unsigned frame, char const* name)
+		{
+			m_sCapture = name;
+			m_uCaptureFrame = frame + 2;
+			m_rHarness.m_uCaptureFrame = m_uCaptureFrame;
+		}
+
+		static std::string _Marked(oCK7MainMenuGs const& menu)
+		{
+			static char const* const names[] = {"Continue", "New game", "Chapters", "Settings", "Credits", "Quit", "debug"};
+			for (unsigned entry = 0; entry < oCK7MainMenuGs::EntryCount; ++entry)
+				if (menu.GetHighlightedFrame() && menu.GetHighlightedFrame() == menu.GetFrame(oCK7MainMenuGs::EEntry(entry)))
+					return names[entry];
+			return "nothing";
+		}
+
+		void _Entered(oIGameState* top)
+		{
+			if (dynamic_cast<oCK7MainMenuGs*>(top))
+				_Trace("main menu");
+			else if (dynamic_cast<oCK7GameOptionsMenuGs*>(top))
+				_Trace("options");
+			else if (dynamic_cast<oCK7GameCreditsGs*>(top))
+				_Trace("credits");
+			else if (dynamic_cast<oCK7DifficultySelectMenuGs*>(top))
+				_Trace("difficulty");
+			else if (dynamic_cast<oCK7SkinSelectMenuGs*>(top))
+				_Trace("costumes");
+			else if (dynamic_cast<oCK7LobbyMenuGs*>(top))
+				_Trace("lobby");
+			else if (dynamic_cast<oCK7PlayGs*>(top))
+				_Trace("play");
+			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
+				_Trace("pause menu");
+			else if (dynamic_cast<oCModalSystemMessageGs*>(top))
+				_Trace("question");
+		}
+
+		void _Act(oIGameState& top, unsigned since, unsigned frame)
+		{
+			// The menu's own Quit question, in run 1's first visit: No.
+			if (oCModalSystemMessageGs* box = dynamic_cast<oCModalSystemMessageGs*>(&top);
+				box && m_eMenu == EMenu::Quit && oCQuitAnswerer::IsMainMenuQuit(*box))
+			{
+				if (since == 30 && m_oKeys.IsIdle())
+				{
+					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+					m_eMenu = EMenu::NewGame;
+				}
+				return;
+			}
+			if (m_oQuit.Act(top, since, frame, m_oKeys) || !m_oKeys.IsIdle())
+				return;
+			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
+				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
+			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
+				_ActInMenu(*menu, frame);
+			else if (dynamic_cast<oCK7GameOptionsMenuGs*>(&top) && since == 40)
+				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			else if (dynamic_cast<oCK7GameCreditsGs*>(&top))
+			{
+				if (since == 1)
+					_Capture(frame + 57, "WholeGame-Credits");
+				else if (since == 70)
+					_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			}
+			else if (dynamic_cast<oCK7DifficultySelectMenuGs*>(&top) && since == 30)
+			{
+				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
+				_Press(frame + 12, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			}
+			else if (dynamic_cast<oCK7StateMenu*>(&top) && since == 30)
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			else if (dynamic_cast<oCK7PlayGs*>(&top))
+				_ActInPlay(since, frame);
+			else if (m_oQuit.QuitFromPause(top, since, frame, m_oKeys))
+				return;
+		}
+
+		// One key a visit, each once the menu has stood still for half a second.
+		void _ActInMenu(oCK7MainMenuGs& menu, unsigned frame)
+		{
+			if (menu.GrabLoadingScreen().IsActive() || menu.GrabBackLoadingScreen().IsActive() || m_uStep > 0 || frame < m_uNotBefore)
+				return;
+			m_uStep = 1;
+			// The mark moves a few frames after its key.
+			m_uNotBefore = frame + 15;
+			if (m_bPlayed || m_bContinued)
+			{
+				if (!m_bLeaveTraced)
+				{
+					m_bLeaveTraced = m_bPlayed;
+					m_eMenu = EMenu::Leaving;
+					_Trace("menu: " + std::string(menu.HasSave() ? "a save" : "no save") + ", " + _Marked(menu) + " marked");
+				}
+				if (m_bContinued && !m_bPlayed)
+				{
+					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+					m_eMenu = EMenu::Look;
+					return;
+				}
+				// Down to Quit, then Return; m_oQuit answers yes.
+				_Press(frame + 1, _Marked(menu) == "Quit" ? SDL_SCANCODE_RETURN : SDL_SCANCODE_DOWN, _Marked(menu) == "Quit" ? SDLK_RETURN : SDLK_DOWN);
+				m_uStep = 0;
+				return;
+			}
+			std::string const marked = _Marked(menu);
+			switch (m_eMenu)
+			{
+			case EMenu::Look:
+				_Trace("menu: " + std::string(menu.HasSave() ? "a save" : "no save") + ", " + marked + " marked");
+				_Capture(frame, "WholeGame-MainMenu");
+				_Press(frame + 10, SDL_SCANCODE_DOWN, SDLK_DOWN);
+				m_eMenu = EMenu::Settings;
+				m_uStep = 0;
+				m_uNotBefore = frame + 30;
+				return;
+			case EMenu::Settings:
+			case EMenu::Credits:
+			case EMenu::Quit:
+			{
+				char const* const wanted = m_eMenu == EMenu::Settings ? "Settings" : m_eMenu == EMenu::Credits ? "Credits"
+																											   : "Quit";
+				if (marked != wanted)
+				{
+					// Back from a child the mark stays where it was: one more Down.
+					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
+					m_uStep = 0;
+					return;
+				}
+				_Trace(marked + " marked");
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				if (m_eMenu != EMenu::Quit)
+					m_eMenu = m_eMenu == EMenu::Settings ? EMenu::Credits : EMenu::Quit;
+				return;
+			}
+			case EMenu::NewGame:
+				if (marked != "New game")
+				{
+					_Press(frame + 1, SDL_SCANCODE_UP, SDLK_UP);
+					m_uStep = 0;
+					return;
+				}
+				_Trace("New game marked");
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				m_eMenu = EMenu::Leaving;
+				return;
+			case EMenu::Leaving:
+				return;
+			}
+		}
+
+		void _ActInPlay(unsigned since, unsigned frame)
+		{
+			oCK7GameScene* scene = oTarnRunningScene();
+			if (!scene || scene->GrabLoadingScreen().IsActive() || !scene->IsHudBuilt())
+				return;
+			if (!m_bPlayed && since >= 90)
+			{
+				m_bPlayed = true;
+				oCK7PlayerProgression const& p = scene->GetProgression();
+				_Trace(std::string(m_bContinued ? "continued" : "new game") + ": difficulty " + oSK7GameDifficulty::GetLabel(p.m_eDifficulty).GetPtr() +
+					   ", costume " + std::to_string(unsigned(p.GetCostume(false))) + ", badges " + std::to_string(p.m_uBadges) + ", " +
+					   (scene->Get2PlayersMode() ? "two players" : "one player"));
+				if (m_bContinued)
+				{
+					oCK7GameSave const* save = scene->GetGameSave();
+					_Trace(std::string("the progression ") +
+						   (save && oRoadStoredBytes(save->m_oPlayerProgression) == oRoadReadFile(oWholeExpectedPath()) ? "as run 1 saved it" : "differs from run 1's save"));
+				}
+				_Capture(frame, m_bContinued ? "WholeGame-Continue" : "WholeGame-FirstLevel");
+			}
+			else if (m_bPlayed && m_oKeys.IsIdle() && !m_uCaptureFrame && !m_bPaused)
+			{
+				m_bPaused = true;
+				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			}
+		}
+
+		bool m_bContinued;
+		oCGameHarness& m_rHarness;
+		oCGameHarnessKeys m_oKeys;
+		oCQuitAnswerer m_oQuit;
+		oCRoadStackWatch m_oStack{c_uWholeFrameLimit};
+		oCRoadSaveWatch m_oSaves{[this](std::string const& line) { _Trace(line); }};
+		EMenu m_eMenu = EMenu::Look;
+		unsigned m_uStep = 0, m_uCaptureFrame = 0, m_uNotBefore = 0;
+		bool m_bPlayed = false, m_bPaused = false, m_bLeaveTraced = false;
+		std::string m_sCapture;
+	};
+} // namespace
+
+class oCWholeGameTestGame : public oCK7Game
+{
+	oREFLECTED_VIRTUAL_CLASS(oCWholeGameTestGame, oCK7Game, 0x7E5A13F1)
+public:
+	void PreModuleInitialization(oIGameState& root) override
+	{
+		oCK7Game::PreModuleInitialization(root);
+		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uWholeWidth, c_uWholeHeight), false, oCTStr<char>(), true);
+	}
+};
+oREGISTER_CLASS(oCWholeGameTestGame)
+void oCWholeGameTestGame::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	void WholeGameRun(unsigned run, std::vector<std::string> const& frames)
+	{
+		bool const continued = run != 1;
+		oCGameHarness harness(oCGameHarness::MakeRoot("WholeGame" + std::to_string(run)), oCWholeGameTestGame::c_uClassId, oCK7RootGs::c_uClassId);
+		oCWholePlayer player(continued, harness);
+		harness.m_sUserData = oWholeUserData();
+		harness.m_asSwitches.push_back("-loc=EN");
+		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		oSGameHarnessStillProgress const still;
+		oSGameHarnessRun const& result = harness.Run();
+		std::error_code error;
+		std::filesystem::remove_all(std::filesystem::path(harness.m_sRoot).parent_path().parent_path(), error);
+		EXPECT_EQ(result.m_iResult, 0);
+		EXPECT_FALSE(player.LimitHit()) << "the game did not end by itself";
+		EXPECT_EQ(player.m_uGlErrors, 0u);
+
+		std::string const file = oRoadReadFile(oWholeTracePath());
+		if (oTestRegeneratingGoldens())
+			std::ofstream(oWholeTracePath(), std::ios::binary | std::ios::trunc) << oWholeWithSection(file, run, player.m_asTrace);
+		else
+			EXPECT_EQ(player.m_asTrace, oWholeSection(file, run)) << "run " << run << " against " << oWholeTracePath();
+
+		ASSERT_EQ(player.m_aFrames.size(), frames.size());
+		for (size_t k = 0; k < frames.size(); ++k)
+		{
+			oSWholeFrame const& shot = player.m_aFrames[k];
+			EXPECT_EQ(shot.m_sName, frames[k]);
+			ASSERT_EQ(shot.m_uWidth, c_uWholeWidth);
+			ASSERT_EQ(shot.m_uHeight, c_uWholeHeight);
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + frames[k] + ".png", shot.m_aRgba, shot.m_uWidth, shot.m_uHeight, 3, 0.005))
+				<< frames[k];
+		}
+	}
+
+	void WholeGameFirstStart() { WholeGameRun(1, {"WholeGame-MainMenu", "WholeGame-Credits", "WholeGame-FirstLevel"}); }
+	void WholeGameContinue() { WholeGameRun(3, {"WholeGame-Continue"}); }
+} // namespace
+
+TEST(WholeGame, Run1FirstStartTriesEveryEntryThenStartsANewGame)
+{
+	std::filesystem::remove_all(oWholeUserData());
+	std::filesystem::create_directories(oWholeUserData());
+	oGAME_HARNESS_ISOLATED(WholeGameFirstStart);
+}
+
+TEST(WholeGame, Run3ContinuesWhereRun1Saved)
+{
+	if (!std::filesystem::exists(oWholeExpectedPath()))
+		GTEST_SKIP() << "run 1 has not saved in " << oWholeUserData() << " (ctest runs it first)";
+	oGAME_HARNESS_ISOLATED(WholeGameContinue);
+}
