@@ -3,6 +3,7 @@
 // spawned source, and leaves its node clean while the source stands still.
 
 #include "K7WorldFixture.h"
+#include "../Heroes/HeroTestObjects.h"
 
 #include <string>
 
