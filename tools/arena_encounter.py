@@ -1,5 +1,5 @@
 """The arena's encounter pieces, for make_arena_level.py: the crates that
-land, the ring's watch over them, and the kill volumes.
+land, the ring's watches over them and over the waves, and the kill volumes.
 
     ArenaLedgeCrate1, 2  two crates by the ring's south-west wall; each has
                   a fall-end detector ("FallEnd": a fall faster than 1 m/s
@@ -13,6 +13,11 @@ land, the ring's watch over them, and the kill volumes.
                   three crates' spawners (ArenaCrate and the two above):
                   "CrateIn" each time one comes in, "CrateOut" each time one
                   leaves, "AllCratesIn" when all three are in
+    ArenaWaveWatch an entity detector over the same box watching the waves'
+                  entity (GruntSpawner, 4 m north of the centre) and so the
+                  enemies its waves spawn: "WaveEnemyIn" each time one comes
+                  in, "WaveEnemyOut" each time one leaves; its count is the
+                  waves' entity and their enemies inside the ring
     ArenaDitch    a water dead zone beyond the floor's west edge, its
                   surface 1 m below the floor: an enemy that sinks half a
                   metre under it drowns (an ordinary death), a hero swims
@@ -25,9 +30,6 @@ touches it ("Touch"), its kill blow ("Kill", for enemies only) and the zone
 ("Zone"). Neither zone has a look: the ditch and the pit lie outside the
 floor, where nothing stands.
 
-The waves' enemies come from templates, not from entity spawners, so the
-ring's entity detector cannot watch them; it watches the crates.
-
 Each object is found again by the marker comment before its block.
 """
 
@@ -35,6 +37,8 @@ import arena_pickups
 
 CRATES = [("ArenaLedgeCrate1", (-10.0, 0.0, -9.0)), ("ArenaLedgeCrate2", (-11.0, 0.0, -7.5))]
 WATCHED = ["ArenaCrate"] + [name for name, _ in CRATES]
+# The waves' entity: the ring's wave watch counts it and what its waves spawn.
+WAVES_SPAWNER = "GruntSpawner"
 FALL_SPEED = 1.0
 DROP_MODEL = "ArenaDropHealthSettings"
 DROP_AT = (-10.0, 0.4, -6.0)
@@ -177,6 +181,13 @@ def place_encounter(lines, table, class_index, place_object, object_head, float_
                      w.head("Watch", True) + go_list(c, WATCHED) + w.picker("(null)", "CrateIn") + w.picker("(null)", "CrateOut") +
                      w.picker("(null)", "AllCratesIn") + ["f|(null)=" + w.f(x) for x in low + high] + ["s|(null)="])]
     spawner("The ring's watch over its crates.", "ArenaRingWatch", RING_WATCH_AT, watch_own)
+
+    wave_own = [put("A wave's enemy came into the ring.", "state", state(w, "WaveEnemyIn", True)),
+                put("A wave's enemy left the ring.", "state", state(w, "WaveEnemyOut", True)),
+                put("The ring's entity detector over the waves.", "entity_detector",
+                    w.head("Watch", True) + go_list(c, [WAVES_SPAWNER]) + w.picker("(null)", "WaveEnemyIn") +
+                    w.picker("(null)", "WaveEnemyOut") + w.picker("(null)") + ["f|(null)=" + w.f(x) for x in low + high] + ["s|(null)="])]
+    spawner("The ring's watch over the waves' enemies.", "ArenaWaveWatch", RING_WATCH_AT, wave_own)
 
     for zone, at, size, water, kill_hero in ZONES:
         own = [put("The box of %s." % zone, "volume", volume(w, size)),

@@ -59,6 +59,8 @@ LATER_POINTS = [("WestPoint", (-9.0, 0.0, 1.0), (0.0, 0.70710677, 0.0, 0.7071067
 LATER_WAVES = [("Wave2", "Wave2End", "Wave3", [("grunt", 4, ["WestPoint", "EastPoint"], WAVE_DELAY), ("brute", 1, ["SouthPoint"], 0.0)]),
                ("Wave3", "Wave3End", "ArenaOpen", [("wave_brute", 2, ["FarWestPoint", "FarEastPoint"], 0.0), ("captain", 1, ["FarNorthPoint"], 0.0)])]
 WAVES = 1 + len(LATER_WAVES)
+# The later waves' templates by kind ("grunt" is the first wave's model).
+TEMPLATES = {"brute": BRUTE_TEMPLATE, "wave_brute": WAVE_BRUTE_TEMPLATE, "captain": CAPTAIN_TEMPLATE}
 
 
 def go_list(c, names):
@@ -91,7 +93,7 @@ def place_wave(lines, table, class_index, place_object, object_head, float_text,
     for name, at in POINTS:
         place_object(lines, table, "The wave's spawn point %s." % name, "oCDummyGo",
                      lambda index, n=name, p=at: object_head(n, True) + floats(p + POINT_ROTATION), True)
-    templates = {"grunt": model, "brute": BRUTE_TEMPLATE, "wave_brute": WAVE_BRUTE_TEMPLATE, "captain": CAPTAIN_TEMPLATE}
+    templates = dict(TEMPLATES, grunt=model)
     for name, at, rotation in LATER_POINTS:
         place_object(lines, table, "A later wave's spawn point %s." % name, "oCDummyGo",
                      lambda index, n=name, p=at, r=rotation: object_head(n, True) + floats(p + r), True)

@@ -57,6 +57,10 @@ detector of nodes flagged "Enemy" within CALL_RADIUS, and "Shout", one pass
 of "Call" (a game damage of element "Alert", no points, for enemies) on
 what it hears; an enemy in Base that hears it turns to Alert at the caller's
 place, one already on its feet only takes the new place.
+Every enemy's death counts in a camp: its hit points running out ("HP"'s
+on-death picker) switch on "KillPoint", a camp value increment of one point
+of "Raider_Kill", which adds to the scene's current camp and does nothing
+outside one.
 The Captain is a Grunt in another coat (Meshes/Captain.meshsrc, the Grunt's
 skeleton and clips) whose attack is its buff gesture (Animations/
 CaptainBuff.animsrc): at the gesture's end "BuffEnd" raises
@@ -221,11 +225,14 @@ CLASSIC_DISTANCE, BUFF_COOLDOWN, BUFF_FACTORS = 1.5, 12.0, (1.5, 2.0)
 
 # A calling Grunt's reach (m) and the damage element of its call.
 CALL_RADIUS, ALERT_ELEMENT = 8.0, 5
+# A death inside a camp: one point of its "Raider_Kill" category.
+RAIDER_KILL, KILL_POINTS = 1, 1
 # The first id a difficulty-based value answers (+ the value's type: 0 float).
 DIFFICULTY_VALUE_SIGNAL = 265472356
 
 CLASSES = dict(road_pursuer.CLASSES)
 CLASSES.update({
+    "increment": "oCK7EntityCpntCampValueIncrementSettings[299428105](1.1)<[207651625]",
     "state": "oCEntityCpntStateSettings[260095302](1.1)<[207651625]",
     "hittable_base": "oCEntityCpntHittableSettings[266337261](1.0)<[207651625]",
     "hittable": "oCK7EntityCpntHittableSettings[274195053](1.18)<[266337261]",
@@ -432,7 +439,7 @@ def components(w, enemy, role=FREE, calls=False):
         links["AttackPosComputer"] = "Aggro"
         brain += w.rows([P("AttackPosComputer")], links, bones)
     rows.append(("Brain", "alert_controller" if calls else "controller", True, False, brain))
-    rows.append(("HP", "hp", True, False, w.picker("(null)", "Brain") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
+    rows.append(("HP", "hp", True, False, w.picker("(null)", "Brain") + w.picker("(null)", "KillPoint") + w.picker("(null)") * 2 + ["f|(null)=" + w.f(most)] +
                  (w.value("(null)", most, "Toughness", DIFFICULTY_VALUE_SIGNAL) if by_difficulty else
                   w.union_value("(null)", "", 0, w.f(most), 0, 0))))
     if by_difficulty:
@@ -448,6 +455,8 @@ def components(w, enemy, role=FREE, calls=False):
                  w.picker("(null)") + w.picker("(null)") + w.value("(null)", e.damage) + ["i|(null)=%d" % ENEMY_ATTACK] +
                  w.value("(null)") * 3 + w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) * 2 +
                  ["u|Vector.Length=%d" % FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == HERO_FILTER else 2) for k in range(FILTERS)]))
+    rows.append(("KillPoint", "increment", False, True, ["i|(null)=%d" % RAIDER_KILL] +
+                 w.union_value("(null)", "", 1, "0", KILL_POINTS, 0) + w.union_value("(null)", "", 2, "0", 0, 0)))
     rows.append(("Reach", "detector", False, False, w.detector_of(road_pursuer.HERO_FLAG, w.reach_index)))
     rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
     rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))

@@ -21,7 +21,9 @@ The rest is its own:
     GruntSpawner  an entity whose player detector watches the entrance,
                   where the heroes come in: the first of them in starts
                   the first wave, 3 Grunts from three spawn points in one
-                  burst, then the next two waves in turn (tools/arena_waves.py)
+                  burst, then the next two waves in turn (tools/arena_waves.py); one of the
+                  second wave's Grunts calls the enemies around it, from
+                  CallerPoint (tools/arena_callers.py)
     PatrolPath    three Grunts in formation round a loop of four points, and
     ShieldBrute   a Brute carrying a shield (tools/arena_patrol.py)
     the arena's own checkpoint, its collectible settings list and its
@@ -65,6 +67,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
+import arena_callers  # noqa: E402
 import arena_chase  # noqa: E402
 import arena_encounter  # noqa: E402
 import arena_fight  # noqa: E402
@@ -274,6 +277,8 @@ def build(road_lines):
     quest_classes.update(arena_pickups.CLASSES)
     wave_done = arena_quests.place_quests(lines, table, road.class_index, road.place_object, road.float_text, road_arena_gate.spawner_block,
                                           road.object_head, enemy_templates.Writer, quest_classes, arena_pickups.zone_around)
+    arena_callers.join(arena_waves)
+    arena_callers.place_callers(lines, table, road.place_object, road.object_head, road.float_text)
     arena_waves.place_wave(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                            enemy_templates.CLASSES, SPAWNER_TAIL, GRUNT_TEMPLATE, wave_done)
     arena_patrol.place_patrol(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, SPAWNER_TAIL)

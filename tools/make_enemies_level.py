@@ -16,6 +16,8 @@ with the level's short id, "enemies:GruntSettings".
     CaptainSettings  the Captain: a Grunt in another coat, the leader
     CallerGruntSettings  a Grunt that, once it spots the hero, walks to him
                    and calls the enemies around it (tools/enemy_templates.py)
+    WaveCallerGruntSettings  a wave's calling Grunt: as the wave's Grunt,
+                   and it calls (tools/arena_callers.py)
 
 The templates stand apart, out of the way of the world origin (an alert
 position of exactly (0, 0, 0) reads as unset); nothing of them shows.
@@ -29,6 +31,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
+import arena_callers  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_arena_level as arena  # noqa: E402
 import make_road_level as road  # noqa: E402
@@ -41,7 +44,7 @@ TEMPLATES = [("Grunt", "Grunt", enemy_templates.FREE, (0.0, 0.0, 12.0)), ("Brute
              ("WaveGrunt", "Grunt", enemy_templates.WAVE, (9.0, 0.0, 12.0)),
              ("WaveCaptain", "Captain", enemy_templates.WAVE, (12.0, 0.0, 12.0)),
              ("CallerGrunt", "Grunt", enemy_templates.FREE, (15.0, 0.0, 12.0), True),
-             ("WaveBrute", "Brute", enemy_templates.WAVE, (18.0, 0.0, 12.0))]
+             ("WaveBrute", "Brute", enemy_templates.WAVE, (18.0, 0.0, 12.0)), arena_callers.TEMPLATE]
 
 
 def build(road_lines):

@@ -14,10 +14,16 @@ entered from a sign on the approach.
     CampEntry       the clearing's south end, facing north: "Checkpoint"
                     (of the quarry) switches on "WaveClock", which 1.5 s
                     later (the level change behind the entry over) switches
-                    on "Spawn", an enemy spawner of three Grunts around the
-                    entry; when the last falls, "WaveEnd"
-                    switches on "Kills" (3 points of Raiders beaten) and
-                    "Scoring" (SHOW_SCORING on the scene)
+                    on "Wave", an enemy wave of three of the wave's Grunts,
+                    one from each of CampPoint1..3 around the entry; each
+                    Grunt's death counts one point of Raiders beaten (its
+                    template's "KillPoint", tools/enemy_templates.py); when
+                    the last has fallen, "WaveEnd" switches on
+                    "ScoringClock", which 0.1 s later (the last fall
+                    counted) switches on "Scoring" (SHOW_SCORING on the
+                    scene)
+    CampPoint1..3   the wave's spawn points, 2 m north of the entry, west,
+                    middle and east, facing south
     CampExit,       on the approach beside the sign, where the heroes come
     CampAltExit     back when the scoring screen closes (or the camp is left)
     QuarryCampGround, QuarryCampWalls
@@ -32,6 +38,7 @@ the level (checked with it under --check)."""
 import sys
 from pathlib import Path
 
+import arena_waves
 import enemy_templates
 import make_arena_level as arena
 import make_road_level as road
@@ -46,7 +53,10 @@ CLASSES = {
     "category": "oCK7CampScoringCategory[299428107](1.0)<[1941868]",
     "sign": "oCK7EntityCpntCampSignControllerSettings[293531960](1.2)<[207651625]",
     "increment": "oCK7EntityCpntCampValueIncrementSettings[299428105](1.1)<[207651625]",
-    "enemy_spawner": arena.SPAWNER_CLASS,
+    "wave": arena_waves.WAVE_CLASS,
+    "type": arena_waves.TYPE_CLASS,
+    "list": arena_waves.LIST_CLASS,
+    "dummy": arena_waves.DUMMY_CLASS,
 }
 LEVEL_PATH = "Quarry\\\\Quarry.level.ot"
 CAMP = "QuarryCamp"
@@ -59,8 +69,12 @@ EXIT_AT, ALT_EXIT_AT = (-1.5, 0.0, -11.0), (1.5, 0.0, -11.0)
 CLEARING = (-40.0, 0.0, -12.0)
 CLEARING_SIZE, WALL_HEIGHT = 16.0, 3.0
 ENTRY_AT = (CLEARING[0], 0.0, CLEARING[2] - 6.0)
-GRUNTS, GRUNT_RADIUS = 3, 2.0
+GRUNTS = 3
+# The wave's points, around the entry: one Grunt from each, in one burst.
+POINTS = [("CampPoint%d" % (k + 1), (ENTRY_AT[0] + dx, 0.0, ENTRY_AT[2] + 2.0)) for k, dx in enumerate((-2.0, 0.0, 2.0))]
+POINT_ROTATION = (0.0, 1.0, 0.0, 0.0)
 WAVE_DELAY = 1.5
+SCORING_DELAY = 0.1
 # (minimum count, maximum count, score at the minimum, at the maximum).
 CATEGORIES = [(0, 300, 1000, 0), (0, GRUNTS, 0, 1500), (0, 10, 0, 0), (0, 100, 0, -500), (0, 10, 0, 0)]
 MEDALS = [(1000, 250), (2000, 250), (3000, 250)]
@@ -120,13 +134,9 @@ def camp_block(c):
     return out + ["i|(null)=%d" % CHAPTER, "b|(null)=0"]
 
 
-def enemy_spawner(w):
-    """Three Grunts within 2 m of the entry, off until "WaveClock" switches
-    it on; its end switches "WaveEnd" on."""
-    return w.head("Spawn", False) + ["i|(null)=2", "s|(null)=" + arena.GRUNT_TEMPLATE] + w.locator() + \
-        ["f|(null)=" + road.float_text(GRUNT_RADIUS), "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=", "b|(null)=0",
-         "u|(null)=94"] + w.picker("(null)", "WaveEnd") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", GRUNTS, 0) + \
-        ["b|(null)=0"] + w.union_value("(null)", "", 0, "0", 0, 0) + w.union_value("(null)", "", 0, "0", 0, 0) + ["b|(null)=1"]
+def wave(w, kind):
+    """Off until "WaveClock" switches it on; its end switches "WaveEnd" on."""
+    return w.head("Wave", False) + ["u|Vector.Length=1", "Vector[0]=&%d" % kind] + w.picker("(null)", "WaveEnd")
 
 
 def place_yard(lines, table, h):
@@ -168,14 +178,22 @@ def place_yard(lines, table, h):
     # The level change behind the entry (into the quarry itself) despawns
     # the scene's entities: the Grunts come once it is over.
     entry.append(place(lines, table, "The camp's wave clock: the Grunts %g s after the entry." % WAVE_DELAY, name("timer"),
-                       lambda index: w.head("WaveClock", False) + w.timer(WAVE_DELAY, "Spawn"), False))
-    entry.append(place(lines, table, "The camp's wave: three Grunts.", name("enemy_spawner"), lambda index: enemy_spawner(w), False))
-    entry.append(place(lines, table, "The camp's wave end: the kills and the scoring.", name("state"),
-                       lambda index: w.head("WaveEnd", False, True) + w.names(["Kills", "Scoring"]) + w.names([]) +
+                       lambda index: w.head("WaveClock", False) + w.timer(WAVE_DELAY, "Wave"), False))
+    for point, at in POINTS:
+        place(lines, table, "The camp wave's spawn point %s." % point, name("dummy"),
+              lambda index, n=point, p=at: head(n, True) + ["f|(null)=" + road.float_text(v) for v in p + POINT_ROTATION], True)
+    kind = place(lines, table, "The camp wave's Grunts: one from each point.", name("type"),
+                 lambda index: ["i|(null)=2", "s|(null)=" + arena.GRUNT_TEMPLATE, "u|(null)=%d" % GRUNTS] +
+                 arena_waves.go_list(c, ["level:" + p for p, _ in POINTS]) + ["f|(null)=0", "b|(null)=0"] + arena_waves.go_list(c, []) +
+                 ["b|(null)=0"], False)
+    entry.append(place(lines, table, "The camp's wave: three Grunts.", name("wave"), lambda index: wave(w, kind), False))
+    entry.append(place(lines, table, "The camp's wave end: the scoring's clock.", name("state"),
+                       lambda index: w.head("WaveEnd", False, True) + w.names(["ScoringClock"]) + w.names([]) +
                        ["u|Vector.Length=0"] * 4, False))
-    entry.append(place(lines, table, "The camp's kills: three Raiders beaten.", name("increment"),
-                       lambda index: w.head("Kills", False, True) + ["i|(null)=1"] + w.union_value("(null)", "", 1, "0", GRUNTS, 0) +
-                       w.union_value("(null)", "", 2, "0", 0, 0), False))
+    # The wave hears a death before the fallen Grunt's own kill point is
+    # counted: the scoring, which takes the best score, waits for it.
+    entry.append(place(lines, table, "The camp's scoring clock: the scoring %g s after the wave's end." % SCORING_DELAY, name("timer"),
+                       lambda index: w.head("ScoringClock", False) + w.timer(SCORING_DELAY, "Scoring"), False))
     entry.append(place(lines, table, "The camp's scoring: SHOW_SCORING on the scene.", name("sender"),
                        lambda index: w.head("Scoring", False, True) + ["s|m_sEventName=SHOW_SCORING",
                                                                        "u|m_eScope=%d" % road_shop.SCENE_CONTEXT_SCOPE], False))

@@ -197,6 +197,47 @@ TEST_F(DetourRequests, SearchingAgainAllocatesNothing)
 	EXPECT_EQ(m_oRequest.GetCorridor().GetLength(), corridor) << "the same corridor";
 }
 
+// A walk over the surface stops at the edges in its way and never crosses
+// the gap between the ground (x < 12) and the island (x > 13).
+TEST_F(DetourRequests, MoveAlongSurfaceStopsBeforeTheEdgesInTheWay)
+{
+	oCVec3 const extent(1.f, 1.f, 1.f);
+	dtQueryFilter const filter;
+	struct
+	{
+		char const* m_pReason;
+		oCVec3 m_v3From, m_v3To;
+		bool m_bMoves;
+		float m_fMinX, m_fMaxX; // where the end may lie
+	} const rows[] = {
+		{"a free way ends where asked, on the surface", {2.f, 0.f, 2.f}, {10.f, 0.5f, 2.f}, true, 9.99f, 10.01f},
+		{"from the ground over the gap: short of the ground's edge", {10.f, 0.f, 6.f}, {15.f, 0.f, 6.f}, true, 10.f, 12.f},
+		{"from the island back over the gap: it stays on the island", {16.f, 0.f, 16.f}, {10.f, 0.f, 16.f}, true, 13.f, 16.f},
+		{"a start beyond the search box finds no polygon", {30.f, 0.f, 6.f}, {10.f, 0.f, 6.f}, false, 0.f, 0.f},
+		{"a NaN end is refused", {2.f, 0.f, 2.f}, {std::nanf(""), 0.f, 2.f}, false, 0.f, 0.f},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_pReason);
+		oCVec3 out(-7.f, -7.f, -7.f);
+		EXPECT_EQ(m_oMesh.MoveAlongSurface(row.m_v3From, row.m_v3To, extent, filter, out), row.m_bMoves);
+		if (!row.m_bMoves)
+		{
+			EXPECT_EQ(out.m_fX, -7.f) << "untouched";
+			continue;
+		}
+		EXPECT_GE(out.m_fX, row.m_fMinX);
+		EXPECT_LE(out.m_fX, row.m_fMaxX);
+		EXPECT_NEAR(out.m_fY, 0.f, 0.25f) << "on the surface (a cell above the ground), not at the height asked";
+		EXPECT_TRUE(m_oRequest.FindPath(row.m_v3From, out, m_oProfile, false, false)) << "reached from the start";
+	}
+	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+	oCVec3 out;
+	for (int i = 0; i < 3; ++i)
+		ASSERT_TRUE(m_oMesh.MoveAlongSurface(oCVec3(10.f, 0.f, 6.f), oCVec3(15.f, 0.f, 6.f), extent, filter, out));
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), before) << "nothing allocated";
+}
+
 TEST_F(DetourRequests, MeshLeavesTheWorld)
 {
 	ASSERT_TRUE(m_oRequest.FindPath(oCVec3(2.f, 0.f, 2.f), oCVec3(10.f, 0.f, 2.f), m_oProfile, false, false));

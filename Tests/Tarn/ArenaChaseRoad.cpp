@@ -17,7 +17,7 @@
 // while they chase (each 0.5 m on from the last one traced), matches
 // Data/ArenaChase.trace, every slot they chase to on the navigation mesh
 // once he stands in the crook (a Grunt stepping in to attack walks to its
-// attack position beside the hero, which the mesh's nearest point ends);
+// attack position beside the hero, walked over the mesh from him);
 // the frame 40 frames after the ring closed around the hero matches
 // Data/ArenaChase.png (every channel within 3, at most 0.5 % of the pixels
 // off). Every draw is injected, so that both hold. Regenerate with

@@ -35,7 +35,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
-#include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/FrontEnd/Menus/oK7CampScoringGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/World/oK7CampAreaGo.h"
@@ -188,23 +188,23 @@ private:
 		}
 		oCEntitySpawnerGo* entry = oCampFind<oCEntitySpawnerGo>(scene, "CampEntry");
 		oCEntity* entity = entry ? entry->GetEntity() : nullptr;
-		auto* wave = entity ? static_cast<oCK7EntityCpntEnemySpawner*>(
-								  entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntEnemySpawner>::MetaClass(), oCHashId(), false))
+		auto* wave = entity ? static_cast<oCK7EntityCpntEnemyWave*>(
+								  entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntEnemyWave>::MetaClass(), oCHashId(), false))
 							: nullptr;
 		if (m_uStep == 2 && m_uFrame == m_uStepFrame + 2)
 			s_oCamp.m_v3AtEntry = hero.GetPosition();
 		if (m_uStep == 2 && wave)
-			s_oCamp.m_iMostGrunts = std::max(s_oCamp.m_iMostGrunts, int(wave->GetSpawned().GetLength()));
+			s_oCamp.m_iMostGrunts = std::max(s_oCamp.m_iMostGrunts, int(wave->GetAlive().GetLength()));
 		if (m_uStep == 2 && m_uFrame == m_uStepFrame + c_uCampFightFrames)
 		{
 			s_oCamp.m_bTimerRan = camp.m_fElapsedTime > 0.5f;
-			s_oCamp.m_iGrunts = wave ? int(wave->GetSpawned().GetLength()) : -1;
+			s_oCamp.m_iGrunts = wave ? int(wave->GetAlive().GetLength()) : -1;
 			s_oCamp.m_bGrunts = s_oCamp.m_iGrunts == 3;
 			// Their hit points taken, as the heroes' blows take them.
 			// A copy: each death leaves the wave's list.
 			std::vector<oCEntity*> grunts;
 			if (wave)
-				grunts.assign(wave->GetSpawned().begin(), wave->GetSpawned().end());
+				grunts.assign(wave->GetAlive().begin(), wave->GetAlive().end());
 			for (oCEntity* grunt : grunts)
 				if (auto* hp = static_cast<oCEntityCpntHitPoint*>(
 						grunt->FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntHitPoint>::MetaClass(), oCHashId(), false)))

@@ -54,7 +54,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
-#include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/FrontEnd/Menus/oK7CampScoringGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
@@ -432,12 +432,12 @@ namespace
 		{
 			oCEntitySpawnerGo* entry = oFrontFind<oCEntitySpawnerGo>(scene, "CampEntry");
 			oCEntity* entity = entry ? entry->GetEntity() : nullptr;
-			auto* wave = entity ? static_cast<oCK7EntityCpntEnemySpawner*>(entity->FindFirstEntityCpnt(
-									  *oCTRegisterClass<oCK7EntityCpntEnemySpawner>::MetaClass(), oCHashId(), false))
+			auto* wave = entity ? static_cast<oCK7EntityCpntEnemyWave*>(entity->FindFirstEntityCpnt(
+									  *oCTRegisterClass<oCK7EntityCpntEnemyWave>::MetaClass(), oCHashId(), false))
 								: nullptr;
 			std::vector<oCEntity*> grunts;
 			if (wave)
-				grunts.assign(wave->GetSpawned().begin(), wave->GetSpawned().end());
+				grunts.assign(wave->GetAlive().begin(), wave->GetAlive().end());
 			return grunts;
 		}
 

@@ -289,6 +289,38 @@ TEST_F(K7GameSceneSaves, SaveRequestsNeedACheckpointAndAQuestThatAllowsSaving)
 	m_oScene.GetQuestContext()->m_pCurrentSecondaryQuest = nullptr;
 }
 
+TEST_F(K7GameSceneSaves, TheEndCompletesTheProfilesAchievementsByTheLowestDifficultyAndIsSaved)
+{
+	m_oScene.GameStart();
+	Saves().m_bRequestsEnabled = true;
+	oCK7EntityCpntCheckpoint* checkpoint = SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true);
+	ASSERT_TRUE(m_oScene.SetCurrentCheckpoint(*checkpoint));
+	while (Saves().GetQueuedCount() > 0)
+		Saves().PreUpdate(m_oTime);
+	struct
+	{
+		oSK7GameDifficulty::EType m_eLowest;
+		bool m_abDone[3]; // Easy, Normal, Hard finished
+		char const* m_szWhy;
+	} const rows[] = {
+		{oSK7GameDifficulty::Easy, {true, false, false}, "played on Easy once: the Easy end only"},
+		{oSK7GameDifficulty::Medium, {true, true, false}, "Medium at the lowest: Medium's and Easy's"},
+		{oSK7GameDifficulty::Hard, {true, true, true}, "Hard all through: all three"},
+	};
+	for (auto const& row : rows)
+	{
+		Achievements().ResetAllAchievements();
+		m_oScene.GrabProgression().m_eLowestDifficulty = row.m_eLowest;
+		unsigned const saves = m_oScene.GetSaveRequestCount();
+		m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("END_GAME")));
+		for (unsigned i = 0; i < 3; ++i)
+			EXPECT_EQ(Achievements().IsBoolAchieved(i), row.m_abDone[i]) << row.m_szWhy << ", achievement " << i;
+		EXPECT_EQ(m_oScene.GetSaveRequestCount(), saves + 1) << row.m_szWhy << ": the end is saved, the profile with it";
+		while (Saves().GetQueuedCount() > 0)
+			Saves().PreUpdate(m_oTime);
+	}
+}
+
 TEST_F(K7GameSceneSaves, SaveOperationsShowTheIconAndMoveTheProgression)
 {
 	oCK7RootGs& root = PushRoot();

@@ -55,22 +55,24 @@ public:
 	oCRoadWalk(oCRoadWalk const&) = delete;
 	oCRoadWalk& operator=(oCRoadWalk const&) = delete;
 
-	// A new course from its first point.
-	void Restart(std::vector<oCVec3> course)
+	// A new course from its first point, each reached within reach.
+	void Restart(std::vector<oCVec3> course, float reach = c_fReach)
 	{
 		m_av3Course = std::move(course);
 		m_uNext = 0;
+		m_fReach = reach;
 	}
 	static oCEntity* Hero(oCK7GameScene& scene) { return scene.GrabBrannic().m_pEntity; }
 
 	// Once a frame: the keys towards the current point held, the others let
 	// go; all let go once the course is done (true) or while Brannic or
 	// the camera is missing.
-	bool Frame(oCK7GameScene& scene)
+	bool Frame(oCK7GameScene& scene) { return FrameOf(scene, Hero(scene)); }
+	// The same for the hero on the keys after a swap (Gorvald in solo play).
+	bool FrameOf(oCK7GameScene& scene, oCEntity const* hero)
 	{
-		oCEntity const* hero = Hero(scene);
 		oCCamera const* camera = scene.GetGameCamera();
-		while (hero && m_uNext < m_av3Course.size() && _Flat(m_av3Course[m_uNext] - hero->GetPosition()).GetNorm() < c_fReach)
+		while (hero && m_uNext < m_av3Course.size() && _Flat(m_av3Course[m_uNext] - hero->GetPosition()).GetNorm() < m_fReach)
 			++m_uNext;
 		if (!hero || !camera || m_uNext >= m_av3Course.size())
 		{
@@ -109,5 +111,6 @@ private:
 
 	std::vector<oCVec3> m_av3Course;
 	size_t m_uNext = 0;
+	float m_fReach = c_fReach;
 	bool m_abHeld[4] = {false, false, false, false};
 };

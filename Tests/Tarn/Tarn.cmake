@@ -207,3 +207,19 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReplayRoad.cpp
 )
+# The end of the game after the crane's fall, through the game harness.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/QuarryEndRoad.cpp
+)
+# The arena's waves on the cooked level: the calling Grunt's call, the ring's count of the waves' enemies.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaWaves.cpp
+)
+# The quarry's camp on the cooked level: its wave's Grunts, each kill counted.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7QuarryCamp.cpp
+)
+# The quarry's yard on the keys (the fragment, the Magnetic slam, the crane beaten) through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/QuarryKeysRoad.cpp
+)

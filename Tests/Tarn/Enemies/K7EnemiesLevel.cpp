@@ -20,6 +20,7 @@
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "K7GameSceneFixture.h"
+#include "World/K7ArenaLevelFixture.h"
 #include "Math/Geometry/oBox.h"
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
@@ -42,26 +43,12 @@ namespace
 {
 	oCResourceRef const c_rrArena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
 
-	class K7EnemiesLevel : public K7GameSceneFixture
+	// The arena's fixture with its navigation flag sets, each test loading
+	// the arena (or not) itself.
+	class K7EnemiesLevel : public K7ArenaLevelFixture
 	{
 	protected:
-		void SetUp() override
-		{
-			// The game's tail of the navigation flag sets (the path-finding
-			// profiles'), as the game's start sets it and the cooker wrote them.
-			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
-			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-			K7GameSceneFixture::SetUp();
-		}
-		void TearDown() override
-		{
-			// The spawned enemies go before the templates they were made from.
-			if (m_oScene.IsStarted())
-				m_oScene.GameStop();
-			m_oScene.GrabStreamer().RemoveAllMasterLevels();
-			K7GameSceneFixture::TearDown();
-			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
-		}
+		K7EnemiesLevel() { m_bStartArena = false; }
 
 		template <class T>
 		static T* Named(oCEntity& entity, char const* name)
@@ -87,15 +74,12 @@ namespace
 		// either failed).
 		oCStreamedGameLevel* StartArena()
 		{
-			oCStreamedGameLevel* arena = nullptr;
-			if (!m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true))
+			if (!m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, m_pArena, true))
 				return nullptr;
 			oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
 			m_oScene.GameStart();
 			return enemies;
 		}
-
-		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 	};
 } // namespace
 

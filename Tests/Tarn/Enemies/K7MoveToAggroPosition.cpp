@@ -1,7 +1,13 @@
 // The game's attack- and alert-position computers and the behaviour that
-// walks an enemy to its slot, in the game scene with its combat arbiter.
+// walks an enemy to its slot, in the game scene with its combat arbiter;
+// the attack position an enemy moving to attack walks to, on the mesh.
 
+#include <memory>
+
+#include "Detour/oDetourWorld.h"
+#include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "K7AggroFixture.h"
+#include "Support/TestNavCorner.h"
 #include "Tarn/Enemies/Behaviors/oK7MoveToAggroPositionBehavior.h"
 #include "Tarn/Enemies/Behaviors/oK7PosComputers.h"
 
@@ -197,5 +203,84 @@ namespace
 		EXPECT_EQ(behavior->GetAggroAttacker(), nullptr);
 		EXPECT_FLOAT_EQ(behavior->GetPosToMove().m_fX, 3.f);
 		EXPECT_FLOAT_EQ(behavior->GetPosToMove().m_fZ, 4.f);
+	}
+
+	// Two rooms of a navigation tile (eroded by 0.6) side by side, x 0..6 and
+	// x 7..14 by z 0..16, the 1 m wall between them (x 6..7) open only along
+	// the south strip z 0..4. The hero stands by the wall in the east room.
+	class K7AttackPosOnMesh : public K7AggroFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			K7AggroFixture::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_NE(m_oScene.GetDetourContext(), nullptr);
+			m_pRooms = std::make_unique<oSTestNavCorner>(m_oScene.GetDetourContext()->GrabWorld(),
+				std::initializer_list<oSTestNavCorner::oSRect>{{0.f, 0.f, 6.f, 16.f}, {7.f, 0.f, 14.f, 16.f}, {6.f, 0.f, 7.f, 4.f}});
+			ASSERT_TRUE(m_pRooms->m_bBuilt);
+		}
+		void TearDown() override
+		{
+			m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnAll();
+			m_pRooms.reset();
+			K7AggroFixture::TearDown();
+		}
+		std::unique_ptr<oSTestNavCorner> m_pRooms;
+	};
+
+	// Its turn come, the enemy's move takes the attack position: in front of
+	// the hero (radius 0.5 + approach 1), walked back from him over the mesh
+	// so that it never lies beyond the wall, where the path would end on the
+	// enemy's own side.
+	TEST_F(K7AttackPosOnMesh, TheMoveToAttackTargetLiesOnTheMeshOnTheHerosSide)
+	{
+		oSHeroTarget hero = SpawnHeroTarget(false, oCVec3(7.9f, 0.f, 12.f));
+		auto addProfile = [](oCK7EntityCpntCrazyEnemyControllerSettings&, std::vector<oIEntityCpntSettings*>& more) {
+			auto* path = oNew<oCEntityCpntPathfindingProfileSettings>();
+			path->SetName(oCTStrLiteral<char>("Path"));
+			path->m_fPolySearchSize = 2.f;
+			more.push_back(path);
+		};
+		oSEnemy enemy = SpawnEnemy(
+			oEK7AttackerType::Melee, oCVec3(3.f, 0.f, 12.f), nullptr,
+			[](oCK7EntityCpntAggroAttackerSettings& s) { s.m_oProfilePicker.SetCpntName(oCTStrLiteral<char>("Path")); }, true, false, addProfile);
+		ASSERT_TRUE(hero.m_pTarget && enemy.m_pBrain && enemy.m_pAttacker);
+		struct oSRow
+		{
+			oCVec3 m_v3Hero, m_v3Enemy;
+			float m_fMinX, m_fMaxX, m_fZ;
+			bool m_bOnMesh;
+			char const* m_szWhy;
+		} const rows[] = {
+			{oCVec3(7.9f, 0.f, 12.f), oCVec3(3.f, 0.f, 12.f), 7.5f, 7.9f, 12.f, true,
+				"across the wall: 1.5 m in front of him is x 6.4, nearer the west room's edge (5.4) than his (7.6); brought back to his side"},
+			{oCVec3(10.f, 0.f, 12.f), oCVec3(13.f, 0.f, 12.f), 11.49f, 11.51f, 12.f, true, "in his room, the way free: 1.5 m in front of him"},
+			{oCVec3(10.f, 0.f, 18.f), oCVec3(10.f, 0.f, 12.f), 9.99f, 10.01f, 16.5f, false,
+				"the hero 2.6 m off the mesh, beyond the 1 m search: left as computed (the path ends near it)"},
+		};
+		for (oSRow const& row : rows)
+		{
+			SCOPED_TRACE(row.m_szWhy);
+			Place(*hero.m_pEntity, row.m_v3Hero);
+			Place(*enemy.m_pEntity, row.m_v3Enemy);
+			for (int i = 0; i < 4; ++i)
+				Frame();
+			ASSERT_NE(enemy.m_pAttacker->GetTarget(), nullptr) << "the hero found";
+			enemy.m_pBrain->SetStateAsMoveToAttack();
+			Frame();
+			ASSERT_TRUE(enemy.m_pBrain->IsStateMoveToAttack());
+			oCVec3 const to = enemy.m_pBrain->GetPosToMove();
+			EXPECT_GE(to.m_fX, row.m_fMinX);
+			EXPECT_LE(to.m_fX, row.m_fMaxX);
+			EXPECT_NEAR(to.m_fZ, row.m_fZ, 0.01f);
+			EXPECT_NEAR(to.m_fY, 0.f, 0.25f) << "on the mesh, a cell above the ground";
+			unsigned ref = 0;
+			ASSERT_TRUE(m_pRooms->m_oMesh.FindPolyRefFromPosition(to, oCVec3(0.01f, 0.5f, 0.01f), ref, nullptr));
+			EXPECT_EQ(ref != 0, row.m_bOnMesh);
+			enemy.m_pBrain->SetStateAsAggro();
+			Frame();
+		}
 	}
 } // namespace

@@ -395,7 +395,7 @@ TEST_F(K7ArenaContent, TheThreeWavesAreChainedByTheirEnds)
 		char const* m_szEnd;
 	} const waves[] = {
 		{"Wave", false, {{"enemies:WaveGruntSettings", 3u}}, "Wave1End"},
-		{"Wave2", false, {{"enemies:WaveGruntSettings", 4u}, {"enemies:BruteSettings", 1u}}, "Wave2End"},
+		{"Wave2", false, {{"enemies:WaveGruntSettings", 3u}, {"enemies:WaveCallerGruntSettings", 1u}, {"enemies:BruteSettings", 1u}}, "Wave2End"},
 		{"Wave3", false, {{"enemies:WaveBruteSettings", 2u}, {"enemies:WaveCaptainSettings", 1u}}, "Wave3End"},
 	};
 	for (oSWaveRow const& row : waves)

@@ -19,6 +19,7 @@
 #include "Tarn/World/Zones/oK7EntityCpntEntityDetector.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,6 +52,17 @@ namespace
 		{
 			for (int i = 0; i < n; ++i)
 				Frame();
+		}
+		// The first wave's Grunts of its first burst, three frames on (none
+		// when the wave is missing).
+		std::vector<oCEntity*> FirstBurst()
+		{
+			oCEntity* waves = EntityOf("GruntSpawner");
+			auto* wave = waves ? static_cast<oCK7EntityCpntEnemyWave*>(Named(*waves, "Wave")) : nullptr;
+			// Switched on as the entrance's detector switches it when the heroes come in.
+			oIEntityCpnt::SafeActivate(wave);
+			Frames(3);
+			return wave ? std::vector<oCEntity*>(wave->GetAlive().begin(), wave->GetAlive().end()) : std::vector<oCEntity*>();
 		}
 	};
 } // namespace
@@ -210,15 +222,8 @@ TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
 		{"ArenaDitch", true, -1.f, oCVec3(-21.f, -1.7f, -2.f), oSEntityCpntEnemyDeathType::Normal},
 		{"ArenaPit", false, -8.f, oCVec3(3.f, -8.5f, 3.f), oSEntityCpntEnemyDeathType::DeadZone},
 	};
-	oCEntity* waves = EntityOf("GruntSpawner");
-	ASSERT_NE(waves, nullptr);
-	auto* wave = static_cast<oCK7EntityCpntEnemyWave*>(Named(*waves, "Wave"));
-	ASSERT_NE(wave, nullptr);
-	// Switched on as the entrance's detector switches it when the heroes come in.
-	oIEntityCpnt::SafeActivate(wave);
-	Frames(3);
-	ASSERT_GE(wave->GetAlive().GetLength(), 2u) << "the first burst";
-	std::vector<oCEntity*> grunts(wave->GetAlive().begin(), wave->GetAlive().end());
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_GE(grunts.size(), 2u) << "the first burst";
 	for (size_t i = 0; i < std::size(rows); ++i)
 	{
 		auto const& row = rows[i];
@@ -240,4 +245,40 @@ TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
 		ASSERT_TRUE(brain->IsStateDead());
 		EXPECT_EQ(brain->GetDeathType(), row.m_eDeath);
 	}
+}
+
+// A wave's Grunt thrown north from its point (as a hero's throw throws it)
+// flies at its throw speed until the ring's wall stops it: it stands there,
+// inside the ring, stunned, and its state machine went Throwed then Stun.
+TEST_F(K7ArenaEncounter, AThrownGruntStopsAtTheRingsWallStunned)
+{
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_GE(grunts.size(), 1u) << "the first burst";
+	oCEntity* grunt = grunts[0];
+	auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+	ASSERT_NE(brain, nullptr);
+	oCVec3 const from(0.f, 0.f, 8.f);
+	grunt->Teleport(from, grunt->GetOrientation());
+	Frame();
+	brain->SetStateAsThrowed(oCVec3(0.f, 0.f, 1.f), false, nullptr);
+	ASSERT_TRUE(brain->IsStateThrowed());
+	EXPECT_FLOAT_EQ(brain->GetThrowSpeed(), 15.f) << "the template's throw speed";
+	std::vector<oSK7EnemyState::EType> states{brain->GetState()};
+	float farthest = 0.f;
+	for (int k = 0; k < 60 && (brain->IsStateThrowed() || states.size() < 2); ++k)
+	{
+		Frame();
+		farthest = std::max(farthest, grunt->GetPosition().m_fZ);
+		if (brain->GetState() != states.back())
+			states.push_back(brain->GetState());
+	}
+	ASSERT_GE(states.size(), 2u);
+	EXPECT_EQ(states[0], oSK7EnemyState::Throwed);
+	EXPECT_EQ(states[1], oSK7EnemyState::Stun) << "stopped by the wall on valid ground";
+	oCVec3 const at = grunt->GetPosition();
+	EXPECT_GT(at.m_fZ, 12.f) << "it flew up to the wall";
+	float const ring = std::hypot(at.m_fX, at.m_fZ);
+	EXPECT_LT(ring, 13.9f) << "short of the wall's inner face (the ring 15.5 m, its blocks 3.2 m thick)";
+	EXPECT_LT(farthest, 13.9f) << "never inside the wall";
+	EXPECT_NEAR(at.m_fX, 0.f, 0.01f) << "straight north";
 }

@@ -2,6 +2,8 @@
 // The cooked arena as the game streams it, in the game scene fixture: the
 // game's navigation flag sets read back as the cooker wrote them, the arena
 // added as the master level and the game started; stopped and removed after.
+// A fixture that loads the arena itself (or another level) clears
+// m_bStartArena before SetUp: the flag sets and the teardown stay.
 //
 //     class K7ArenaThing : public K7ArenaLevelFixture {};
 //     TEST_F(K7ArenaThing, ...) { oCEntitySpawnerGo* s = SpawnerNamed("GruntSpawner"); ... }
@@ -22,7 +24,7 @@ protected:
 		m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
 		g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
 		K7GameSceneFixture::SetUp();
-		if (HasFatalFailure())
+		if (HasFatalFailure() || !m_bStartArena)
 			return;
 		oCResourceRef const arena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
 		ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(arena, m_pArena, true));
@@ -31,6 +33,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		// The spawned enemies go before the templates they were made from.
 		if (m_oScene.IsStarted())
 			m_oScene.GameStop();
 		m_oScene.GrabStreamer().RemoveAllMasterLevels();
@@ -48,6 +51,7 @@ protected:
 		return spawner ? spawner->GetEntity() : nullptr;
 	}
 
+	bool m_bStartArena = true;
 	oCStreamedGameLevel* m_pArena = nullptr;
 	oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 };

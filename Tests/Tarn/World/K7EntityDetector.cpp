@@ -8,11 +8,13 @@
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
+#include "GameEntity/Spawning/oEntityCpntEntitySpawner.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Support/TestReflection.h"
 #include "Tarn/World/Zones/oK7EntityCpntActivateOnDespawn.h"
 #include "Tarn/World/Zones/oK7EntityCpntEntityDetector.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +203,71 @@ TEST_F(K7EntityDetector, DestroyedInsideThenRespawned)
 	a->Spawn();
 	Frame();
 	EXPECT_EQ(m_oPulses.Take(), "OneEnter AllEnter") << "respawned inside: one enter";
+}
+
+// A watched entity that spawns others brings what it spawns in: each
+// spawned entity takes a slot of its own, counts in and out like the
+// spawners' entities and goes with its entity (no exit, no waiting slot);
+// the spawner's entity despawned and spawned again listens again.
+TEST_F(K7EntityDetector, WhatAWatchedEntitySpawnsIsWatchedToo)
+{
+	auto* model = oNew<oCEntitySettingsGo>();
+	model->SetGoName(oCTStrLiteral<char>("Pickup"));
+	auto* body = oZoneNew<oCEntityCpntStateSettings>("Body");
+	body->SetActivateOnStart(true);
+	model->GrabEntitySettings().AddEntityCpntSettings(*body);
+	m_pLevel->AddGameObject(*model);
+	oCEntitySpawnerGo* thrower = AddWatched("Thrower", c_vOut);
+	auto* drop = oZoneNew<oCEntityCpntEntitySpawnerSettings>("Drop");
+	drop->SetActivateOnStart(false);
+	drop->m_bDespawnOnDeactivate = true; // kept: switching it off takes the batch
+	drop->m_oEntitySettingsGo.SetTargetName(oCTStrLiteral<char>("Pickup"));
+	thrower->GrabEntitySettings().AddEntityCpntSettings(*drop);
+	oCK7EntityCpntEntityDetector* detector = Start(AddDetector({"Thrower"}), {thrower});
+	ASSERT_NE(detector, nullptr);
+	ASSERT_NE(thrower->GetEntity(), nullptr);
+	oCEntity* spawned = nullptr;
+	auto const dropCpnt = [&]() { return thrower->GetEntity()->FindFirstEntityCpnt(oCHashId("Drop"), false); };
+	auto const dropOne = [&]() {
+		auto* cpnt = static_cast<oCEntityCpntEntitySpawner*>(dropCpnt());
+		oIEntityCpnt::SafeActivate(cpnt);
+		spawned = cpnt->GetOwnSpawner().IsEmpty() ? nullptr : detector->GetWatched()[detector->GetWatched().GetLength() - 1];
+	};
+	struct oSRow
+	{
+		char const* m_sWhy;
+		std::function<void()> m_fDo;
+		char const* m_sPulses;
+		int m_iCount;
+		unsigned m_uSlots;
+	} const rows[] = {
+		{"the thrower outside, nothing spawned", [] {}, "", 0, 1},
+		{"a spawn outside: a slot of its own, outside", dropOne, "", 0, 2},
+		{"the spawned one walks in", [&] { spawned->SetPosition(c_vIn); }, "OneEnter", 1, 2},
+		{"the thrower in too: all in", [&] { Place(thrower, c_vIn); }, "OneEnter AllEnter", 2, 2},
+		{"the spawned one out: one exit", [&] { spawned->SetPosition(c_vOut); }, "OneExit", 1, 2},
+		{"back in: all in again", [&] { spawned->SetPosition(c_vIn); }, "OneEnter AllEnter", 2, 2},
+		{"it goes inside: no exit, its slot gone", [&] { oIEntityCpnt::SafeDeactivate(dropCpnt()); }, "", 1, 1},
+		{"a second spawn, at the thrower: in, all still in", dropOne, "OneEnter", 2, 2},
+		{"the thrower goes: its slot waits, its spawn goes with it", [&] { thrower->Despawn(); }, "", 0, 1},
+		{"the thrower again, inside", [&] {
+			 thrower->Spawn();
+			 Place(thrower, c_vIn);
+		 },
+			"OneEnter AllEnter", 1, 1},
+		{"it spawns again: heard again", dropOne, "OneEnter", 2, 2},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		row.m_fDo();
+		Frame();
+		Frame();
+		EXPECT_EQ(m_oPulses.Take(), row.m_sPulses);
+		EXPECT_EQ(m_iCount, row.m_iCount);
+		EXPECT_EQ(detector->GetWatched().GetLength(), row.m_uSlots);
+		EXPECT_EQ(detector->GetSpawnerSlotCount(), 1u);
+	}
 }
 
 // Rows of lists: an empty list holds all inside from the first step; an

@@ -576,6 +576,33 @@ bool oCDetourNavMeshByTiles::GetPolyPosFromPosition(oCVec3 const& p, oCVec3 cons
 	return true;
 }
 
+bool oCDetourNavMeshByTiles::MoveAlongSurface(oCVec3 const& from, oCVec3 const& to, oCVec3 const& halfExtents, dtQueryFilter const& filter,
+	oCVec3& out) const
+{
+	dtNavMeshQuery* const query = _SmallQuery();
+	if (!query || !std::isfinite(from.m_fX) || !std::isfinite(from.m_fY) || !std::isfinite(from.m_fZ) || !std::isfinite(to.m_fX) ||
+		!std::isfinite(to.m_fY) || !std::isfinite(to.m_fZ))
+		return false;
+	dtPolyRef start = 0;
+	oCVec3 on = from;
+	if (dtStatusFailed(query->findNearestPoly(oF(from), oF(halfExtents), &filter, &start, oF(on))) || start == 0)
+		return false;
+	// The move's own search is bounded by Detour's tiny node pool of 64: a
+	// visited list that long never overflows, so its last entry is the
+	// polygon the move ends on.
+	constexpr int c_iVisited = 64;
+	dtPolyRef visited[c_iVisited];
+	int count = 0;
+	oCVec3 reached = on;
+	dtStatus const status = query->moveAlongSurface(start, oF(on), oF(to), &filter, oF(reached), visited, &count, c_iVisited);
+	if (dtStatusFailed(status) || count <= 0)
+		return false;
+	// The move keeps the wanted height where it ends inside a polygon: put
+	// the point on that polygon's surface.
+	oDetourClosestPointOnPolyUnsafe(*m_pDetourMesh, visited[count - 1], oF(reached), oF(out), nullptr);
+	return true;
+}
+
 bool oCDetourNavMeshByTiles::GetTileAndPolyByRef(unsigned const& ref, dtMeshTile const** tile, dtPoly const** poly) const
 {
 	return m_pDetourMesh && dtStatusSucceed(m_pDetourMesh->getTileAndPolyByRef(ref, tile, poly));

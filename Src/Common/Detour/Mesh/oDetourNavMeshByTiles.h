@@ -121,6 +121,13 @@ public:
 	bool FindFlagsFromPosition(oCVec3 const& p, oCVec3 const& halfExtents, unsigned char& flags) const;
 	bool FindFlagsFromPolyRef(unsigned ref, unsigned char& flags) const;
 	bool GetPolyPosFromPosition(oCVec3 const& p, oCVec3 const& halfExtents, oCVec3& out) const;
+	// Where a walker from `from` (its polygon searched within halfExtents)
+	// comes heading for `to` over the surface: `to` on the mesh when the way
+	// is free, else the nearest point to it before the edges in the way,
+	// never past them (so a point beyond a wall is brought back to the
+	// walker's side). False, out untouched, when `from` finds no polygon.
+	// Bounded search on the small query; nothing allocated.
+	bool MoveAlongSurface(oCVec3 const& from, oCVec3 const& to, oCVec3 const& halfExtents, dtQueryFilter const& filter, oCVec3& out) const;
 	bool GetTileAndPolyByRef(unsigned const& ref, dtMeshTile const** tile, dtPoly const** poly) const;
 	static void GetPolyVertices(dtMeshTile const& tile, dtPoly const& poly, oCTVector<oCVec3>& out);
 	void DecodePolyRef(unsigned ref, unsigned& salt, unsigned& tileIndex, unsigned& polyIndex) const;

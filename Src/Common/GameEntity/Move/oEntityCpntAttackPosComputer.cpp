@@ -168,6 +168,7 @@ void oCEntityCpntAttackPosComputer::_UpdateTargetPosValues()
 		m_fEdgeDistance = std::max(0.f, length - r);
 		m_bInRange = Settings().m_fMinRange <= m_fEdgeDistance && m_fEdgeDistance <= Settings().m_fMaxRange;
 		m_v3AttackPos = target - direction * (r + Settings().m_fApproachOffset);
+		_ProjectAttackPosition(target);
 		m_bReachable = !m_oRequest.IsAvailable() || _FindPath(p, target);
 	}
 	m_oAttackPosSignal.Call(oCEntityValueUnion(m_v3AttackPos));
@@ -175,6 +176,19 @@ void oCEntityCpntAttackPosComputer::_UpdateTargetPosValues()
 	m_oDirectionSignal.Call(oCEntityValueUnion(direction));
 	m_oInRangeSignal.Call(oCEntityValueUnion(m_bInRange));
 	m_oReachableSignal.Call(oCEntityValueUnion(m_bReachable));
+}
+
+void oCEntityCpntAttackPosComputer::_ProjectAttackPosition(oCVec3 const& target)
+{
+	// Walked over the mesh from the target: a position beyond a wall from it
+	// (the attacker's own side) comes back to the target's side, where a
+	// blow reaches. Off the mesh the target leaves it as it is.
+	if (!m_oRequest.IsAvailable() || !m_pProfile || !m_pProfile->GetNavMesh())
+		return;
+	oCDetourRequestProfile const& profile = m_pProfile->GetRequestProfile();
+	oCVec3 projected;
+	if (m_pProfile->GetNavMesh()->MoveAlongSurface(target, m_v3AttackPos, profile.GetEndPolyExtent(), profile.GetFilter(), projected))
+		m_v3AttackPos = projected;
 }
 
 bool oCEntityCpntAttackPosComputer::_FindPath(oCVec3 const& from, oCVec3 const& to)

@@ -4,7 +4,9 @@
 // attack position (in front of the target at the approach offset plus the
 // target's radius), the target position, the flat direction to it, whether
 // the attacker is within range (horizontal distance from the target's edge)
-// and can reach it on its mesh. The base keeps the first detected node until
+// and can reach it on its mesh. With a mesh, the attack position is where a
+// walk over the mesh from the target towards it ends: never beyond a wall
+// from the target. The base keeps the first detected node until
 // that node's component is deactivated; derived components choose otherwise
 // through _UpdateCurrentTarget. Main thread, entity step phase (priority
 // 100).
@@ -63,6 +65,8 @@ public:
 	void _SetCurrentTarget(oCEntityCpntGpn* target);
 	void _UpdateTargetPosValues();
 	bool _FindPath(oCVec3 const& from, oCVec3 const& to);
+	// The attack position as a walker from the target reaches it on the mesh.
+	void _ProjectAttackPosition(oCVec3 const& target);
 	void _ClearPath();
 
 	oCEntityCpntGpn* GetTarget() const { return m_pTarget; }

@@ -225,6 +225,11 @@ void oCK7PlayGs::OnChildPoped(oSTime const& time)
 			oK7ControlGlobalCreditsStop(*game);
 		if (oCEntitySceneContext* entities = m_pScene ? oGetEntityContext(*m_pScene) : nullptr)
 			entities->TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("END_CREDITS")));
+		// The game is over: its title screen comes back, as from the pause
+		// menu's Quit. Without one play goes on.
+		oCGameStateStack* stack = GetStack();
+		if (oIGameState* menu = stack ? stack->FindTopMostOfKind(*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()) : nullptr)
+			static_cast<oCK7MainMenuGs*>(menu)->StartBackLoadingScreen();
 	}
 }
 

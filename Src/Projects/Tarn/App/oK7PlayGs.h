@@ -46,8 +46,10 @@ public:
 	void RequestLoad();
 	// The end credits over play (once until they pop): menus and gameplay
 	// keys off, the credits music on, the credits state pushed at the next
-	// update. Their pop turns all back and raises "END_CREDITS" on the
-	// scene. Without a root state on the stack nothing changes. Recorded.
+	// update. Their pop turns all back, raises "END_CREDITS" on the scene
+	// and takes play back to the title screen (the main menu on the stack,
+	// behind its back loading screen). Without a root state on the
+	// stack nothing changes. Recorded.
 	void ShowCredits();
 	void RegisterCurrentInputControlCineBloc(oCK7InputControlCineBloc* bloc) { m_pCurrentInputControlCineBloc = bloc; }
 	void UnRegisterCurrentInputControlCineBloc(oCK7InputControlCineBloc* bloc)

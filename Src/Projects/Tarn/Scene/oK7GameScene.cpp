@@ -791,7 +791,13 @@ void oCK7GameScene::_NamedEvent(oCGameNamedEvent const& event)
 	{
 		unsigned const lowest = unsigned(std::clamp(int(m_oProgression.m_eLowestDifficulty), 0, 2));
 		for (int i = int(lowest); i >= 0; --i)
+		{
 			m_auCompletedAchievements.AddCopy(unsigned(i));
+			if (m_pPlayerProfile)
+				m_pPlayerProfile->GrabAchievementProgression().CompleteBoolAchievement(unsigned(i));
+		}
+		// The end is kept like a checkpoint: the profile's achievements with it.
+		RequestSave();
 		if (oIGameState* play = _FindPlayState())
 			static_cast<oCK7PlayGs*>(play)->ShowCredits();
 		break;

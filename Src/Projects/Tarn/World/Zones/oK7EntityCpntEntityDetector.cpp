@@ -3,12 +3,15 @@
 #include "Basis/oGameReport.h"
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/oEntity.h"
+#include "GameEntity/Spawning/oEntityCpntEntitySpawner.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
+#include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/Logic/oK7EntityCpntPlayerDetector.h"
 
@@ -106,10 +109,92 @@ oTEntityValueSignal* oCK7EntityCpntEntityDetector::GrabValueSignal(int id)
 
 oCOBox3 oCK7EntityCpntEntityDetector::ComputeWorldBox() const { return oK7ComputeEntityWorldBox(GrabEntity(), Settings().m_oBox); }
 
+namespace
+{
+	// The signal a spawning component calls with each entity it spawns, or
+	// null for any other component.
+	oCTCallSignal1<oCEntity&>* oK7SpawnedSignalOf(oIEntityCpnt& cpnt)
+	{
+		if (auto* spawner = oK7KindCast<oCEntityCpntEntitySpawner>(&cpnt))
+			return &spawner->m_oSpawnedSignal;
+		if (auto* enemies = oK7KindCast<oCK7EntityCpntEnemySpawner>(&cpnt))
+			return &enemies->m_oOnEntitySpawned;
+		if (auto* wave = oK7KindCast<oCK7EntityCpntEnemyWave>(&cpnt))
+			return &wave->m_oOnEntitySpawned;
+		return nullptr;
+	}
+
+	// The entities a spawning component holds alive now.
+	oCTVector<oCEntity*> const* oK7AliveOf(oIEntityCpnt& cpnt)
+	{
+		if (auto* enemies = oK7KindCast<oCK7EntityCpntEnemySpawner>(&cpnt))
+			return &enemies->GetSpawned();
+		if (auto* wave = oK7KindCast<oCK7EntityCpntEnemyWave>(&cpnt))
+			return &wave->GetAlive();
+		return nullptr;
+	}
+} // namespace
+
 void oCK7EntityCpntEntityDetector::_Watch(unsigned slot, oCEntity& entity)
 {
 	m_apWatched[slot] = &entity;
 	m_abInside[slot] = false;
+	entity.m_oDestroyedSignal.Add(this, &oCK7EntityCpntEntityDetector::_OnWatchedDestroyed);
+	_ListenToSources(entity);
+}
+
+void oCK7EntityCpntEntityDetector::_ListenToSources(oCEntity& entity)
+{
+	bool any = false;
+	for (oIEntityCpnt* cpnt : entity.GetComponents())
+	{
+		oCTCallSignal1<oCEntity&>* signal = cpnt ? oK7SpawnedSignalOf(*cpnt) : nullptr;
+		if (!signal)
+			continue;
+		signal->Add(this, &oCK7EntityCpntEntityDetector::_OnSourceSpawned);
+		m_apSources.InsertParamN(m_apSources.GetLength(), cpnt, 1);
+		m_apSourceOwners.InsertParamN(m_apSourceOwners.GetLength(), &entity, 1);
+		any = true;
+		if (oCTVector<oCEntity*> const* alive = oK7AliveOf(*cpnt))
+			for (oCEntity* spawned : *alive)
+				if (spawned)
+					_OnSourceSpawned(*spawned);
+	}
+	if (any)
+		entity.m_oLeavingReadySignal.Add(this, &oCK7EntityCpntEntityDetector::_OnSourcesLeaving);
+}
+
+void oCK7EntityCpntEntityDetector::_LeaveSources(oCEntity& entity, bool cpntsAlive)
+{
+	bool any = false;
+	for (unsigned i = m_apSources.GetLength(); i-- > 0;)
+	{
+		if (m_apSourceOwners[i] != &entity)
+			continue;
+		if (oCTCallSignal1<oCEntity&>* signal = cpntsAlive ? oK7SpawnedSignalOf(*m_apSources[i]) : nullptr)
+			signal->Remove(this, &oCK7EntityCpntEntityDetector::_OnSourceSpawned);
+		m_apSources.Remove(i);
+		m_apSourceOwners.Remove(i);
+		any = true;
+	}
+	if (any)
+		entity.m_oLeavingReadySignal.Remove(this, &oCK7EntityCpntEntityDetector::_OnSourcesLeaving);
+}
+
+// Before the components stop: what they spawned stays watched until it goes.
+void oCK7EntityCpntEntityDetector::_OnSourcesLeaving(oCEntity& entity) { _LeaveSources(entity); }
+
+void oCK7EntityCpntEntityDetector::_OnSourceSpawned(oCEntity& entity)
+{
+	for (oCEntity const* watched : m_apWatched)
+		if (watched == &entity)
+			return;
+	unsigned const slot = m_apWatched.GetLength();
+	m_apSpawners.InsertParamN(slot, nullptr, 1);
+	m_apWatched.InsertParamN(slot, nullptr, 1);
+	m_abInside.InsertParamN(slot, false, 1);
+	++m_uSpawnedSlots;
+	m_apWatched[slot] = &entity;
 	entity.m_oDestroyedSignal.Add(this, &oCK7EntityCpntEntityDetector::_OnWatchedDestroyed);
 }
 
@@ -137,27 +222,43 @@ void oCK7EntityCpntEntityDetector::InternDeactivate()
 	for (unsigned i = 0; i < m_apSpawners.GetLength(); ++i)
 	{
 		if (m_apWatched[i])
+		{
 			m_apWatched[i]->m_oDestroyedSignal.Remove(this, &oCK7EntityCpntEntityDetector::_OnWatchedDestroyed);
+			if (m_apSpawners[i])
+				_LeaveSources(*m_apWatched[i]);
+		}
 		else if (m_apSpawners[i])
 			m_apSpawners[i]->m_oSpawnedSignal.Remove(this, &oCK7EntityCpntEntityDetector::_OnSpawned);
 	}
 	m_apSpawners.Clear();
 	m_apWatched.Clear();
 	m_abInside.Clear();
+	m_apSources.Clear();
+	m_apSourceOwners.Clear();
+	m_uSpawnedSlots = 0;
 	DisconnectToStepUpdate(c_iStepPriority);
 }
 
 void oCK7EntityCpntEntityDetector::_OnWatchedDestroyed(oCEntity& entity)
 {
-	for (unsigned i = 0; i < m_apWatched.GetLength(); ++i)
+	for (unsigned i = m_apWatched.GetLength(); i-- > 0;)
 	{
 		if (m_apWatched[i] != &entity)
 			continue;
 		entity.m_oDestroyedSignal.Remove(this, &oCK7EntityCpntEntityDetector::_OnWatchedDestroyed);
+		if (!m_apSpawners[i])
+		{
+			// A spawned slot goes with its entity.
+			m_apSpawners.Remove(i);
+			m_apWatched.Remove(i);
+			m_abInside.Remove(i);
+			--m_uSpawnedSlots;
+			continue;
+		}
+		_LeaveSources(entity, false);
 		m_apWatched[i] = nullptr;
 		m_abInside[i] = false;
-		if (m_apSpawners[i])
-			m_apSpawners[i]->m_oSpawnedSignal.Add(this, &oCK7EntityCpntEntityDetector::_OnSpawned);
+		m_apSpawners[i]->m_oSpawnedSignal.Add(this, &oCK7EntityCpntEntityDetector::_OnSpawned);
 	}
 }
 

@@ -9,6 +9,13 @@
 // next spawn, and an entity spawned inside counts as an enter. A slot
 // waiting for a spawn counts as outside; with no spawner at all, all are
 // inside from the first step. The box is taken in the world once, at Link.
+//
+// A watched entity that spawns others (its entity-spawner, enemy-spawner or
+// enemy-wave components: the arena's waves come from templates, not from
+// spawners) brings what it spawns in too: each entity it spawns while
+// watched, and each one alive when the watch began, takes a slot of its own
+// after the spawners' slots; that slot goes with its entity (no exit) and
+// never waits for a respawn.
 // Main thread only.
 
 #include "Engine/Pointers/oGoPtrList.h"
@@ -64,7 +71,9 @@ public:
 	oCOBox3 const& GetWorldBox() const { return m_oWorldBox; }
 	bool IsAllInside() const { return m_bAllInside; }
 	bool IsAnyInside() const { return m_bAnyInside; }
+	// The spawners' slots first, then the spawned ones.
 	oCTVector<oCEntity*> const& GetWatched() const { return m_apWatched; }
+	unsigned GetSpawnerSlotCount() const { return m_apSpawners.GetLength() - m_uSpawnedSlots; }
 
 	oCOBox3 m_oWorldBox;
 	oTEntityValueSignal m_oInsideCountSignal;
@@ -77,13 +86,23 @@ private:
 	void _Watch(unsigned slot, oCEntity& entity);
 	void _OnWatchedDestroyed(oCEntity& entity);
 	void _OnSpawned(oCEntitySpawnerGo& spawner);
+	// The spawning components of a spawner's entity, listened to while it
+	// is watched and until its components stop.
+	void _ListenToSources(oCEntity& entity);
+	// cpntsAlive false: the components are gone with their signals.
+	void _LeaveSources(oCEntity& entity, bool cpntsAlive = true);
+	void _OnSourcesLeaving(oCEntity& entity);
+	void _OnSourceSpawned(oCEntity& entity);
 
 	oIEntityCpnt* m_pOnOneEnterCpnt = nullptr;
 	oIEntityCpnt* m_pOnOneExitCpnt = nullptr;
 	oIEntityCpnt* m_pOnAllEnterCpnt = nullptr;
-	oCTVector<oCEntitySpawnerGo*> m_apSpawners;
+	oCTVector<oCEntitySpawnerGo*> m_apSpawners; // null for a spawned slot
 	oCTVector<oCEntity*> m_apWatched;
 	oCTVector<bool> m_abInside;
+	oCTVector<oIEntityCpnt*> m_apSources;  // listened to
+	oCTVector<oCEntity*> m_apSourceOwners; // the entity of each
+	unsigned m_uSpawnedSlots = 0;
 	oCTVector<unsigned> m_auEntered; // reused each step
 	bool m_bAllInside = false;
 	bool m_bAnyInside = false;
