@@ -141,7 +141,8 @@ TEST_F(K7ArenaWaves, TheSecondWavesCallingGruntBringsTheBruteOnItsCall)
 }
 
 // The ring's wave watch over the waves' entity: every Grunt the first wave
-// spawns, burst after burst, comes in once and is counted; one carried out
+// spawns (its one burst of three, as the heroes come in) comes in once and
+// is counted; one carried out
 // of the ring leaves once; one that goes inside is no exit and leaves the
 // count.
 TEST_F(K7ArenaWaves, TheRingsWaveWatchCountsTheWavesEnemies)
@@ -159,15 +160,17 @@ TEST_F(K7ArenaWaves, TheRingsWaveWatchCountsTheWavesEnemies)
 	detector->m_oInsideCountSignal.Add(&count, &oSArenaValues::On);
 	unsigned const before = first->GetAlive().GetLength();
 	EXPECT_EQ(detector->GetSpawnerSlotCount(), 1u) << "the waves' entity";
-	// Bursts of 3, 3 and 1 at 0, 2 and 4 s: the last two come while watched.
+	// Switched on as the entrance's detector switches it (a no-op when the
+	// level's heroes have started it already): one burst of 3.
+	oIEntityCpnt::SafeActivate(first);
 	for (int i = 0; i < 5 * 60; ++i)
 		Frame();
-	ASSERT_EQ(first->GetAlive().GetLength(), 7u);
-	EXPECT_EQ(detector->GetWatched().GetLength(), 8u) << "the waves' entity and its seven Grunts";
-	EXPECT_EQ(in.m_uCount, 7u - before) << "one enter per Grunt spawned after the first frame";
+	ASSERT_EQ(first->GetAlive().GetLength(), 3u);
+	EXPECT_EQ(detector->GetWatched().GetLength(), 4u) << "the waves' entity and its three Grunts";
+	EXPECT_EQ(in.m_uCount, 3u - before) << "one enter per Grunt spawned after the first frame";
 	EXPECT_EQ(out.m_uCount, 0u);
 	ASSERT_FALSE(count.m_a.empty());
-	EXPECT_EQ(count.m_a.back(), 8);
+	EXPECT_EQ(count.m_a.back(), 4);
 
 	// One carried out of the ring.
 	oCEntity* grunt = first->GetAlive()[0];
@@ -176,7 +179,7 @@ TEST_F(K7ArenaWaves, TheRingsWaveWatchCountsTheWavesEnemies)
 	Frame();
 	EXPECT_EQ(out.m_uCount, 1u) << "one exit";
 	ASSERT_FALSE(count.m_a.empty());
-	EXPECT_EQ(count.m_a.back(), 7);
+	EXPECT_EQ(count.m_a.back(), 3);
 
 	// One gone inside: no exit, out of the count and the slots.
 	oCEntity* other = first->GetAlive()[1];
@@ -184,7 +187,7 @@ TEST_F(K7ArenaWaves, TheRingsWaveWatchCountsTheWavesEnemies)
 	Frame();
 	Frame();
 	EXPECT_EQ(out.m_uCount, 1u) << "a despawn is no exit";
-	EXPECT_EQ(detector->GetWatched().GetLength(), 7u);
+	EXPECT_EQ(detector->GetWatched().GetLength(), 3u);
 	for (oCEntity* e : detector->GetWatched())
 		EXPECT_NE(e, other);
 }
