@@ -35,6 +35,7 @@
 #include "MenuQuestions.h"
 #include "RoadPlayer.h"
 #include "RoadSaves.h"
+#include "Support/TestFiles.h"
 #include "Support/TestPng.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7Game.h"

@@ -241,6 +241,16 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 	oCK7EntityCpntHeroController* controller = m_oScene.GrabBrannic().m_pController;
 	ASSERT_NE(hero, nullptr);
 	ASSERT_NE(controller, nullptr);
+	// Brannic alone: Gorvald and the dog follow him, and on their way back
+	// to him from one icicle they would pass under the other and drop it.
+	if (oCEntity* gorvald = m_oScene.GrabGorvald().m_pEntity)
+		Remove(*gorvald);
+	if (oCEntity* dog = m_oScene.GetPipkin())
+	{
+		m_oScene.UnregisterHeroPipkin(*dog);
+		dog->Despawn(true);
+	}
+	Frame(c_fQuarryDt);
 	struct Row
 	{
 		char const* m_szWhy;

@@ -182,13 +182,18 @@ void oCEntityCpntAttackPosComputer::_ProjectAttackPosition(oCVec3 const& target)
 {
 	// Walked over the mesh from the target: a position beyond a wall from it
 	// (the attacker's own side) comes back to the target's side, where a
-	// blow reaches. Off the mesh the target leaves it as it is.
+	// blow reaches. Off the mesh the target leaves it as it is. Only the
+	// ground plan moves: the mesh's surface lies up to its climb above the
+	// floor the target stands on, so the height stays the computed one.
 	if (!m_oRequest.IsAvailable() || !m_pProfile || !m_pProfile->GetNavMesh())
 		return;
 	oCDetourRequestProfile const& profile = m_pProfile->GetRequestProfile();
 	oCVec3 projected;
 	if (m_pProfile->GetNavMesh()->MoveAlongSurface(target, m_v3AttackPos, profile.GetEndPolyExtent(), profile.GetFilter(), projected))
-		m_v3AttackPos = projected;
+	{
+		m_v3AttackPos.m_fX = projected.m_fX;
+		m_v3AttackPos.m_fZ = projected.m_fZ;
+	}
 }
 
 bool oCEntityCpntAttackPosComputer::_FindPath(oCVec3 const& from, oCVec3 const& to)
