@@ -7,7 +7,7 @@
 //   CourtyardFrame  the first play level at its start: Brannic, Gorvald and
 //                   Pipkin in the courtyard, the HUD, no enemy (the
 //                   reference)
-//   ArenaFrame      the arena's busiest fight: its first wave (7 Grunts)
+//   ArenaFrame      the arena's busiest fight: its first wave (3 Grunts)
 //                   and its third (2 Brutes and the Captain) out together,
 //                   both heroes, the dog, their effects and the HUD
 //

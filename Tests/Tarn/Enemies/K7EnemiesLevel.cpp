@@ -321,7 +321,9 @@ TEST_F(K7EnemiesLevel, AWavesGruntWalksToTheHeroFromAcrossTheArenaAFreeOneWander
 		else
 		{
 			EXPECT_TRUE(brain->IsStateBase()) << "state " << int(brain->GetState());
-			EXPECT_LE(farthest, 3.5f) << "within its 4 m square around the point (a corner 2.8 m off), its half width and its arrival radius";
+			// It stops on the frame it is within its arrival radius, so it
+			// may stand up to a frame's walk past it.
+			EXPECT_LE(farthest, 3.55f) << "within its 4 m square around the point (a corner 2.8 m off), its half width, its arrival radius and a frame's walk";
 		}
 		entity->Despawn(false);
 		Frame();
