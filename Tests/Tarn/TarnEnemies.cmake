@@ -10,7 +10,7 @@ target_sources(TestTarn PRIVATE
 )
 # The way into the arena through the game harness, a test of its own.
 target_sources(TestTarn PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ArenaRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaRoad.cpp
 )
 # The combat arbiter, the aggro targets and attackers, and an encounter of
 # three enemies with a hero.

@@ -14,7 +14,7 @@ target_sources(TestTarn PRIVATE
 )
 # The arena's checkpoint and Continue through the game harness, a test of its own.
 target_sources(TestTarn PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ArenaContinueRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaContinueRoad.cpp
 )
 # The hazards: geysers, wind zones, icicles, tents, crate stacks, canopy lights.
 target_sources(TestTarn PRIVATE
