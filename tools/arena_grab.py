@@ -1,7 +1,8 @@
 """Where the heroes learn to grab an enemy, for make_arena_level.py:
 
-    ArenaGrabLesson  a player detector over a corner of the ring's south-west
-                  quarter (LESSON_AT, LESSON_HALF), off the heroes' way in;
+    ArenaGrabLesson  a player detector in the ring's south (LESSON_AT,
+                  LESSON_HALF), off the heroes' way in and clear of the
+                  doors, the crates and the patrol's loop;
                   the first player's hero in switches "Learnt" on, one-shot:
                   it switches the detector off and "UnlockBrannic" and
                   "UnlockGorvald" on, senders on the scene's entity context
@@ -13,7 +14,7 @@ Each object is found again by the marker comment before its block."""
 import arena_clock_pause
 import arena_logic
 
-LESSON_AT = (-9.0, 0.0, -9.0)
+LESSON_AT = (-1.5, 0.0, -10.0)
 LESSON_HALF = (1.5, 1.5, 1.5)
 EVENTS = (("UnlockBrannic", "UNLOCK_BRANNIC_SPECIAL_COMBO_CARRY_ENEMY"),
           ("UnlockGorvald", "UNLOCK_GORVALD_SPECIAL_COMBO_CARRY_ENEMY"))
@@ -38,5 +39,5 @@ def place_lesson(lines, table, class_index, place_object, object_head, float_tex
     own += [put("The grab lesson tells the scene: %s." % event, "sender",
                 w.head(cpnt, False, True) + ["s|m_sEventName=" + event, "u|m_eScope=%d" % arena_clock_pause.SCENE_SCOPE])
             for cpnt, event in EVENTS]
-    place_object(lines, table, "The grab lesson, in the ring's south-west quarter.", name("spawner"),
+    place_object(lines, table, "The grab lesson, in the ring's south.", name("spawner"),
                  lambda index: gate.spawner_block(c, object_head, float_text, "ArenaGrabLesson", LESSON_AT, own), True)

@@ -27,12 +27,9 @@ Each enemy is an oCEntitySettingsGo whose components are:
   the Dead state switches it off, so that blows pass over a body;
 - held by a hero ("CarriedState", the stun clip) and thrown
   ("ThrowedState", the hit clip): thrown, "ThrowBody", a ghost of its box
-  seeing the walls, is the controller's collision volume (it bounces off
-  them), and "ThrowAttack" strikes with "ThrowBlow" (THROW_DAMAGE, for
-  enemies) each enemy that "ThrowReach", a ghost seeing the enemies'
-  boxes, meets as it goes through them; "ThrowAim", a cone ahead of it
-  (THROW_AIM), is its throw target detector, the enemy it heads for as it
-  leaves and after each it strikes;
+  seeing the enemies' boxes, is the volume of "ThrowAttack", which strikes
+  each enemy it meets with "ThrowBlow" (THROW_DAMAGE, for enemies) as it
+  goes through them, straight on until a wall stops it;
 - "SleepState", the controller's sleep far from the heroes (beyond 40 m):
   it switches "Detect" off while the enemy sleeps;
 - "Detect", a 6 m detector of nodes flagged "Hero" (no line of sight), and
@@ -158,10 +155,9 @@ ONE_SHOTS = ("Alert", "Attack", "Hit", "Die")
 CLOCKS = {"AttackState": ("AttackClock", "AttackEnd", "off"), "HittedState": ("HitClock", "HitEnd", "off"),
           "DeadState": ("DieClock", "DieEnd", "CAN_CHECK_GROUND_DEATH")}
 # A thrown enemy's body: the blow each enemy it meets takes (hit points
-# off, its knock-back speed in m/s and time in s, its stun in s), and the
-# cone ahead of it (its reach in m, its full opening in radians) in which it
-# looks for another enemy to head for, as it leaves and after each it meets.
-THROW_DAMAGE, THROW_PUSH, THROW_STUN, THROW_AIM, THROW_AIM_ANGLE = 20.0, (6.0, 0.3), 1.5, 8.0, 1.04719758
+# off, its knock-back speed in m/s and time in s, its stun in s). It flies
+# straight on: no target detector turns it towards the next enemy.
+THROW_DAMAGE, THROW_PUSH, THROW_STUN = 20.0, (6.0, 0.3), 1.5
 # The detector's reach (m), the attack range and approach offset (m).
 DETECT_REACH, ATTACK_RANGE, APPROACH_OFFSET = 6.0, 2.5, 1.0
 # How far the melee blow lands (m): past the attack range, by a hero's
@@ -272,15 +268,11 @@ CLASSES.update({
     "alert_controller": "oCK7EntityCpntAlertEnemyControllerSettings[277833887](1.1)<[274522181]",
     "difficulty_value": "oCK7EntityCpntDifficultyBasedValueSettings[296663671](1.0)<[207651625]",
     "collision_attack": "oCEntityCpntCollisionAttackSettings[282644606](1.3)<[207651625]",
-    "cone": "oCGpnDetectorInConeTraverserSettings[278530205](1.0)<[278500505]",
 })
 # The navigation areas the enemies walk and those they never enter (as the
 # pursuer's), the collision group and mask of enemy bodies.
 ENEMY_AREAS, FORBIDDEN_AREAS = road_pursuer.ENEMY_AREAS, road_pursuer.FORBIDDEN_AREAS
 VOLUME_GROUP, VOLUME_MASK = 2, 3
-# What a thrown enemy's ghosts see: the walls (the ground's group, bit 0),
-# the enemies' boxes (their group).
-THROW_WALLS, THROW_ENEMIES = 1, VOLUME_GROUP
 
 
 class Writer(road_pursuer.Writer):
@@ -423,11 +415,10 @@ def components(w, enemy, role=FREE, calls=False):
     most, bones = hit_points(enemy)[1], e.bones
     links = {state: state for state, _ in STATES}
     links["Physic"] = "Body"
-    links["CollisionVolume"] = "ThrowBody"
+    links["CollisionVolume"] = "Volume"
     links["AggroAttacker"] = "Aggro"
     links["EntitySleepState"] = "SleepState"
     links["ThrowAttack"] = "ThrowAttack"
-    links["ThrowTargetDetector"] = "ThrowAim"
     look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
             "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
         w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
@@ -447,7 +438,7 @@ def components(w, enemy, role=FREE, calls=False):
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
             (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" else []) + \
             (["Hear", "Shout"] if calls and state == "AlertState" else []) + \
-            (["ThrowBody", "ThrowReach", "ThrowAttack"] if state == "ThrowedState" else [])
+            (["ThrowBody", "ThrowAttack"] if state == "ThrowedState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
@@ -496,8 +487,7 @@ def components(w, enemy, role=FREE, calls=False):
                  w.value("(null)", THROW_STUN) + w.value("(null)") * 2 + w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) * 2 +
                  ["u|Vector.Length=%d" % FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == ENEMY_FILTER else 2) for k in range(FILTERS)]))
     rows.append(("ThrowAttack", "collision_attack", False, False, w.picker("(null)") + w.picker("(null)", "ThrowBlow") +
-                 w.picker("(null)", "ThrowReach") + ["b|(null)=0"] + w.picker("(null)")))
-    rows.append(("ThrowAim", "detector", True, False, w.detector_of(road_pursuer.ENEMY_FLAG, w.aim_index)))
+                 w.picker("(null)", "ThrowBody") + ["b|(null)=0"] + w.picker("(null)")))
     rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
     rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
     if calls:
@@ -519,15 +509,14 @@ def components(w, enemy, role=FREE, calls=False):
                                                    "u|Mask=%d" % VOLUME_MASK] + w.value("(null)", e.half_width) +
                  ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
                  w.raised(e.height / 2) + volume_tail(w, False)))
-    # What a thrown enemy meets, on while it flies (its box is solid and
-    # records nothing): ghosts of its box, one seeing the walls, which it
-    # bounces off, the other the enemies, which its attack strikes as it
-    # goes through them.
-    for name, mask in (("ThrowBody", THROW_WALLS), ("ThrowReach", THROW_ENEMIES)):
-        rows.append((name, "volume", False, False, ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % VOLUME_GROUP,
-                                                    "u|Mask=%d" % mask] + w.value("(null)", e.half_width) +
-                     ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
-                     w.raised(e.height / 2) + volume_tail(w, True)))
+    # What a thrown enemy strikes, on while it flies: a ghost of its box
+    # seeing the enemies' boxes (the box itself is solid and records
+    # nothing, so that the walls stop the throw, the controller's ray, and
+    # it goes on through the enemies it strikes).
+    rows.append(("ThrowBody", "volume", False, False, ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % VOLUME_GROUP,
+                                                       "u|Mask=%d" % VOLUME_GROUP] + w.value("(null)", e.half_width) +
+                 ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
+                 w.raised(e.height / 2) + volume_tail(w, True)))
     rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.ENEMY_FLAG)))
     rows.append(("Detect", "detector", True, False, w.detector_of(road_pursuer.HERO_FLAG, w.around_index)))
     rows.append(("Aggro", "aggro", True, False, w.picker("m_oDetectorPicker", "Detect") +
@@ -549,11 +538,6 @@ def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH, calls
                                  CLASSES["closest"][:CLASSES["closest"].index("[")],
                                  lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
                                  w.locator() + w.value("(null)", SWING_REACH), False)
-    w.aim_index = place_object(lines, table, "The %s's throw's aim: the enemies ahead within %g m." % (enemy, THROW_AIM),
-                               CLASSES["cone"][:CLASSES["cone"].index("[")],
-                               lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
-                               w.locator() + w.value("(null)") + w.value("(null)", THROW_AIM) + w.value("(null)", THROW_AIM_ANGLE) +
-                               w.value("(null)", (0.0, 0.0, 1.0)) + w.locator(), False)
 
 
 def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position, role=FREE, template_name=None,

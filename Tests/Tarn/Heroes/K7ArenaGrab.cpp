@@ -20,7 +20,7 @@ namespace
 	typedef oCK7EntityCpntHeroController oCHero;
 
 	constexpr unsigned c_uBrannicGrab = 7, c_uGorvaldGrab = 11;
-	oCVec3 const c_v3Lesson(-9.f, 0.f, -9.f);
+	oCVec3 const c_v3Lesson(-1.5f, 0.f, -10.f);
 
 	class K7ArenaGrab : public K7ArenaLevelFixture
 	{
@@ -62,7 +62,7 @@ namespace
 } // namespace
 
 // Both heroes' carry-enemy upgrades are locked until a hero walks into the
-// lesson's corner; then both unlock at once, and the lesson is spent.
+// lesson's box; then both unlock at once, and the lesson is spent.
 TEST_F(K7ArenaGrab, TheLessonUnlocksBothHeroesGrabsOnce)
 {
 	oCEntity* lesson = EntityOf("ArenaGrabLesson");
@@ -80,7 +80,7 @@ TEST_F(K7ArenaGrab, TheLessonUnlocksBothHeroesGrabsOnce)
 		bool m_bLearns;
 		char const* m_szWhy;
 	} const rows[] = {
-		{c_v3Lesson + oCVec3(2.f, 0.f, 0.f), false, "just east of the corner's box"},
+		{c_v3Lesson + oCVec3(2.f, 0.f, 0.f), false, "just east of the lesson's box"},
 		{c_v3Lesson + oCVec3(1.f, 0.f, -1.f), true, "inside the box, off its centre"},
 	};
 	for (auto const& row : rows)
@@ -98,8 +98,9 @@ TEST_F(K7ArenaGrab, TheLessonUnlocksBothHeroesGrabsOnce)
 
 // Brannic grabs the Grunt before him, holds it on his arm (blows and
 // deaths pass it by), and at the release throws it along his facing: it
-// strikes the two Grunts ahead, which flinch and settle on the floor, and
-// ends stunned; Brannic is back on his feet.
+// goes through the two Grunts ahead, striking each (they flinch and settle
+// on the floor), and ends stunned at the wall it meets; Brannic is back on
+// his feet.
 TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 {
 	std::vector<oCEntity*> grunts = FirstWave();
@@ -108,8 +109,7 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 	ASSERT_NE(hero, nullptr);
 	ASSERT_TRUE(m_oScene.GetFightingUpgradeUnlocked(c_uBrannicGrab));
 	oCEntity& brannic = *hero->GetEntity();
-	// Eastwards across the ring's west half: past the two, the corner's
-	// wall, then the ring's, and back (away from the ring's gap south).
+	// Eastwards across the ring's west half, at the corner's wall.
 	oCVec3 const at(-6.f, 0.f, 1.f), ahead(1.f, 0.f, 0.f);
 	brannic.Teleport(at, Facing(ahead));
 	oCEntity* held = grunts[0];
@@ -159,7 +159,8 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 	}
 	EXPECT_EQ(knocked.size(), 2u) << "both Grunts ahead struck by the thrown one";
 	EXPECT_FALSE(enemy->IsStateThrowed()) << "the throw is over within 15 s";
-	EXPECT_GT(enemy->GetBounceCount(), 3u) << "after its fourth bounce";
+	EXPECT_LT(held->GetPosition().m_fX, 5.8f) << "stopped short of the corner's wall, on through the two";
+	EXPECT_GT(held->GetPosition().m_fX, 4.f);
 	Frames(60);
 	EXPECT_TRUE(enemy->IsStateStunned() || enemy->IsStateDead()) << "it ends stunned (or dead where it cannot stand)";
 	for (oCEntity* other : {grunts[1], grunts[2]})
