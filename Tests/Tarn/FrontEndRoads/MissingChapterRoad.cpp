@@ -127,18 +127,7 @@ namespace
 	};
 } // namespace
 
-class oCMissingChapterTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCMissingChapterTestGame, oCK7Game, 0x7E5A1470)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uMissingWidth, c_uMissingHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCMissingChapterTestGame)
-void oCMissingChapterTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCMissingChapterTestGame, 0x7E5A1470, c_uMissingWidth, c_uMissingHeight)
 
 namespace
 {
