@@ -13,7 +13,10 @@
                         about +Y, turning the heroes on board with it
     QuarryCrane         the crane boss, high over the yard's north end, with
                         its hunt marker (a glowing disc under it while it
-                        hunts); it counts as an enemy (its hittable's filter
+                        hunts), its living state (what its empty state
+                        pickers find) and its death state "Beaten"
+                        (savable: a save after its fall keeps it beaten);
+                        it counts as an enemy (its hittable's filter
                         and a node flagged "Enemy"), so that the heroes'
                         blow reaches it where it lies, and
     QuarryTower         its tower of 30 hit points, which takes its hits on
@@ -62,6 +65,7 @@ CLASSES = {
     "magnet": "oCK7EntityCpntMetallicMovableControllerSettings[286128767](1.9)<[274195053]",
     "platform": "oCK7EntityCpntPlatformControllerSettings[282987347](1.8)<[207651625]",
     "crane": "oCK7EntityCpntCraneControllerSettings[298281920](1.8)<[274195053]",
+    "state": enemy_templates.CLASSES["state"],
     "sender": enemy_templates.CLASSES["sender"],
     "curve": "oCCurve3dGo[286041038](1.0)<[5488622]",
     "gpn": road_pursuer.CLASSES["gpn"],
@@ -197,7 +201,7 @@ def crane(w):
     floats = [8, 1, 0.95, 1, 1.75, 1.5, 0.75, 0.4, 4, 1.2, 0.9, 1, 2, 0.75, 0.3, 1.5, 0.75, 0.4, 4, 1.5, 5, 5, 3]
     return w.head("Crane", True) + filtered_hittable(w, ENEMY_FILTER) + w.picker("(null)") * 6 + w.locator() + ["f|(null)=10", "f|(null)=2", "f|(null)=1.20000005",
                                                                                         "u|(null)=1", "u|(null)=1"] + \
-        ["f|(null)=" + w.f(x) for x in floats] + w.picker("(null)") + ["u|(null)=10"] + go_ptr(TOWER_NAME) + w.picker("(null)") + \
+        ["f|(null)=" + w.f(x) for x in floats] + w.picker("(null)") + ["u|(null)=10"] + go_ptr(TOWER_NAME) + w.picker("(null)", "Beaten") + \
         w.picker("(null)") + ["f|(null)=4", "f|(null)=1.20000005", "f|(null)=0.899999976"] + w.value("(null)", False) + \
         w.picker("(null)", "Marker") + w.picker("(null)")
 
@@ -250,8 +254,19 @@ def place_yard(lines, table, h):
                    lambda index: w.head("Marker", False) + arena_pickups.look(w, "CraneMarker"), False)
     node = place(lines, table, "The crane's node, flagged an enemy for the heroes' blow.", name("gpn"),
                  lambda index: w.head("Node", True) + w.gpn(road_pursuer.ENEMY_FLAG), False)
+    def plain_state(state, savable):
+        head = w.head(state, False)
+        if savable:
+            head[head.index("b|m_bSavable=0")] = "b|m_bSavable=1"
+        return head + sum((w.names([]) for _ in range(6)), [])
+    # The crane's pickers left empty find the first state component: its
+    # living one, so that only the death switches "Beaten" on.
+    living = place(lines, table, "The crane's living states (its empty state pickers find it first).", name("state"),
+                   lambda index: plain_state("Living", False), False)
+    beaten = place(lines, table, "The crane's death state, kept by saves (tools/quarry_saved_states.py): on, it stays beaten.", name("state"),
+                   lambda index: plain_state("Beaten", True), False)
     entity("the crane boss, over the yard's north end", "QuarryCrane", CRANE_AT, "Sphere", (0.8, 0.8, 0.8), "crane", crane(w),
-           (marker, node))
+           (marker, node, living, beaten))
     place_shard(lines, table, h, c, w)
 
 

@@ -6,7 +6,9 @@
                     whether the heroes are inside) and the spawners of the
                     level's checkpoints (which one is on), so that Continue
                     resumes where the save was written, with the camp's
-                    best score and medals. Restricted to the quarry.
+                    best score and medals; and the crane (its savable
+                    death state: Continue after the end finds it beaten,
+                    tools/quarry_movers.py). Restricted to the quarry.
                     Those spawners' checkpoints become savable: their
                     records are what a save keeps of them.
 
@@ -18,7 +20,8 @@ Called through place_yard(lines, table, helpers)."""
 ENTRY_CLASS = "oCMonoStateStoreGoEntry[112474346](1.0)<[1941868]"
 STORE_CLASS = "oCMonoStateStoreGo[112478780](1.1)<[5488623]"
 LEVEL_SHORT_NAME = "quarry"
-SAVED = ["QuarryCamp", "CheckPoint_Quarry", "CampEntry", "CampExit", "CampAltExit"]
+CHECKPOINTS = ["CheckPoint_Quarry", "CampEntry", "CampExit", "CampAltExit"]
+SAVED = ["QuarryCamp"] + CHECKPOINTS + ["QuarryCrane"]
 # An entry's pointer in the level's context.
 LEVEL_CONTEXT = 2
 
@@ -64,6 +67,6 @@ def place_store(lines, h, store, level, saved, what, comment):
 
 
 def place_yard(lines, table, h):
-    for spawner in SAVED[1:]:
+    for spawner in CHECKPOINTS:
         make_savable(lines, spawner)
-    place_store(lines, h, "QuarryStates", LEVEL_SHORT_NAME, SAVED, "quarry", "The quarry's saved states: the camp and the checkpoints.")
+    place_store(lines, h, "QuarryStates", LEVEL_SHORT_NAME, SAVED, "quarry", "The quarry's saved states: the camp, the checkpoints and the crane.")

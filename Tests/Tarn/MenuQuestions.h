@@ -3,15 +3,18 @@
 // menu's: once the question has been on top for half a second, Left (from
 // Cancel to OK) and Return. A question asked from another entry is left to
 // the road. QuitFromPause walks the pause menu down to its Quit entry and
-// presses it.
+// presses it. oRoadPassFrontScreens skips each intro clip by Space and
+// answers press start by Return, as a player does.
 
 #include <SDL.h>
 
+#include "ConsolesEngine/oEngagementGs.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "GameHarness.h"
 #include "Game/Ui/oUINavigable.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
+#include "VideoGame/oVideoGs.h"
 
 class oCQuitAnswerer
 {
@@ -62,3 +65,15 @@ public:
 private:
 	bool m_bAnswered = false;
 };
+
+// True while an intro clip or press start is on top: Space once a clip has
+// played for 70 frames, Return once press start has stood for 30.
+inline bool oRoadPassFrontScreens(oIGameState& top, unsigned since, unsigned frame, oCGameHarnessKeys& keys)
+{
+	bool const video = dynamic_cast<oCVideoGs*>(&top) != nullptr;
+	if (!video && dynamic_cast<oCEngagementGs*>(&top) == nullptr)
+		return false;
+	if (since == (video ? 70u : 30u))
+		keys.Press(frame + 1, video ? SDL_SCANCODE_SPACE : SDL_SCANCODE_RETURN, video ? SDLK_SPACE : SDLK_RETURN);
+	return true;
+}

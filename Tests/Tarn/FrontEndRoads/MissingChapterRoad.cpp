@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
 #include "RoadPlayer.h"
@@ -30,7 +29,6 @@
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -78,11 +76,9 @@ namespace
 		{
 			if (m_oQuit.Act(top, since, frame, m_oKeys) || !m_oKeys.IsIdle())
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				m_oKeys.Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				m_oKeys.Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
 		}
 
@@ -131,18 +127,7 @@ namespace
 	};
 } // namespace
 
-class oCMissingChapterTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCMissingChapterTestGame, oCK7Game, 0x7E5A1470)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uMissingWidth, c_uMissingHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCMissingChapterTestGame)
-void oCMissingChapterTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCMissingChapterTestGame, 0x7E5A1470, c_uMissingWidth, c_uMissingHeight)
 
 namespace
 {

@@ -14,6 +14,10 @@
 //    the sign, with the best score kept and saved.
 // 2. A new process continues from that save: the camp's best score is the
 //    first run's.
+// 3. Another continues from it on a quarry whose alternative exit (the
+//    save's checkpoint) has gone from the level: the error is told and play
+//    resumes at the chapter's first checkpoint (the quarry's entrance,
+//    the world map's), the camp's best score still the first run's.
 // Regenerate the frame with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='CampRoad.*'
 
@@ -31,6 +35,7 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadPlayer.h"
+#include "RoadSaves.h"
 #include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
@@ -41,6 +46,7 @@
 #include "Tarn/FrontEnd/Menus/oK7CampScoringGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/World/oK7CampAreaGo.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
 
 namespace
 {
@@ -75,7 +81,8 @@ namespace
 		int m_iMostGrunts = 0;
 		unsigned m_uContinuedBest = 0;
 		bool m_bContinued = false;
-		bool m_bAudio = false; // the quarry's combat audio settings, the scene's
+		bool m_bAtEntrance = false; // continued at the quarry's entrance checkpoint
+		bool m_bAudio = false;      // the quarry's combat audio settings, the scene's
 	};
 	oSCampSeen s_oCamp;
 	std::string s_sCampUserData;
@@ -138,6 +145,8 @@ public:
 				m_uContinuedFrame = m_uFrame;
 			s_oCamp.m_bContinued = true;
 			s_oCamp.m_uContinuedBest = camp->m_uHighScore;
+			oCK7EntityCpntCheckpoint const* entrance = oCK7EntityCpntCheckpoint::TryFindOn(oCampFind<oCEntitySpawnerGo>(scene, "CheckPoint_Quarry"));
+			s_oCamp.m_bAtEntrance = entrance && scene.GetCurrentCheckpoint() == entrance;
 			return;
 		}
 		_Play(scene, *hero, *camp);
@@ -264,13 +273,27 @@ void oCCampTestRootGs::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	void CampRoadRun(bool second)
+	// run 1 plays, 2 continues, 3 continues on a quarry without the save's checkpoint.
+	void CampRoadRun(unsigned which)
 	{
+		bool const second = which > 1;
 		s_oCamp = oSCampSeen();
 		s_oCamp.m_bContinue = second;
 		oSGameHarnessStillProgress const still;
-		oCGameHarness harness(oCGameHarness::MakeRoot(second ? "CampRoad2" : "CampRoad1"), oCCampTestGame::c_uClassId,
-			oCCampTestRootGs::c_uClassId);
+		oCGameHarness harness(oCGameHarness::MakeRoot("CampRoad" + std::to_string(which)), oCCampTestGame::c_uClassId, oCCampTestRootGs::c_uClassId);
+		if (which == 3)
+		{
+			// The alternative exit's spawner renamed in the cooked level (its
+			// own name, of the same length; the references to it keep theirs):
+			// the quarry loads without it.
+			std::filesystem::path const level = std::filesystem::path(harness.m_sRoot) / "_Cooking/Levels/Quarry/Quarry.level.ot.GameStream.gen";
+			std::string bytes = oRoadReadFile(level.string());
+			std::string const name = std::string("\x0b\0\0\0", 4) + "CampAltExit";
+			size_t const at = bytes.find(name);
+			ASSERT_NE(at, std::string::npos);
+			bytes.replace(at + 4, 11, "CampAltExiX");
+			std::ofstream(level, std::ios::binary | std::ios::trunc) << bytes;
+		}
 		harness.m_sUserData = s_sCampUserData;
 		harness.m_iFrameMicroseconds = 50000;
 		harness.m_oDraftSize = oCUInt2(160, 90);
@@ -292,6 +315,7 @@ namespace
 			std::ifstream(s_sCampUserData + "first-best.txt") >> first;
 			EXPECT_GT(first, 0u);
 			EXPECT_EQ(s_oCamp.m_uContinuedBest, first) << "the best score is kept";
+			EXPECT_EQ(s_oCamp.m_bAtEntrance, which == 3) << "at the saved exit, or at the entrance once the exit is gone";
 			return;
 		}
 		EXPECT_TRUE(s_oCamp.m_bPanel) << "the camp panel at the sign";
@@ -315,8 +339,9 @@ namespace
 		std::ofstream(s_sCampUserData + "first-best.txt") << s_oCamp.m_uBest;
 		EXPECT_TRUE(oRoadRunMatches(run, "CampScoring.png", c_uCampWidth, c_uCampHeight));
 	}
-	void CampPlay() { CampRoadRun(false); }
-	void CampContinue() { CampRoadRun(true); }
+	void CampPlay() { CampRoadRun(1); }
+	void CampContinue() { CampRoadRun(2); }
+	void CampContinueWithoutTheCheckpoint() { CampRoadRun(3); }
 } // namespace
 
 TEST(CampRoad, TheHeroesEnterTheCampFromItsSignFightTheClockAndKeepTheirBestScore)
@@ -326,5 +351,6 @@ TEST(CampRoad, TheHeroesEnterTheCampFromItsSignFightTheClockAndKeepTheirBestScor
 	std::filesystem::create_directories(s_sCampUserData);
 	oGAME_HARNESS_ISOLATED(CampPlay);
 	oGAME_HARNESS_ISOLATED(CampContinue);
+	oGAME_HARNESS_ISOLATED(CampContinueWithoutTheCheckpoint);
 	std::filesystem::remove_all(s_sCampUserData);
 }

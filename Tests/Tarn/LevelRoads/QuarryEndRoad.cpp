@@ -13,7 +13,10 @@
 //    the pixels off), Down held speeds them to their end, "END_CREDITS"
 //    and the main menu returns. "Quit" the game.
 // 2. The game started again on that folder: the main menu's profile holds
-//    the same achievements. "Quit".
+//    the same achievements, Continue is marked; Continue and the lobby
+//    resume in the quarry with the crane beaten (its death state came back
+//    with the save), no boss bar and no second end; Escape, "Quit" to the
+//    main menu, "Quit".
 // Each run traces the states that come on top, the two named events, each
 // save request with its result and the achievements seen. Rewrite the
 // frame only on purpose with
@@ -44,7 +47,12 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
+#include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/Scene/oK7GameScene.h"
+#include "Tarn/World/oK7EntityCpntCraneController.h"
+#include "GameEntity/oEntity.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "VideoGame/oVideoGs.h"
 
 namespace
@@ -137,20 +145,42 @@ namespace
 			}
 			else if (dynamic_cast<oCK7GameCreditsGs*>(top))
 				_Trace("credits over play, " + _Achievements());
+			else if (dynamic_cast<oCK7LobbyMenuGs*>(top))
+				_Trace("lobby");
+			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
+				_Trace("pause menu");
 			else if (dynamic_cast<oCModalSystemMessageGs*>(top))
 				_Trace("question");
+		}
+
+		// The crane's state and the boss bar, as a continued game finds them.
+		static std::string _Crane(oCK7GameScene& scene)
+		{
+			auto* spawner = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("QuarryCrane"), oCEntitySpawnerGo::c_uClassId));
+			oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
+			auto* crane = entity ? static_cast<oCK7EntityCpntCraneController*>(entity->FindFirstEntityCpnt(
+									   *oCTRegisterClass<oCK7EntityCpntCraneController>::MetaClass(), oCHashId(), false))
+								 : nullptr;
+			if (!crane)
+				return "no crane";
+			return std::string(crane->GetState() == oCK7EntityCpntCraneController::Death ? "the crane beaten" : "the crane standing") +
+				   (scene.GrabHud().GetBossHitPoints() ? ", its bar shown" : ", no boss bar");
 		}
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
 			if (m_oQuit.Act(top, since, frame, m_oKeys) || !m_oKeys.IsIdle())
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				m_oKeys.Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				m_oKeys.Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
+			else if (dynamic_cast<oCK7LobbyMenuGs*>(&top) && since == 30)
+				m_oKeys.Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			else if (dynamic_cast<oCK7PlayGs*>(&top) && m_bRestarted)
+				_ActInContinued(since, frame);
+			else if (m_oQuit.QuitFromPause(top, since, frame, m_oKeys))
+				return;
 			else if (dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(since);
 			else if (oCK7GameCreditsGs* credits = dynamic_cast<oCK7GameCreditsGs*>(&top))
@@ -165,6 +195,16 @@ namespace
 			{
 				if (m_uStep++ == 0)
 					menu.ValidChapterSelection(c_rrEndQuarry);
+				return;
+			}
+			// After the end the save is there and Continue marked: Return.
+			if (m_uMenus == 1)
+			{
+				if (m_uStep++ == 0)
+				{
+					_Trace(menu.GetHighlightedFrame() == menu.GetFrame(oCK7MainMenuGs::ContinueEntry) ? "Continue marked" : "Continue not marked");
+					m_oKeys.Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				}
 				return;
 			}
 			// Down to Quit, Return; the question is answered by m_oQuit.
@@ -190,6 +230,17 @@ namespace
 			scene->GetEntityContext()->TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("BOSS_DESTROYED")));
 		}
 
+		// A second after the HUD: what the quarry holds, then the pause menu.
+		void _ActInContinued(unsigned since, unsigned frame)
+		{
+			oCK7GameScene* scene = oTarnRunningScene();
+			if (m_bPaused || !scene || scene->GrabLoadingScreen().IsActive() || !scene->IsHudBuilt() || since < 60)
+				return;
+			m_bPaused = true;
+			_Trace("continued in the quarry, " + _Crane(*scene));
+			m_oKeys.Press(frame + 60, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+		}
+
 		void _ActInCredits(oCK7GameCreditsGs& credits, unsigned since, unsigned frame)
 		{
 			(void)credits;
@@ -211,7 +262,7 @@ namespace
 		oCRoadSaveWatch m_oSaves{[this](std::string const& line) { _Trace(line); }};
 		oCEntitySceneContext* m_pEntities = nullptr;
 		unsigned m_uStep = 0, m_uMenus = 0, m_uShotFrame = 0, m_uFrame = 0, m_uBossFrame = 0;
-		bool m_bPlayTraced = false, m_bBossDown = false;
+		bool m_bPlayTraced = false, m_bBossDown = false, m_bPaused = false;
 	};
 } // namespace
 
@@ -262,7 +313,12 @@ namespace
 
 	void QuarryEndRestart()
 	{
-		std::vector<std::string> const expected = {"main menu, finished on ACH_FINISH_EASY=1 ACH_FINISH_NORMAL=1 ACH_FINISH_HARD=0", "question"};
+		// The menu comes back on top while the save loads under its screen;
+		// the restored checkpoint saves as play starts.
+		std::vector<std::string> const expected = {"main menu, finished on ACH_FINISH_EASY=1 ACH_FINISH_NORMAL=1 ACH_FINISH_HARD=0",
+			"Continue marked", "lobby", "main menu, finished on ACH_FINISH_EASY=1 ACH_FINISH_NORMAL=1 ACH_FINISH_HARD=0", "save Slot: ok",
+			"save Profile: ok", "play", "continued in the quarry, the crane beaten, no boss bar", "pause menu", "question",
+			"main menu, finished on ACH_FINISH_EASY=1 ACH_FINISH_NORMAL=1 ACH_FINISH_HARD=0", "question"};
 		EXPECT_EQ(QuarryEndRun(true), expected);
 	}
 } // namespace

@@ -67,7 +67,7 @@ namespace
 			s->m_fOnGroundTime = s->m_fOnGroundDolmarTime = 0.5f;
 			return s;
 		}
-		oSCrane* Place(oCK7EntityCpntCraneControllerSettings* s, bool tower = true)
+		oSCrane* Place(oCK7EntityCpntCraneControllerSettings* s, bool tower = true, std::vector<oIEntityCpntSettings*> const& beside = {})
 		{
 			if (tower)
 			{
@@ -80,6 +80,8 @@ namespace
 				m_pTower = &AddSpawner("Tower", {hittable, hp}, oCVec3(20.f, 0.f, 20.f));
 			}
 			m_pSpawner = &AddSpawner("Crane", {s}, oCVec3(0.f, 10.f, 0.f));
+			for (oIEntityCpntSettings* cpnt : beside)
+				m_pSpawner->GrabEntitySettings().AddEntityCpntSettings(*cpnt);
 			AddLevel();
 			return FindOn<oSCrane>(*m_pSpawner);
 		}
@@ -278,6 +280,52 @@ TEST_F(K7CraneController, HitsWhileHuntingAreIgnoredOnTheGroundTheyHurtTheTower)
 	EXPECT_EQ(crane->GetState(), oSCrane::Death);
 	oIEntityCpnt::SafeDeactivate(crane);
 	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 1u) << "once: switching the dead crane off hides nothing more";
+}
+
+// A save keeps the crane's death state component (the level's state store
+// lists the crane): on at the first frame, the crane is beaten already.
+TEST_F(K7CraneController, ItsDeathStateOnAtItsFirstFrameKeepsTheCraneBeaten)
+{
+	struct Row
+	{
+		char const* m_sCase;
+		bool m_bBeaten;
+	};
+	for (Row const& row : {Row{"a fresh game: it hunts, and its fall switches the death state on for the save", false},
+			 Row{"a save written after its fall: beaten at once, its bar gone", true}})
+	{
+		auto* s = NewSettings();
+		s->m_oDeathStatePicker.SetCpntName(oCTStrLiteral<char>("Beaten"));
+		auto* beaten = oHeroTestNew<oCEntityCpntStateSettings>("Beaten");
+		beaten->SetActivateOnStart(row.m_bBeaten);
+		// Found first by the empty pickers of the other states.
+		auto* living = oHeroTestNew<oCEntityCpntStateSettings>("Living");
+		oSCrane* crane = Place(s, true, {living, beaten});
+		ASSERT_NE(crane, nullptr) << row.m_sCase;
+		oIEntityCpnt* state = m_pSpawner->GetEntity()->FindFirstEntityCpnt(oCHashId("Beaten"), false);
+		ASSERT_NE(state, nullptr) << row.m_sCase;
+		unsigned const hidden = m_oScene.GrabHud().m_oCalls.Count("HideBossBar");
+		Frame(0.05f);
+		EXPECT_EQ(crane->GetState() == oSCrane::Death, row.m_bBeaten) << row.m_sCase;
+		EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar") - hidden, row.m_bBeaten ? 1u : 0u) << row.m_sCase;
+		if (!row.m_bBeaten)
+		{
+			EXPECT_FALSE(state->IsActivated()) << row.m_sCase;
+			m_oScene.GetEntityContext()->TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("BOSS_DESTROYED")));
+		}
+		for (int i = 0; i < 40; ++i)
+			Frame(0.05f);
+		EXPECT_EQ(crane->GetState(), oSCrane::Death) << row.m_sCase;
+		EXPECT_TRUE(state->IsActivated()) << row.m_sCase;
+		EXPECT_NEAR(Where().m_fY, 10.f, 1e-4f) << row.m_sCase << ": it never fell on anyone";
+		m_oScene.RemoveLevel(m_oLevel);
+		m_bLevelAdded = false;
+		for (oCEntitySpawnerGo* spawner : {m_pSpawner, m_pTower})
+		{
+			m_oLevel.RemoveGameObject(*spawner);
+			oDelete(spawner);
+		}
+	}
 }
 
 TEST_F(K7CraneController, ACraneWithoutTowerStaysInertAndNoStoneMeansNothingTaken)

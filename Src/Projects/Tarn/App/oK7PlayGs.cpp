@@ -17,6 +17,9 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameCreditsGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
+#include "Tarn/FrontEnd/oK7GameMenuSettingsGo.h"
+#include "GameEntity/oEntitySpawnerGo.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -39,6 +42,24 @@ namespace
 	{
 		oIEngine* engine = oIEngine::GetSingleton();
 		return engine && engine->MustTerminate();
+	}
+
+	// The checkpoint the world map travels to for the level's chapter, on
+	// the level as it stands; null when no chapter names one there.
+	oCK7EntityCpntCheckpoint* oK7ChapterCheckpoint(oCK7GameScene& scene, oCResourceRef const& level)
+	{
+		oCK7GameMenuSettingsGo const* settings = oCK7GameMenuGs::GetGameMenuSettings();
+		for (unsigned chapter = 0; settings && chapter < oCK7GameMenuSettingsGo::c_uLevelCount; ++chapter)
+		{
+			oCTGoPtrImpl<oCEntitySpawnerGo> const& ref = settings->GetLevelItem(chapter).m_oCheckPoint;
+			oCGameObject* object = ref.IsResolved() ? ref.GetResolved() : nullptr;
+			if (!object && !ref.GetTargetName().IsEmpty())
+				object = scene.FindGameObjectByNameAndType(ref.GetTargetName(), oCEntitySpawnerGo::c_uClassId);
+			oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(static_cast<oCEntitySpawnerGo*>(object));
+			if (checkpoint && checkpoint->GetSettings() && checkpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>().m_oLevel == level)
+				return checkpoint;
+		}
+		return nullptr;
 	}
 
 	// Everything the event system plays holds still while the window is away.
@@ -145,11 +166,23 @@ bool oCK7PlayGs::_LoadSave()
 	// the level comes first, then the save applies to it.
 	bool const triedLevel = checkpoint == nullptr && save && !save->GrabLevels().IsEmpty();
 	bool const levelIn = triedLevel && _AddSavedLevel(save->GrabLevels().GetLast());
+	// The saved checkpoint gone: the chapter's first is taken in its place.
+	bool chapterFirst = false;
 	if (levelIn)
 	{
 		m_pScene->ApplySaveToCurrentScene();
+		// The saved checkpoint gone from its level: the game's first one,
+		// or else the first of the level's chapter, with the progression kept.
 		if (m_pScene->GetCurrentCheckpoint() == nullptr)
 			m_pScene->SetFirstCheckPoint();
+		if (m_pScene->GetCurrentCheckpoint() == nullptr)
+			if (oCK7EntityCpntCheckpoint* first = oK7ChapterCheckpoint(*m_pScene, save->GrabLevels().GetLast()))
+			{
+				oReportError("Game", "the save's checkpoint is not in %s: play resumes at its chapter's first checkpoint",
+					save->GrabLevels().GetLast().GetPath().GetPtr());
+				oIEntityCpnt::SafeActivate(first);
+				chapterFirst = true;
+			}
 		checkpoint = m_pScene->GetCurrentCheckpoint();
 	}
 	if (saves)
@@ -184,6 +217,11 @@ bool oCK7PlayGs::_LoadSave()
 	if (saves)
 		saves->m_bRequestsEnabled = true;
 	m_pScene->ApplySaveToCurrentScene();
+	// The apply respawned the level's objects from the save: the chosen
+	// checkpoint came back off, as its record had it.
+	if (chapterFirst && m_pScene->GetCurrentCheckpoint() == nullptr)
+		if (oCK7EntityCpntCheckpoint* first = oK7ChapterCheckpoint(*m_pScene, level))
+			oIEntityCpnt::SafeActivate(first);
 	m_pScene->m_oMasterLevelChanged.Call(level);
 	return true;
 }

@@ -312,6 +312,13 @@ void oCK7EntityCpntCraneController::PreUpdate(oSTime const& time)
 	if (m_bFirstFrame)
 	{
 		m_bFirstFrame = false;
+		// Its death state already on (a save written after its fall): the
+		// crane stays beaten, without a second end.
+		if (m_apStates[DeathSlot] && m_apStates[DeathSlot]->IsActivated())
+		{
+			_Change(&oCK7EntityCpntCraneController::StateDeath);
+			return;
+		}
 		if (m_oStartWithDolmar.GetValue().GetBool())
 			_GrabDolmar();
 	}

@@ -14,7 +14,9 @@
 // the stone back with "TRY_GRAB_DOLMAR" events while the crane lies with
 // it. A ground probe that finds nothing keeps the crane at its height; a
 // crane without tower stays inert (reported); a grab with no stone in the
-// scene takes nothing (reported). Main thread only.
+// scene takes nothing (reported). A death state component already on at
+// the crane's first frame (a saved record: the crane fell before the save)
+// puts it straight into Death, raising nothing. Main thread only.
 
 #include "Engine/Pointers/oGoPtr.h"
 #include "GameEntity/Spawning/oEntityLocators.h"
