@@ -30,6 +30,23 @@ namespace
 	protected:
 		oCResourceRef Screen(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStr<char>(path)); }
 
+		// The shipped credits' three line types, registered in credits, rolled
+		// by the base state on layer 0; null when it does not push.
+		oCGameCreditsGs* PushCredits(oCGameCredits& credits)
+		{
+			char const* const include[] = {"BigTitle", "Title", "Name"};
+			credits.AutoSetupText(oCResourceRef(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Credits.csv")),
+				oCTBuffer<char const* const>(include), oCTBuffer<char const* const>());
+			credits.OnGameRegister();
+			oCGameCreditsGs* state = oNew<oCGameCreditsGs>();
+			state->Setup(m_oGame, Scene(), credits);
+			state->SetupCreditDesc(Screen("Menus/CreditsUiDesc.level.ot"), 0);
+			state->SetupLineCreditDesc(oSGameCreditsLineType::BigTitle, Screen("Menus/CreditsBigTitleUiDesc.level.ot"));
+			state->SetupLineCreditDesc(oSGameCreditsLineType::Title, Screen("Menus/CreditsTitleUiDesc.level.ot"));
+			state->SetupLineCreditDesc(oSGameCreditsLineType::Name, Screen("Menus/CreditsNameUiDesc.level.ot"));
+			return m_oGame.GetStateStack().Push(m_oTime, *state) ? state : nullptr;
+		}
+
 		void ShowEngagement(char const* screen, bool discard, char const* golden)
 		{
 			oCEngagementGs* state = oNew<oCEngagementGs>();
@@ -85,17 +102,8 @@ TEST_F(ConsolesScreenFrames, AnOkCancelMessage)
 TEST_F(ConsolesScreenFrames, TheCreditsAfterTwoSecondsOfScrolling)
 {
 	oCGameCredits credits;
-	char const* const include[] = {"BigTitle", "Title", "Name"};
-	credits.AutoSetupText(oCResourceRef(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Credits.csv")), oCTBuffer<char const* const>(include),
-		oCTBuffer<char const* const>());
-	credits.OnGameRegister();
-	oCGameCreditsGs* state = oNew<oCGameCreditsGs>();
-	state->Setup(m_oGame, Scene(), credits);
-	state->SetupCreditDesc(Screen("Menus/CreditsUiDesc.level.ot"), 0);
-	state->SetupLineCreditDesc(oSGameCreditsLineType::BigTitle, Screen("Menus/CreditsBigTitleUiDesc.level.ot"));
-	state->SetupLineCreditDesc(oSGameCreditsLineType::Title, Screen("Menus/CreditsTitleUiDesc.level.ot"));
-	state->SetupLineCreditDesc(oSGameCreditsLineType::Name, Screen("Menus/CreditsNameUiDesc.level.ot"));
-	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
+	oCGameCreditsGs* state = PushCredits(credits);
+	ASSERT_NE(state, nullptr);
 	ASSERT_NE(state->GetMovingFrame(), nullptr);
 	EXPECT_EQ(state->GetLines().GetLength(), 28u);
 	// The 0.4 s fade, then 2 s at 50 pixels a second.
@@ -115,17 +123,8 @@ TEST_F(ConsolesScreenFrames, TheCreditsAfterTwoSecondsOfScrolling)
 TEST_F(ConsolesScreenFrames, TheCreditsResizedMidRoll)
 {
 	oCGameCredits credits;
-	char const* const include[] = {"BigTitle", "Title", "Name"};
-	credits.AutoSetupText(oCResourceRef(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Credits.csv")), oCTBuffer<char const* const>(include),
-		oCTBuffer<char const* const>());
-	credits.OnGameRegister();
-	oCGameCreditsGs* state = oNew<oCGameCreditsGs>();
-	state->Setup(m_oGame, Scene(), credits);
-	state->SetupCreditDesc(Screen("Menus/CreditsUiDesc.level.ot"), 0);
-	state->SetupLineCreditDesc(oSGameCreditsLineType::BigTitle, Screen("Menus/CreditsBigTitleUiDesc.level.ot"));
-	state->SetupLineCreditDesc(oSGameCreditsLineType::Title, Screen("Menus/CreditsTitleUiDesc.level.ot"));
-	state->SetupLineCreditDesc(oSGameCreditsLineType::Name, Screen("Menus/CreditsNameUiDesc.level.ot"));
-	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
+	oCGameCreditsGs* state = PushCredits(credits);
+	ASSERT_NE(state, nullptr);
 	ASSERT_NE(state->GetMovingFrame(), nullptr);
 	while (state->GetTimer() > 0.f)
 		Frame(0.05f);
