@@ -20,7 +20,8 @@ R5Proto/UI/HUD.level.ot, and its pictures under Hud/ beside this script:
   and check) and QUEST_TIMER; QUEST_TIMER_FRAME for a hidden panel; the
   quest message popup;
 - the world panels, hidden: the camp sign SCORE_FRAME with three medals,
-  the tutorial and interaction popups, the boss bar, the counters and
+  the tutorial popup (its walking keys TUTO_INPUTS_MOVE: the keyboard's
+  four, as arrow keys) and the interaction popup, the boss bar, the counters and
   100_PER_FRAME; the templates HINT_FRAME (hint, arrow, halo, main and
   secondary markers) and LIFE_BAR_TEMPLATE;
 - the thirty effect windows the menus play and COMBO_10 to COMBO_100, empty
@@ -321,7 +322,7 @@ def hidden_panels(p):
         box("TUTO_INPUTS", (0, 0.62), (1, 0.3), (ui_input("INPUT_DISPLAY", (0.2, 0)), ui_input("INPUT_DISPLAY_SEC", (0.6, 0)),
                                                 text("PLUS", (0.47, 0), (0.1, 1), 0.03, "+"),
                                                 box("INPUT_DISPLAY_PRESSED", (0.2, 0), (0.2, 1)))),
-        box("TUTO_INPUTS_MOVE", (0, 0.62), (1, 0.3)), text("TITLE", (0.05, 0.04), (0.7, 0.2), 0.026), text("DESC", (0.05, 0.26), (0.7, 0.3), 0.02),
+        box("TUTO_INPUTS_MOVE", (0, 0.62), (1, 0.3), move_keys()), text("TITLE", (0.05, 0.04), (0.7, 0.2), 0.026), text("DESC", (0.05, 0.26), (0.7, 0.3), 0.02),
         pic("ICON", (0.78, 0.06), (0.18, 0.5), WHITE)), visible=False))
     out.append(box("TUTO_FADE", (0, 0), (1, 1), visible=False))
     out.append(box("POPUP_DISCOVERY_MESSAGE", (0.35, 0.3), (0.3, 0.1), (pic("ICON", (0, 0), (0.2, 1), WHITE), text("DESC", (0.25, 0), (0.75, 1), 0.02)),
@@ -369,6 +370,18 @@ def hidden_panels(p):
                    visible=False))
     out.append(box("COLLECTIBLE_FRAME", (0.85, 0.03), (0.13, 0.06), (text("COLLECTIBLE_LABEL", (0, 0), (1, 1), 0.03, "0"),)))
     return out
+
+
+# The keyboard's four walking keys as arrow keys: up above, left, down and
+# right below, square (sized by the screen's height).
+MOVE_KEY = 0.032
+MOVE_KEYS = (("MOVE_UP", "Hero Move Up", 0.5, 0.0), ("MOVE_LEFT", "Hero Move Left", 0.447, 0.5),
+             ("MOVE_DOWN", "Hero Move Down", 0.5, 0.5), ("MOVE_RIGHT", "Hero Move Right", 0.553, 0.5))
+
+
+def move_keys():
+    return tuple(add("inputdisplay", ui.input_display(ident, (x, y), (MOVE_KEY, MOVE_KEY), input_id, (0.5, 0), keyboard=True, abs_size=True))
+                 for ident, input_id, x, y in MOVE_KEYS)
 
 
 def ui_input(ident, pos=(0, 0)):

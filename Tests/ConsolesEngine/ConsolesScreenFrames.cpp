@@ -30,6 +30,23 @@ namespace
 	protected:
 		oCResourceRef Screen(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStr<char>(path)); }
 
+		// The shipped credits' three line types, registered in credits, rolled
+		// by the base state on layer 0; null when it does not push.
+		oCGameCreditsGs* PushCredits(oCGameCredits& credits)
+		{
+			char const* const include[] = {"BigTitle", "Title", "Name"};
+			credits.AutoSetupText(oCResourceRef(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Credits.csv")),
+				oCTBuffer<char const* const>(include), oCTBuffer<char const* const>());
+			credits.OnGameRegister();
+			oCGameCreditsGs* state = oNew<oCGameCreditsGs>();
+			state->Setup(m_oGame, Scene(), credits);
+			state->SetupCreditDesc(Screen("Menus/CreditsUiDesc.level.ot"), 0);
+			state->SetupLineCreditDesc(oSGameCreditsLineType::BigTitle, Screen("Menus/CreditsBigTitleUiDesc.level.ot"));
+			state->SetupLineCreditDesc(oSGameCreditsLineType::Title, Screen("Menus/CreditsTitleUiDesc.level.ot"));
+			state->SetupLineCreditDesc(oSGameCreditsLineType::Name, Screen("Menus/CreditsNameUiDesc.level.ot"));
+			return m_oGame.GetStateStack().Push(m_oTime, *state) ? state : nullptr;
+		}
+
 		void ShowEngagement(char const* screen, bool discard, char const* golden)
 		{
 			oCEngagementGs* state = oNew<oCEngagementGs>();
@@ -85,17 +102,8 @@ TEST_F(ConsolesScreenFrames, AnOkCancelMessage)
 TEST_F(ConsolesScreenFrames, TheCreditsAfterTwoSecondsOfScrolling)
 {
 	oCGameCredits credits;
-	char const* const include[] = {"BigTitle", "Title", "Name"};
-	credits.AutoSetupText(oCResourceRef(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Credits.csv")), oCTBuffer<char const* const>(include),
-		oCTBuffer<char const* const>());
-	credits.OnGameRegister();
-	oCGameCreditsGs* state = oNew<oCGameCreditsGs>();
-	state->Setup(m_oGame, Scene(), credits);
-	state->SetupCreditDesc(Screen("Menus/CreditsUiDesc.level.ot"), 0);
-	state->SetupLineCreditDesc(oSGameCreditsLineType::BigTitle, Screen("Menus/CreditsBigTitleUiDesc.level.ot"));
-	state->SetupLineCreditDesc(oSGameCreditsLineType::Title, Screen("Menus/CreditsTitleUiDesc.level.ot"));
-	state->SetupLineCreditDesc(oSGameCreditsLineType::Name, Screen("Menus/CreditsNameUiDesc.level.ot"));
-	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
+	oCGameCreditsGs* state = PushCredits(credits);
+	ASSERT_NE(state, nullptr);
 	ASSERT_NE(state->GetMovingFrame(), nullptr);
 	EXPECT_EQ(state->GetLines().GetLength(), 28u);
 	// The 0.4 s fade, then 2 s at 50 pixels a second.
@@ -107,4 +115,34 @@ TEST_F(ConsolesScreenFrames, TheCreditsAfterTwoSecondsOfScrolling)
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Credits.png", DrawFrame(), c_uConsolesFrameWidth, c_uConsolesFrameHeight, 2, 0.005));
 	m_oGame.GetStateStack().PopAll(m_oTime);
 	credits.OnGameUnregister();
+}
+
+// A resize mid-roll (the desktop to 960 x 540 after 1 s of scrolling): the
+// screen and its lines laid out again for the new size, drawn in its top
+// left corner, the roll at the share of its way it had come, 1 s further on.
+TEST_F(ConsolesScreenFrames, TheCreditsResizedMidRoll)
+{
+	oCGameCredits credits;
+	oCGameCreditsGs* state = PushCredits(credits);
+	ASSERT_NE(state, nullptr);
+	ASSERT_NE(state->GetMovingFrame(), nullptr);
+	while (state->GetTimer() > 0.f)
+		Frame(0.05f);
+	for (int i = 0; i < 20; ++i)
+		Frame(0.05f);
+	int32_t const height = state->GetMovingFrame()->GetHeight();
+	float const share = float(state->GetStartPosition() - state->GetMovingFrame()->GetPosition().m_iY) / float(height);
+	m_pDesktop->SetSize(960, 540, true);
+	Frame(0.f);
+	ASSERT_NE(state->GetMovingFrame(), nullptr);
+	EXPECT_EQ(state->GetScreen()->GetWidth(), 960);
+	EXPECT_LT(state->GetMovingFrame()->GetHeight(), height) << "smaller text, a shorter list";
+	EXPECT_NEAR(float(state->GetStartPosition() - state->GetMovingFrame()->GetPosition().m_iY) / float(state->GetMovingFrame()->GetHeight()), share,
+		1.f / float(state->GetMovingFrame()->GetHeight()));
+	for (int i = 0; i < 20; ++i)
+		Frame(0.05f);
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/CreditsResized.png", DrawFrame(), c_uConsolesFrameWidth, c_uConsolesFrameHeight, 2, 0.005));
+	m_oGame.GetStateStack().PopAll(m_oTime);
+	credits.OnGameUnregister();
+	m_pDesktop->SetSize(1280, 720, true);
 }

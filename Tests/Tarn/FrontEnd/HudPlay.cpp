@@ -5,7 +5,8 @@
 // will through the scene: player 1 at health 5 of 8 (stepped half a heart
 // at a time), a combo of 12 with the gauge half full. One run shows player 1
 // alone; the other both players' frames and the partner hint at the
-// screen's edge, pointing at a place off screen to the east. The frame read
+// screen's edge, pointing at a place off screen to the east; a third the
+// walking tutorial on the keyboard, its four walking keys. The frame read
 // back after 120 frames matches a golden PNG (every channel within 3, at
 // most 0.5 % of the pixels off), with no GL error, and the settled frames
 // of play allocate nothing, the HUD's updates and drawing with them. (The
@@ -19,6 +20,7 @@
 
 #include "GameHarness.h"
 #include "RoadPlayer.h"
+#include "Engine/App/oGameInputDef.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Module/oGfxView.h"
 #include "Support/TestPng.h"
@@ -43,6 +45,9 @@ namespace
 
 	bool s_bHudTwoPlayers = false;
 	bool s_bHudCreated = false;
+	// The walking tutorial shown, and whether its keys stood in the icons' place.
+	bool s_bHudWalkTutorial = false;
+	bool s_bHudWalkKeysShown = false;
 
 	oCK7RenderPipeline* oHudPipeline()
 	{
@@ -101,6 +106,15 @@ public:
 				hud.UpdateComboGauge(false, 3, 0.25f, false);
 				hud.SetCharacterHintEnable(true);
 			}
+			if (s_bHudWalkTutorial)
+			{
+				if (oCGameInputDefList* inputs = oCGameInputDefList::GrabSingle())
+					inputs->SetKeyboardAllowed(true);
+				hud.ShowTutoPanel(oCTStrLiteral<char>("Walk"), oCTStrLiteral<char>("Walk about the courtyard."), oCTResourceRef<oCTexture>(),
+					oCTString<char>("Hero Move Up"), oCTString<char>());
+				oCUIWindow* move = hud.GetRootWindow() ? hud.GetRootWindow()->FindChildByIdentifierRec(oCTStrLiteral<char>("TUTO_INPUTS_MOVE")) : nullptr;
+				s_bHudWalkKeysShown = move && move->IsVisible();
+			}
 		}
 		if (hud.IsCreated() && s_bHudTwoPlayers && m_uFrame >= c_uHudDriveFrame)
 			hud.UpdateCharacterHint(true, c_v3HudPartnerAt);
@@ -123,16 +137,21 @@ void oCHudPlayTestRootGs::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	void HudPlayRun(bool twoPlayers, char const* golden)
+	void HudPlayRun(bool twoPlayers, char const* golden, bool walkTutorial = false)
 	{
 		s_bHudTwoPlayers = twoPlayers;
 		s_bHudCreated = false;
-		oCGameHarness harness(oCGameHarness::MakeRoot(twoPlayers ? "HudTwoPlayers" : "HudPlay"), oCHudPlayTestGame::c_uClassId,
+		s_bHudWalkTutorial = walkTutorial;
+		s_bHudWalkKeysShown = false;
+		oCGameHarness harness(oCGameHarness::MakeRoot(walkTutorial ? "HudWalk" : twoPlayers ? "HudTwoPlayers"
+																							: "HudPlay"),
+			oCHudPlayTestGame::c_uClassId,
 			oCHudPlayTestRootGs::c_uClassId);
 		harness.m_uCaptureFrame = c_uHudCaptureFrame;
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_bHudCreated) << "the scene's start built the HUD from the cooked description";
+		EXPECT_EQ(s_bHudWalkKeysShown, walkTutorial) << "the keyboard's walking keys in the tutorial";
 		ASSERT_EQ(run.m_uWidth, c_uHudWidth);
 		ASSERT_EQ(run.m_uHeight, c_uHudHeight);
 		EXPECT_EQ(run.m_uGlErrors, 0u);
@@ -143,8 +162,12 @@ namespace
 	}
 	void HudPlayOneRun() { HudPlayRun(false, "HudPlay.png"); }
 	void HudPlayTwoRun() { HudPlayRun(true, "HudTwoPlayers.png"); }
+	void HudPlayWalkRun() { HudPlayRun(false, "HudWalkTutorial.png", true); }
 } // namespace
 
 TEST(HudPlay, PlayerOneWithHealthAndACombo) { oGAME_HARNESS_ISOLATED(HudPlayOneRun); }
 
 TEST(HudPlay, BothPlayersAndThePartnerHintAtTheEdge) { oGAME_HARNESS_ISOLATED(HudPlayTwoRun); }
+
+// The walking tutorial on the keyboard: its four keys as arrow keys.
+TEST(HudPlay, TheWalkingTutorialShowsTheKeyboardsFourKeys) { oGAME_HARNESS_ISOLATED(HudPlayWalkRun); }

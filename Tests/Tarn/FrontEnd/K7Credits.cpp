@@ -316,3 +316,70 @@ TEST_F(K7Credits, UnstyledSentencesTakeNoRoomAndShortListsNoLogo)
 		credits.OnGameUnregister();
 	}
 }
+
+// A resize mid-roll (the window's, through the desktop) lays the lines out
+// again as a roll opened at that size lays them, the roll at the same share
+// of its way, and it still ends where its new height ends it.
+TEST_F(K7Credits, AResizeMidRollLaysTheLinesOutAsAtThatSize)
+{
+	struct oSLaidOut
+	{
+		std::vector<int32_t> m_aiTops, m_aiHeights;
+		int32_t m_iMoving = 0, m_iLogo = 0;
+	};
+	auto laidOut = [&](oCK7GameCreditsGs const& roll) {
+		oSLaidOut out;
+		for (oC2dWindowDescHolder const* line : roll.GetLines())
+		{
+			out.m_aiTops.push_back(line->GetWindow()->GetPosition().m_iY);
+			out.m_aiHeights.push_back(line->GetWindow()->GetHeight());
+		}
+		out.m_iMoving = roll.GetMovingFrame()->GetHeight();
+		out.m_iLogo = Find(*roll.GetScreen(), "BVK_LOGO")->GetPosition().m_iY;
+		return out;
+	};
+	oCGameCredits const& credits = m_pRoot->GetGameCredits();
+	struct
+	{
+		int m_iWidth, m_iHeight;
+		char const* m_szWhy;
+	} const rows[] = {
+		{640, 360, "half the size: smaller text, a shorter list"},
+		{1024, 768, "narrower than the game's ratio: the UI fits the width"},
+		{1920, 1080, "larger: taller text"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		m_pDesktop->SetSize(1280, 720, true);
+		Frame(0.f);
+		oCK7GameCreditsGs& roll = PushRoll(credits, false);
+		while (roll.GetTimer() > 0.f)
+			Frame(0.1f);
+		for (int i = 0; i < 20; ++i)
+			Frame(0.1f);
+		oSLaidOut const before = laidOut(roll);
+		float const share = float(roll.GetStartPosition() - roll.GetMovingFrame()->GetPosition().m_iY) / float(before.m_iMoving);
+		ASSERT_GT(share, 0.f);
+		m_pDesktop->SetSize(row.m_iWidth, row.m_iHeight, true);
+		Frame(0.f);
+		ASSERT_EQ(Credits(), &roll);
+		oSLaidOut const resized = laidOut(roll);
+		EXPECT_NE(resized.m_iMoving, before.m_iMoving) << "laid out for the new size";
+		float const after = float(roll.GetStartPosition() - roll.GetMovingFrame()->GetPosition().m_iY) / float(resized.m_iMoving);
+		EXPECT_NEAR(after, share, 1.f / float(resized.m_iMoving)) << "the same share of its way";
+		int32_t const end = roll.GetStartPosition() - resized.m_iMoving;
+		m_oGame.GetStateStack().Pop(m_oTime);
+
+		oCK7GameCreditsGs& fresh = PushRoll(credits, false);
+		oSLaidOut const opened = laidOut(fresh);
+		EXPECT_EQ(resized.m_aiTops, opened.m_aiTops);
+		EXPECT_EQ(resized.m_aiHeights, opened.m_aiHeights);
+		EXPECT_EQ(resized.m_iMoving, opened.m_iMoving);
+		EXPECT_EQ(resized.m_iLogo, opened.m_iLogo);
+		EXPECT_EQ(end, fresh.GetStartPosition() - opened.m_iMoving) << "it ends where a roll of that size ends";
+		m_oGame.GetStateStack().Pop(m_oTime);
+	}
+	m_pDesktop->SetSize(1280, 720, true);
+	Frame(0.f);
+}

@@ -23,6 +23,7 @@
 #include "GameHarness.h"
 #include "MenuQuestions.h"
 #include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadSaves.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -161,10 +162,8 @@ namespace
 		EXPECT_NE(errors.find("the level Quarry/Quarry.level.ot could not be started: back to the menu"), std::string::npos) << errors;
 		std::vector<std::string> const expected = {"main menu, the quarry started", "main menu again, no save, New game marked", "question"};
 		EXPECT_EQ(player.m_asTrace, expected);
-		ASSERT_EQ(player.m_uShotWidth, c_uMissingWidth);
-		ASSERT_EQ(player.m_uShotHeight, c_uMissingHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/MissingChapterMenu.png", player.m_aMenu, c_uMissingWidth,
-			c_uMissingHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadFrameMatches("MissingChapterMenu.png", player.m_aMenu, player.m_uShotWidth, player.m_uShotHeight, c_uMissingWidth,
+			c_uMissingHeight));
 	}
 } // namespace
 

@@ -368,9 +368,9 @@ TEST_F(K7HeroPotionStoneDog, TheStoneCarriedUnavailableAndGrabbedBack)
 	m_oScene.SetDolmarAvailable(true, true);
 	Step();
 	Step({crush});
-	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateLoadDolmar") << "available, but no stone registered";
+	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove") << "available, but no stone registered: nothing to load";
 	Step({crush});
-	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove") << "nothing on his back: back to moving";
+	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove") << "not even for a frame";
 	Step();
 	oCK7EntityCpntDolmarController& stone = Stone();
 	oSSpecialsCarry carry;

@@ -10,8 +10,8 @@
 // - Tab, released: the heroes swap, Gorvald on the keys, Brannic the
 //   partner.
 // - K: the stone is available to the scene but the level holds none, so
-//   Gorvald starts loading and, with no stone on his back, is back in his
-//   move state at once (and stays there while K is held).
+//   Gorvald has nothing to load: he stays in his move state while K is
+//   held, not even a frame in the load state.
 // - R: Gorvald's order to the dog. No enemy is in reach, so Pipkin barks
 //   and goes back to following him, and the order costs none of the gauge.
 // The trace (each hero's machine and state, the dog's state, the potion's
@@ -303,8 +303,8 @@ namespace
 
 		ASSERT_TRUE(s_oHeroes.m_bSwapped) << "Tab's release puts Gorvald on the keys";
 		EXPECT_TRUE(s_oHeroes.m_bNoStone) << "the first play level holds no standing stone";
-		EXPECT_TRUE(s_oHeroes.m_bLoadStarted) << "K starts the load";
-		EXPECT_EQ(s_oHeroes.m_uLoadFrames, 1u) << "no stone on his back: straight back to moving";
+		EXPECT_FALSE(s_oHeroes.m_bLoadStarted) << "no stone registered: K starts no load";
+		EXPECT_EQ(s_oHeroes.m_uLoadFrames, 0u) << "not even for a frame";
 
 		ASSERT_TRUE(s_oHeroes.m_bBarked) << "an order with no enemy in reach: the dog barks";
 		EXPECT_TRUE(s_oHeroes.m_bFollowsAgain) << "and follows Gorvald again";

@@ -94,6 +94,7 @@ void oCGameCreditsGs::OnExit(oSTime const& time)
 
 void oCGameCreditsGs::PostUpdate(oSTime const& time)
 {
+	_FollowResize();
 	if (HasFocus(true))
 		UpdateState(time);
 }
@@ -108,18 +109,47 @@ float oCGameCreditsGs::_TransitionTime() const
 
 void oCGameCreditsGs::_CreateCreditGameUi()
 {
-	oCUIWindow* lineFrame = _BuildScreen(true);
-	if (lineFrame == nullptr)
-		return;
+	if (oCUIWindow* lineFrame = _BuildScreen(true))
+		_SetLinesHeight(*lineFrame, _LayOutLines(*lineFrame));
+}
+
+int32_t oCGameCreditsGs::_LayOutLines(oCUIWindow& lineFrame)
+{
 	int32_t height = 0;
 	for (oCGameCreditsLine const* line : m_pCredits->m_apLines)
-		if (oC2dWindowDescHolder* holder = line ? _BuildLine(*line, *lineFrame) : nullptr)
+		if (oC2dWindowDescHolder* holder = line ? _BuildLine(*line, lineFrame) : nullptr)
 		{
 			oCUIWindow& window = *holder->GetWindow();
 			window.SetPosition(window.GetPosition().m_iX, height);
 			height += window.GetHeight();
 		}
-	_SetLinesHeight(*lineFrame, height);
+	return height;
+}
+
+void oCGameCreditsGs::_FollowResize()
+{
+	// Leaving, the screen goes within its fade: it keeps its layout.
+	if (!IsCurrentState(&oCGameCreditsGs::_StateCredits) || m_pMovingFrame == nullptr || m_pCredits == nullptr || m_pGame == nullptr)
+		return;
+	oCGameUiDesktop* desktop = m_pGame->GetGameUiDesktop();
+	if (desktop == nullptr || desktop->GetRootRect().m_i2Size == m_i2LaidOutFor)
+		return;
+	// The screen's windows were placed for the old size and keep it: built
+	// again for the new one, shown at once, at the share of its way the
+	// roll had come (past its start when scrolled backwards).
+	float const share = m_iLaidOutHeight > 0 ? (float(m_iStartPosition) - m_fCurrentPosition) / float(m_iLaidOutHeight) : 0.f;
+	float const timer = m_fTimer;
+	_DestroyCreditGameUi();
+	m_bRebuilding = true;
+	_CreateCreditGameUi();
+	m_bRebuilding = false;
+	m_fTimer = timer;
+	// A screen that no longer builds leaves at the next update.
+	if (m_pMovingFrame == nullptr)
+		return;
+	m_iStartPosition = m_pMovingFrame->GetPosition().m_iY;
+	m_fCurrentPosition = float(m_iStartPosition) - share * float(m_pMovingFrame->GetHeight());
+	m_pMovingFrame->SetPosition(m_pMovingFrame->GetPosition().m_iX, int32_t(std::lround(m_fCurrentPosition)));
 }
 
 oCUIWindow* oCGameCreditsGs::_BuildScreen(bool fadeIn)
@@ -133,7 +163,7 @@ oCUIWindow* oCGameCreditsGs::_BuildScreen(bool fadeIn)
 	}
 	if (!m_oHolder.CreateGameUiFromLevel(*m_pScene, m_oCreditDesc, *layer, desktop->GetRootRect()))
 		return nullptr;
-	if (fadeIn)
+	if (fadeIn && !m_bRebuilding)
 	{
 		m_fTimer = _TransitionTime();
 		m_oHolder.SetVisibleRightNow(false);
@@ -162,6 +192,9 @@ void oCGameCreditsGs::_SetLinesHeight(oCUIWindow& lineFrame, int32_t height)
 {
 	lineFrame.SetHeight(height);
 	m_pMovingFrame->SetHeight(height + lineFrame.GetPosition().m_iY);
+	m_iLaidOutHeight = m_pMovingFrame->GetHeight();
+	if (oCGameUiDesktop const* desktop = m_pGame ? m_pGame->GetGameUiDesktop() : nullptr)
+		m_i2LaidOutFor = desktop->GetRootRect().m_i2Size;
 }
 
 oC2dWindowDescHolder* oCGameCreditsGs::_BuildLine(oCGameCreditsLine const& line, oCUIWindow& lineFrame)
@@ -196,7 +229,7 @@ oC2dWindowDescHolder* oCGameCreditsGs::_BuildLine(oCGameCreditsLine const& line,
 	return holder;
 }
 
-void oCGameCreditsGs::_DestroyCreditGameUi()
+void oCGameCreditsGs::_DestroyLines()
 {
 	for (oC2dWindowDescHolder* holder : m_apLineHolders)
 	{
@@ -204,6 +237,11 @@ void oCGameCreditsGs::_DestroyCreditGameUi()
 		oDelete(holder);
 	}
 	m_apLineHolders.Clear();
+}
+
+void oCGameCreditsGs::_DestroyCreditGameUi()
+{
+	_DestroyLines();
 	// The button goes with the screen, its call with it.
 	m_pBackButton = nullptr;
 	m_pMovingFrame = nullptr;

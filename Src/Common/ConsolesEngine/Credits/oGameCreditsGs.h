@@ -24,14 +24,17 @@
 // occurs in it. A line without a style, whose style does not build or
 // whose sentence does not resolve takes no space (the last two are
 // reported). A screen that does not build, or lacks its moving or line
-// frame, leaves at the first update. Speeds are UI pixels a second. The
-// credits must outlive the state. Main thread only.
+// frame, leaves at the first update. Speeds are UI pixels a second. A
+// resize of the UI while scrolling builds the screen and its lines again for
+// the new size (shown at once), the roll kept at the same share of its way.
+// The credits must outlive the state. Main thread only.
 
 #include "Engine/App/oGameState.h"
 #include "Engine/App/oWindowDescHolder.h"
 #include "Game/Ui/oGameCredits.h"
 #include "Kernel/Containers/oVector.h"
 #include "Kernel/Runtime/oStateObject.h"
+#include "Math/Vectors/oVec.h"
 #include "Resource/oResourceRef.h"
 
 class oCGameScene;
@@ -113,10 +116,18 @@ protected:
 	oC2dWindowDescHolder* _BuildLine(oCGameCreditsLine const& line, oCUIWindow& lineFrame);
 	// The line frame as tall as its lines, the moving frame as both.
 	void _SetLinesHeight(oCUIWindow& lineFrame, int32_t height);
+	// Every credits line built in the line frame and placed from its top;
+	// the running height. The base stacks them as built.
+	virtual int32_t _LayOutLines(oCUIWindow& lineFrame);
+	// After a resize of the UI, while scrolling: the screen and its lines
+	// built and laid out again for the new size, the roll at the share of
+	// its way it had come.
+	void _FollowResize();
 	oCGameCredits const* GetCredits() const { return m_pCredits; }
 
 private:
 	float _TransitionTime() const;
+	void _DestroyLines();
 
 	oIGame* m_pGame = nullptr;
 	oCGameScene* m_pScene = nullptr;
@@ -137,4 +148,10 @@ private:
 	float m_fTimer = 0.f;
 	int32_t m_iStartPosition = 0;
 	float m_fCurrentPosition = 0.f;
+	// The UI's size when the lines were laid out, and the moving frame's
+	// height then.
+	oCInt2 m_i2LaidOutFor = oCInt2(0, 0);
+	int32_t m_iLaidOutHeight = 0;
+	// Built again after a resize: shown at once.
+	bool m_bRebuilding = false;
 };

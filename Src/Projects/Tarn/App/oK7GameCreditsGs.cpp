@@ -38,15 +38,20 @@ void oCK7GameCreditsGs::OnEnter(oSTime const& time)
 {
 	SetCursorWish(false);
 	oCGameCreditsGs::OnEnter(time);
-	oCUIWindow* screen = GetScreen();
-	m_pFade = screen ? screen->FindChildByIdentifierRec(oCTStrLiteral<char>("FADE")) : nullptr;
 }
 
 void oCK7GameCreditsGs::_CreateCreditGameUi()
 {
 	oCUIWindow* lineFrame = _BuildScreen(m_bFadeInOnCreation);
-	if (lineFrame == nullptr)
-		return;
+	// Found again in a screen built again after a resize.
+	oCUIWindow* screen = GetScreen();
+	m_pFade = screen ? screen->FindChildByIdentifierRec(oCTStrLiteral<char>("FADE")) : nullptr;
+	if (lineFrame)
+		_SetLinesHeight(*lineFrame, _LayOutLines(*lineFrame));
+}
+
+int32_t oCK7GameCreditsGs::_LayOutLines(oCUIWindow& lineFrame)
+{
 	oCTVector<oCGameCreditsLine*> const& lines = GetCredits()->m_apLines;
 	unsigned const count = lines.GetLength();
 	oCUIWindow* logo = GetScreen()->FindChildByIdentifierRec(oCTStrLiteral<char>("BVK_LOGO"));
@@ -60,7 +65,7 @@ void oCK7GameCreditsGs::_CreateCreditGameUi()
 			logo->SetPosition(logo->GetPosition().m_iX, height);
 			logo->_SetVisible(true, true);
 		}
-		oC2dWindowDescHolder* holder = lines[i] ? _BuildLine(*lines[i], *lineFrame) : nullptr;
+		oC2dWindowDescHolder* holder = lines[i] ? _BuildLine(*lines[i], lineFrame) : nullptr;
 		if (holder == nullptr)
 			continue;
 		oCUIWindow& window = *holder->GetWindow();
@@ -86,7 +91,7 @@ void oCK7GameCreditsGs::_CreateCreditGameUi()
 		window.SetPosition(window.GetPosition().m_iX, height);
 		height += window.GetHeight();
 	}
-	_SetLinesHeight(*lineFrame, height);
+	return height;
 }
 
 void oCK7GameCreditsGs::_StateLeavingCredits(oStateEvent::EType event, oSTime const& time)

@@ -26,6 +26,7 @@
 // The logo ("BVK_LOGO", hidden until then) goes beside the ninth sentence
 // from the end and takes no room; a shorter list never shows it. A
 // sentence without a style, a text or a built line takes no room either.
+// A resize builds the screen again and lays its lines out by these rules.
 // Main thread only.
 
 #include "ConsolesEngine/Credits/oGameCreditsGs.h"
@@ -48,11 +49,12 @@ public:
 	// UI layer given (oSK7GameUiLayer), with the game's menu keys; not pushed.
 	static oCK7GameCreditsGs* Create(oIGame& game, oCK7RootGs& root, unsigned layer);
 
-	// The cursor hidden, the base's entry (screen and scrolling), then the
-	// screen's "FADE" found.
+	// The cursor hidden, the base's entry (screen, its "FADE" found, and
+	// scrolling).
 	void OnEnter(oSTime const& time) override;
 	void _StateLeavingCredits(oStateEvent::EType event, oSTime const& time) override;
 	void _CreateCreditGameUi() override;
+	int32_t _LayOutLines(oCUIWindow& lineFrame) override;
 
 	oCUIWindow* GetFade() const { return m_pFade; }
 	float GetLeavingDelay() const { return m_fLeavingDelay; }

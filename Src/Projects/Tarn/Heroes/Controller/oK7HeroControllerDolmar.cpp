@@ -57,6 +57,11 @@ void oCDolmarCtl::_DolmarStartLoading()
 	if (!scene || !scene->IsDolmarAvailable())
 		return;
 	CheckDolmarAndCpnts();
+	// A new profile has the stone available before any level holds one (the
+	// first play level holds none): with no stone registered there is
+	// nothing to load, and the load state would only leave at its next update.
+	if (!m_pDolmarController)
+		return;
 	if (!_DolmarCarried())
 	{
 		m_oCarryDolmarSignal.Call(true);
