@@ -157,6 +157,49 @@ namespace
 		std::string const attack = oHeroesAttacking(hero) ? " " + std::to_string(hero.m_iLightAttackIndex) : std::string();
 		return std::string("player ") + hero.GetPlayerStateName() + attack;
 	}
+	// Before each swap: the frames due read back, the next one asked for.
+	void oHeroesTakeShots(oCGameHarness& harness, std::vector<oSHeroesShot>& shots, unsigned frame, unsigned& glErrors)
+	{
+		for (oSHeroesShot& shot : shots)
+		{
+			if (shot.m_uFrame == frame)
+			{
+				oSGameHarnessRun const& now = oCGameHarness::Last();
+				shot.m_aRgba = now.m_aRgba;
+				shot.m_uWidth = now.m_uWidth;
+				shot.m_uHeight = now.m_uHeight;
+				glErrors += now.m_uGlErrors;
+			}
+			if (shot.m_uFrame > frame && (harness.m_uCaptureFrame <= frame || shot.m_uFrame < harness.m_uCaptureFrame))
+				harness.m_uCaptureFrame = shot.m_uFrame;
+		}
+	}
+	// The frames read back, by name in order, each against Data/<name>.png.
+	void oHeroesMatchShots(std::vector<oSHeroesShot> const& shots, std::vector<std::string> const& names)
+	{
+		std::vector<std::string> taken;
+		for (oSHeroesShot const& shot : shots)
+			taken.push_back(shot.m_sName);
+		EXPECT_EQ(taken, names);
+		for (oSHeroesShot const& shot : shots)
+		{
+			SCOPED_TRACE(shot.m_sName);
+			ASSERT_EQ(shot.m_uWidth, c_uHeroesWidth);
+			ASSERT_EQ(shot.m_uHeight, c_uHeroesHeight);
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + shot.m_sName + ".png", shot.m_aRgba, shot.m_uWidth, shot.m_uHeight, 3, 0.005));
+		}
+	}
+	// The trace against its golden in Data/ (written there when regenerating).
+	void oHeroesMatchTrace(char const* name, std::string const& trace)
+	{
+		std::string const golden = std::string(TARN_TEST_DATA) + "/" + name;
+		if (oTestRegeneratingGoldens())
+			std::ofstream(golden) << trace;
+		std::ifstream in(golden);
+		std::stringstream stored;
+		stored << in.rdbuf();
+		EXPECT_EQ(trace, stored.str());
+	}
 	// From last to where the entity stands, over dt (last moves on).
 	float oHeroesFlatSpeed(oCEntity const& entity, oCVec3& last, float dt)
 	{
@@ -299,20 +342,7 @@ private:
 				m_uStep = c_uDone;
 			break;
 		case 4: // Tab, released
-			if (!_Settled())
-				break;
-			_Press(SDL_SCANCODE_TAB, SDLK_TAB, 3);
-			_Next();
-			break;
-		case 5:
-			if (gorvald.IsPlayerDriven() && !brannic.IsPlayerDriven())
-			{
-				s_oHeroes.m_bSwapped = true;
-				_Next();
-			}
-			else if (m_uFrame > m_uStepFrame + 60)
-				m_uStep = c_uDone;
-			break;
+		case 5: _Swap(gorvald, brannic, s_oHeroes.m_bSwapped); break;
 		case 6: // K, with no stone in the level
 			if (!_Settled())
 				break;
@@ -348,20 +378,7 @@ private:
 			break;
 		}
 		case 9: // Tab again: Brannic back on the keys
-			if (!_Settled())
-				break;
-			_Press(SDL_SCANCODE_TAB, SDLK_TAB, 3);
-			_Next();
-			break;
-		case 10:
-			if (brannic.IsPlayerDriven() && !gorvald.IsPlayerDriven())
-			{
-				s_oHeroes.m_bSwappedBack = true;
-				_Next();
-			}
-			else if (m_uFrame > m_uStepFrame + 60)
-				m_uStep = c_uDone;
-			break;
+		case 10: _Swap(brannic, gorvald, s_oHeroes.m_bSwappedBack); break;
 		case 11: // the second player joins with a pad
 			if (!_Settled())
 				break;
@@ -528,6 +545,24 @@ private:
 		}
 	}
 
+	// Two steps: Tab once settled, then the wait until the heroes swapped
+	// (seen set), to the keys and to the partner machine.
+	void _Swap(oCK7EntityCpntHeroController const& toKeys, oCK7EntityCpntHeroController const& toPartner, bool& seen)
+	{
+		bool const press = m_uStep == 4 || m_uStep == 9;
+		if (press && _Settled())
+		{
+			_Press(SDL_SCANCODE_TAB, SDLK_TAB, 3);
+			_Next();
+		}
+		else if (!press && toKeys.IsPlayerDriven() && !toPartner.IsPlayerDriven())
+		{
+			seen = true;
+			_Next();
+		}
+		else if (!press && m_uFrame > m_uStepFrame + 60)
+			m_uStep = c_uDone;
+	}
 	static oCVec3 _CameraTarget(oCK7GameScene& scene)
 	{
 		oCCamera const* camera = scene.GetGameCamera();
@@ -562,22 +597,7 @@ namespace
 		harness.m_oDraftSize = oCUInt2(0, 0);
 		oCGameHarness* self = &harness;
 		unsigned glErrors = 0;
-		harness.m_oBeforeSwap = [self, &glErrors](unsigned frame) {
-			for (oSHeroesShot& shot : s_oHeroes.m_aShots)
-			{
-				if (shot.m_uFrame == frame)
-				{
-					oSGameHarnessRun const& now = oCGameHarness::Last();
-					shot.m_aRgba = now.m_aRgba;
-					shot.m_uWidth = now.m_uWidth;
-					shot.m_uHeight = now.m_uHeight;
-					glErrors += now.m_uGlErrors;
-				}
-				// The next frame to read back.
-				if (shot.m_uFrame > frame && (self->m_uCaptureFrame <= frame || shot.m_uFrame < self->m_uCaptureFrame))
-					self->m_uCaptureFrame = shot.m_uFrame;
-			}
-		};
+		harness.m_oBeforeSwap = [self, &glErrors](unsigned frame) { oHeroesTakeShots(*self, s_oHeroes.m_aShots, frame, glErrors); };
 		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
@@ -633,26 +653,10 @@ namespace
 		EXPECT_GE(s_oHeroes.m_fLeftGap, 0.f);
 		EXPECT_LT(s_oHeroes.m_fLeftGap, 4.f) << "and he follows Brannic by himself";
 
-		std::string const golden = std::string(TARN_TEST_DATA) + "/HeroesRoad.trace";
-		if (oTestRegeneratingGoldens())
-			std::ofstream(golden) << s_oHeroes.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(s_oHeroes.m_sTrace, stored.str());
+		oHeroesMatchTrace("HeroesRoad.trace", s_oHeroes.m_sTrace);
 
 		EXPECT_EQ(glErrors, 0u);
-		std::vector<std::string> names;
-		for (oSHeroesShot const& shot : s_oHeroes.m_aShots)
-			names.push_back(shot.m_sName);
-		EXPECT_EQ(names, (std::vector<std::string>{"HeroesRoadWalk", "HeroesRoadAttack", "HeroesRoadOrder", "HeroesRoadCoop"}));
-		for (oSHeroesShot const& shot : s_oHeroes.m_aShots)
-		{
-			SCOPED_TRACE(shot.m_sName);
-			ASSERT_EQ(shot.m_uWidth, c_uHeroesWidth);
-			ASSERT_EQ(shot.m_uHeight, c_uHeroesHeight);
-			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + shot.m_sName + ".png", shot.m_aRgba, shot.m_uWidth, shot.m_uHeight, 3, 0.005));
-		}
+		oHeroesMatchShots(s_oHeroes.m_aShots, {"HeroesRoadWalk", "HeroesRoadAttack", "HeroesRoadOrder", "HeroesRoadCoop"});
 	}
 } // namespace
 
@@ -688,7 +692,7 @@ namespace
 		bool m_bChased = false, m_bBit = false, m_bTargetInReach = false;
 		float m_fGaugeBefore = -1.f, m_fGaugeAfter = -1.f;
 		std::string m_sTrace;
-		oSHeroesShot m_oShot;
+		std::vector<oSHeroesShot> m_aShots;
 	};
 	oSBiteSeen s_oBite;
 } // namespace
@@ -775,7 +779,7 @@ public:
 			{
 				oIEntityCpnt* bite = dog->GrabEntity().FindFirstEntityCpnt(oCHashId("AnimBite"), false);
 				s_oBite.m_bBit = bite && bite->IsActivated();
-				s_oBite.m_oShot = {"HeroesRoadBite", m_uFrame + c_uBiteLook, {}, 0, 0};
+				s_oBite.m_aShots.push_back({"HeroesRoadBite", m_uFrame + c_uBiteLook, {}, 0, 0});
 				m_uEndFrame = m_uFrame + c_uBiteAfter;
 				m_uStep = 4;
 			}
@@ -836,19 +840,7 @@ namespace
 		harness.m_oDraftSize = oCUInt2(0, 0);
 		oCGameHarness* self = &harness;
 		unsigned glErrors = 0;
-		harness.m_oBeforeSwap = [self, &glErrors](unsigned frame) {
-			oSHeroesShot& shot = s_oBite.m_oShot;
-			if (shot.m_uFrame && shot.m_uFrame == frame)
-			{
-				oSGameHarnessRun const& now = oCGameHarness::Last();
-				shot.m_aRgba = now.m_aRgba;
-				shot.m_uWidth = now.m_uWidth;
-				shot.m_uHeight = now.m_uHeight;
-				glErrors += now.m_uGlErrors;
-			}
-			if (shot.m_uFrame > frame)
-				self->m_uCaptureFrame = shot.m_uFrame;
-		};
+		harness.m_oBeforeSwap = [self, &glErrors](unsigned frame) { oHeroesTakeShots(*self, s_oBite.m_aShots, frame, glErrors); };
 		// Progress drawn during the arena's load would add frames as often
 		// as the host is slow.
 		oSGameHarnessStillProgress const still;
@@ -865,19 +857,10 @@ namespace
 		EXPECT_NEAR(s_oBite.m_fGaugeAfter, 1.f - 1.f / 3.f, 0.02f) << "an obeyed order costs a third of the gauge";
 		EXPECT_TRUE(s_oBite.m_bBit) << "and it bites the Grunt";
 
-		std::string const golden = std::string(TARN_TEST_DATA) + "/HeroesRoadBite.trace";
-		if (oTestRegeneratingGoldens())
-			std::ofstream(golden) << s_oBite.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(s_oBite.m_sTrace, stored.str());
+		oHeroesMatchTrace("HeroesRoadBite.trace", s_oBite.m_sTrace);
 
 		EXPECT_EQ(glErrors, 0u);
-		oSHeroesShot const& shot = s_oBite.m_oShot;
-		ASSERT_EQ(shot.m_uWidth, c_uHeroesWidth);
-		ASSERT_EQ(shot.m_uHeight, c_uHeroesHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/HeroesRoadBite.png", shot.m_aRgba, shot.m_uWidth, shot.m_uHeight, 3, 0.005));
+		oHeroesMatchShots(s_oBite.m_aShots, {"HeroesRoadBite"});
 	}
 } // namespace
 
