@@ -53,6 +53,8 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadCoop.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -174,32 +176,6 @@ namespace
 				harness.m_uCaptureFrame = shot.m_uFrame;
 		}
 	}
-	// The frames read back, by name in order, each against Data/<name>.png.
-	void oHeroesMatchShots(std::vector<oSHeroesShot> const& shots, std::vector<std::string> const& names)
-	{
-		std::vector<std::string> taken;
-		for (oSHeroesShot const& shot : shots)
-			taken.push_back(shot.m_sName);
-		EXPECT_EQ(taken, names);
-		for (oSHeroesShot const& shot : shots)
-		{
-			SCOPED_TRACE(shot.m_sName);
-			ASSERT_EQ(shot.m_uWidth, c_uHeroesWidth);
-			ASSERT_EQ(shot.m_uHeight, c_uHeroesHeight);
-			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + shot.m_sName + ".png", shot.m_aRgba, shot.m_uWidth, shot.m_uHeight, 3, 0.005));
-		}
-	}
-	// The trace against its golden in Data/ (written there when regenerating).
-	void oHeroesMatchTrace(char const* name, std::string const& trace)
-	{
-		std::string const golden = std::string(TARN_TEST_DATA) + "/" + name;
-		if (oTestRegeneratingGoldens())
-			std::ofstream(golden) << trace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(trace, stored.str());
-	}
 	// From last to where the entity stands, over dt (last moves on).
 	float oHeroesFlatSpeed(oCEntity const& entity, oCVec3& last, float dt)
 	{
@@ -210,18 +186,7 @@ namespace
 	}
 } // namespace
 
-class oCHeroesTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCHeroesTestGame, oCK7Game, 0x7E5A13D0)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uHeroesWidth, c_uHeroesHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCHeroesTestGame)
-void oCHeroesTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCHeroesTestGame, 0x7E5A13D0, c_uHeroesWidth, c_uHeroesHeight)
 
 // The root without its front end: play pushed as "New game" pushes it.
 class oCHeroesTestRootGs : public oCK7RootGs
@@ -653,10 +618,10 @@ namespace
 		EXPECT_GE(s_oHeroes.m_fLeftGap, 0.f);
 		EXPECT_LT(s_oHeroes.m_fLeftGap, 4.f) << "and he follows Brannic by himself";
 
-		oHeroesMatchTrace("HeroesRoad.trace", s_oHeroes.m_sTrace);
+		EXPECT_TRUE(oRoadTraceMatches("HeroesRoad.trace", s_oHeroes.m_sTrace));
 
 		EXPECT_EQ(glErrors, 0u);
-		oHeroesMatchShots(s_oHeroes.m_aShots, {"HeroesRoadWalk", "HeroesRoadAttack", "HeroesRoadOrder", "HeroesRoadCoop"});
+		oRoadExpectFrames(s_oHeroes.m_aShots, {"HeroesRoadWalk", "HeroesRoadAttack", "HeroesRoadOrder", "HeroesRoadCoop"}, c_uHeroesWidth, c_uHeroesHeight);
 	}
 } // namespace
 
@@ -857,10 +822,10 @@ namespace
 		EXPECT_NEAR(s_oBite.m_fGaugeAfter, 1.f - 1.f / 3.f, 0.02f) << "an obeyed order costs a third of the gauge";
 		EXPECT_TRUE(s_oBite.m_bBit) << "and it bites the Grunt";
 
-		oHeroesMatchTrace("HeroesRoadBite.trace", s_oBite.m_sTrace);
+		EXPECT_TRUE(oRoadTraceMatches("HeroesRoadBite.trace", s_oBite.m_sTrace));
 
 		EXPECT_EQ(glErrors, 0u);
-		oHeroesMatchShots(s_oBite.m_aShots, {"HeroesRoadBite"});
+		oRoadExpectFrames(s_oBite.m_aShots, {"HeroesRoadBite"}, c_uHeroesWidth, c_uHeroesHeight);
 	}
 } // namespace
 
