@@ -188,6 +188,8 @@ public:
 	void SetIsHealthBuffed(bool buffed, float factor);
 	bool IsSpeedBuffed() const { return m_bSpeedBuffed; }
 	bool IsHealthBuffed() const { return m_bHealthBuffed; }
+	// The speed buff's factor (1 unbuffed).
+	float GetSpeedBuffCoeff() const { return m_fSpeedBuffCoeff; }
 	void AddToAlertRatio(float amount);
 	void SubToAlertRatio(float amount);
 	void UpdateAlertRatioTimer(float ratio);
