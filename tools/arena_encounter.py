@@ -34,6 +34,7 @@ Each object is found again by the marker comment before its block.
 """
 
 import arena_pickups
+import enemy_templates
 
 CRATES = [("ArenaLedgeCrate1", (-10.0, 0.0, -9.0)), ("ArenaLedgeCrate2", (-11.0, 0.0, -7.5))]
 WATCHED = ["ArenaCrate"] + [name for name, _ in CRATES]
@@ -83,10 +84,7 @@ def state(w, name, auto_off=False):
 
 def entity_spawner(w, model):
     """Fire and forget: one entity of the model at the entity's place."""
-    return w.head("Drop", False) + ["i|(null)=2", "s|(null)=level:" + model, "u|m_uCount=1"] + w.locator() + \
-        ["u|(null)=2", "i|(null)=1", "f|Sphere radius=0", "b|m_bAttachToSpawner=0", "b|m_bDespawnOnDeactivate=0", "i|m_eEjection=0"] + \
-        w.value("m_oEjectionForce", 0.0) + w.value("m_oImpactPos", (0.0, 0.0, 0.0)) + w.value("m_oEjectionDir", (0.0, 0.0, 1.0)) + \
-        w.value("m_oImpactRadius", 1.0) + ["f|m_fDirectionalFactor=1", "f|m_fRadialFactor=1"]
+    return w.head("Drop", False) + enemy_templates.drop_spawner(w, model)
 
 
 def volume_tail(w, ghost):

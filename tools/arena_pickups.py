@@ -61,11 +61,12 @@ def look(w, mesh):
         w.picker("(null)") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
 
 
-def collectible(w, kind, saved):
-    """A collectible that spins where it stands: no fall, no expiry."""
+def collectible(w, kind, saved, health=1):
+    """A collectible that spins where it stands: no fall, no expiry; a
+    health pickup gives health hit points."""
     head = w.head("Collectible", True)
     head[head.index("b|m_bSavable=0")] = "b|m_bSavable=%d" % saved
-    return head + ["i|(null)=%d" % kind, "i|(null)=1", "i|(null)=1", "i|(null)=10", "b|(null)=0", "f|(null)=2", "f|(null)=15"] + \
+    return head + ["i|(null)=%d" % kind, "i|(null)=1", "i|(null)=%d" % health, "i|(null)=10", "b|(null)=0", "f|(null)=2", "f|(null)=15"] + \
         w.value("(null)", False) + w.value("(null)", False) + ["f|(null)=9.81000042"] + w.value("(null)", False) + \
         ["b|(null)=0", "u|Version=1", "u|PresetId=4294967295", "u|Group=65535", "u|Mask=65535", "f|(null)=1.20000005"] + \
         w.picker("(null)") + ["i|(null)=1", "f|(null)=0.5", "f|(null)=5", "b|(null)=0", "b|(null)=%d" % saved,

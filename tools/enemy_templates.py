@@ -231,7 +231,9 @@ BEHAVIOURS = {
 RINGS = {"wander": (0.5, 3.0), "near_alert": (1.0, 3.0), "to_slot": (0.3, 1.0), "keep": (0.0, 1.5), "look_attack": (0.0, 3.0),
          "captain": (2.0, 4.0)}
 WANDER_AREA, WANDER_WAIT, LOOK_AROUND = (4.0, 4.0), 2.0, 1.5
-CLASSIC_DISTANCE, BUFF_COOLDOWN, BUFF_FACTORS = 1.5, 12.0, (1.5, 2.0)
+CLASSIC_DISTANCE, BUFF_COOLDOWN, BUFF_FACTORS = 1.5, 5.0, (1.5, 2.0)
+# The spawner of what an enemy drops where it dies.
+ENTITY_SPAWNER = "oCEntityCpntEntitySpawnerSettings[267629483](1.5)<[207651625]"
 
 # A calling Grunt's reach (m) and the damage element of its call.
 CALL_RADIUS, ALERT_ELEMENT = 8.0, 5
@@ -406,10 +408,12 @@ def hit_points(enemy):
     return tuple(most) if isinstance(most, tuple) else (most,) * 3
 
 
-def components(w, enemy, role=FREE, calls=False):
+def components(w, enemy, role=FREE, calls=False, drop=None):
     """The template's components in its role: name, class key, on at start,
     auto deactivating, the fields after the common head. A calling enemy
-    runs the alert controller and calls those around it in Alert."""
+    runs the alert controller and calls those around it in Alert; one that
+    drops spawns one entity of the drop's model where it dies ("Drop", on
+    with its Dead state)."""
     e = ENEMIES[enemy]
     by_difficulty = isinstance(e.hit_points, tuple)
     most, bones = hit_points(enemy)[1], e.bones
@@ -438,7 +442,7 @@ def components(w, enemy, role=FREE, calls=False):
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
             (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" else []) + \
             (["Hear", "Shout"] if calls and state == "AlertState" else []) + \
-            (["ThrowBody", "ThrowAttack"] if state == "ThrowedState" else [])
+            (["ThrowBody", "ThrowAttack"] if state == "ThrowedState" else []) + (["Drop"] if drop and state == "DeadState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
@@ -488,6 +492,8 @@ def components(w, enemy, role=FREE, calls=False):
                  ["u|Vector.Length=%d" % FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == ENEMY_FILTER else 2) for k in range(FILTERS)]))
     rows.append(("ThrowAttack", "collision_attack", False, False, w.picker("(null)") + w.picker("(null)", "ThrowBlow") +
                  w.picker("(null)", "ThrowBody") + ["b|(null)=0"] + w.picker("(null)")))
+    if drop:
+        rows.append(("Drop", "entity_spawner", False, False, drop_spawner(w, drop)))
     rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
     rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
     if calls:
@@ -540,19 +546,29 @@ def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH, calls
                                  w.locator() + w.value("(null)", SWING_REACH), False)
 
 
+def drop_spawner(w, model):
+    """Fire and forget: one entity of the model at the enemy's place, as it
+    stands (not attached, kept when the spawner goes off)."""
+    return ["i|(null)=2", "s|(null)=level:" + model, "u|m_uCount=1"] + w.locator() + \
+        ["u|(null)=2", "i|(null)=1", "f|Sphere radius=0", "b|m_bAttachToSpawner=0", "b|m_bDespawnOnDeactivate=0", "i|m_eEjection=0"] + \
+        w.value("m_oEjectionForce", 0.0) + w.value("m_oImpactPos", (0.0, 0.0, 0.0)) + w.value("m_oEjectionDir", (0.0, 0.0, 1.0)) + \
+        w.value("m_oImpactRadius", 1.0) + ["f|m_fDirectionalFactor=1", "f|m_fRadialFactor=1"]
+
+
 def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position, role=FREE, template_name=None,
-                calls=False):
+                calls=False, drop=None):
     """Writes the enemy's template "<template_name>Settings" (the enemy's
     name by default) in its role and its components, calling the others
     around it in Alert when calls is set; returns the template's object
     index."""
-    c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
+    classes = dict(CLASSES, entity_spawner=ENTITY_SPAWNER) if drop else CLASSES
+    c = {key: class_index(lines, table, text) for key, text in classes.items()}
     w = Writer(c, float_text)
     who = template_name or enemy
     place_around(lines, table, place_object, w, who, DETECT_REACH if role == FREE else WAVE_REACH, calls)
     own = []
-    for cpnt, key, on_start, auto_off, body, *then in components(w, enemy, role, calls):
-        name = CLASSES[key][:CLASSES[key].index("[")]
+    for cpnt, key, on_start, auto_off, body, *then in components(w, enemy, role, calls, drop):
+        name = classes[key][:classes[key].index("[")]
         head = w.head_then(cpnt, on_start, auto_off, then[0]) if then else w.head(cpnt, on_start, auto_off)
         own.append(place_object(lines, table, "The %s's %s component." % (who, cpnt), name, lambda index, b=head + body: b, False))
     template = object_head(who + "Settings", True) + ["f|(null)=" + float_text(v) for v in position + (0.0, 0.0, 0.0, 1.0)] + \

@@ -18,6 +18,8 @@ with the level's short id, "enemies:GruntSettings".
                    and calls the enemies around it (tools/enemy_templates.py)
     WaveCallerGruntSettings  a wave's calling Grunt: as the wave's Grunt,
                    and it calls (tools/arena_callers.py)
+    DropHealthSettings  the health pickup the Brutes drop where they die
+                   (tools/enemy_drops.py)
 
 The templates stand apart, out of the way of the world origin (an alert
 position of exactly (0, 0, 0) reads as unset); nothing of them shows.
@@ -32,6 +34,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import arena_callers  # noqa: E402
+import enemy_drops  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_arena_level as arena  # noqa: E402
 import make_road_level as road  # noqa: E402
@@ -57,7 +60,8 @@ def build(road_lines):
     table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
     for name, enemy, role, at, *calls in TEMPLATES:
         enemy_templates.place_enemy(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy, at, role,
-                                    name, bool(calls and calls[0]))
+                                    name, bool(calls and calls[0]), enemy_drops.HEALTH_MODEL if name in enemy_drops.DROPPERS else None)
+    enemy_drops.place_drops(lines, table, road.class_index, road.place_object, road.object_head, road.float_text)
     return "\n".join(lines)
 
 

@@ -247,3 +247,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7ArenaGrab.cpp
 )
+# The arena's three waves fought on the keys through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaEncounterRoad.cpp
+)

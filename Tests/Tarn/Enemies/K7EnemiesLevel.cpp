@@ -530,7 +530,7 @@ TEST_F(K7EnemiesLevel, ACallingGruntAlertsTheEnemiesWithinItsReachOncePerAlert)
 
 // The arena's third wave in the cooked arena: its Captain comes to the
 // hero, takes the lead (its behaviour stays on in TargetFound) and, one buff
-// cooldown (12 s) on, buffs an enemy fighting beside it when its gesture
+// cooldown (5 s) on, buffs an enemy fighting beside it when its gesture
 // ends: the draws choose the buff, health (twice its hit points, filled) or
 // speed (1.5 times), and the buffed enemy is listed once.
 TEST_F(K7EnemiesLevel, TheThirdWavesCaptainBuffsTheBrutesFightingBesideIt)
@@ -590,10 +590,10 @@ TEST_F(K7EnemiesLevel, TheThirdWavesCaptainBuffsTheBrutesFightingBesideIt)
 		ASSERT_NE(lead, nullptr) << "the Captain came with the third wave";
 		ASSERT_GE(ledAt, 0.f) << "it took the lead in combat";
 		ASSERT_GE(buffedAt, 0.f) << "it buffed within 40 s";
-		EXPECT_GE(buffedAt - ledAt, 12.f - 2.f * dt) << "not before one cooldown";
+		EXPECT_GE(buffedAt - ledAt, 5.f - 2.f * dt) << "not before one cooldown";
 		ASSERT_EQ(lead->GetBuffedControllers().GetLength(), 1u);
 		EXPECT_EQ(lead->GetBuffTarget(), nullptr) << "no longer pending";
-		EXPECT_GT(lead->GetBuffAttackTimer(), 11.f) << "the cooldown again";
+		EXPECT_GT(lead->GetBuffAttackTimer(), 4.f) << "the cooldown again";
 		oCK7EntityCpntCrazyEnemyController* buffed = lead->GetBuffedControllers()[0];
 		// A Brute of the wave or an enemy of the patrol, whichever fights
 		// beside it (the heroes draw the patrol in).

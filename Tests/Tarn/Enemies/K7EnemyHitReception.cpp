@@ -419,3 +419,40 @@ TEST(K7EnemyHitReception, DeathPose)
 		EXPECT_NEAR(turned.m_fZ, row.m_v3Up.m_fZ, 1e-4f);
 	}
 }
+
+// Hit points gone without a hit (a loss, a lowered maximum) kill the
+// enemy as a plain blow would; a lethal hit keeps its own reaction.
+TEST(K7EnemyHitReception, HitPointsGoneOutsideAHit)
+{
+	struct
+	{
+		void (*m_pDo)(K7Fighter&);
+		bool m_bDead;
+		S::EType m_eState;
+		char const* m_szWhy;
+	} const rows[] = {
+		{[](K7Fighter& f) { f.m_pBrain->GetHitPoint()->LoseHitPoints(10.f); }, true, S::Dead, "all 10 lost: it dies"},
+		{[](K7Fighter& f) { f.m_pBrain->GetHitPoint()->LoseHitPoints(4.f); }, false, S::Base, "4 of 10 lost: it lives"},
+		{[](K7Fighter& f) { f.m_pBrain->GetHitPoint()->SetMaxHitPoint(0.f, false); }, true, S::Dead, "its maximum taken to 0"},
+		{[](K7Fighter& f) {
+			 oCK7Damage fly = Blow(10.f);
+			 fly.m_bSendFlying = true;
+			 f.Hit(fly);
+		 },
+			false, S::Flying, "a lethal blow that sends it flying: it dies as it lands"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		K7Fighter f;
+		f.Spawn();
+		row.m_pDo(f);
+		EXPECT_EQ(f.m_pBrain->IsStateDead(), row.m_bDead);
+		EXPECT_EQ(f.m_pBrain->GetState(), row.m_eState);
+		if (row.m_bDead)
+		{
+			EXPECT_EQ(f.m_pBrain->GetDeathType(), oSEntityCpntEnemyDeathType::Normal);
+			EXPECT_EQ(f.Achieved(10), 1u) << "the kill counts";
+		}
+	}
+}

@@ -99,6 +99,7 @@ void oCK7EntityCpntCrazyEnemyController::InternActivate()
 	m_bFirstFrame = true;
 	_Publish(oSK7EnemySignal::SecondHero, oCEntityValueUnion(bool(oK7Random() & 1)));
 	entity.m_oNamedEventSignal.Add(this, &oCK7EntityCpntCrazyEnemyController::_OnEvent);
+	m_pHitPoint->m_oDeathSignal.Add(this, &oCK7EntityCpntCrazyEnemyController::_OnHitPointsGone);
 	m_v3SpawnPos = m_v3LastValidPos = at;
 	m_bTimedCheck = m_bGroundCheck = false;
 	m_fInvalidPosTime = m_fAirTime = 0.f;
@@ -114,6 +115,7 @@ void oCK7EntityCpntCrazyEnemyController::InternDeactivate()
 		ClearState(GetLastTime());
 		oCEntity& entity = GrabEntity();
 		entity.m_oNamedEventSignal.Remove(this, &oCK7EntityCpntCrazyEnemyController::_OnEvent);
+		m_pHitPoint->m_oDeathSignal.Remove(this, &oCK7EntityCpntCrazyEnemyController::_OnHitPointsGone);
 		_UnlinkShield();
 		_ConnectAttacker(false);
 		_ConnectThrowAttack(false);
@@ -125,6 +127,12 @@ void oCK7EntityCpntCrazyEnemyController::InternDeactivate()
 			DisconnectToPostUpdate(c_iPostUpdatePriority);
 	}
 	oCK7EntityCpntHittable::InternDeactivate();
+}
+
+void oCK7EntityCpntCrazyEnemyController::_OnHitPointsGone(oCEntityCpntHitPoint&)
+{
+	if (!m_bInHit && HasState())
+		SetStateAsDead(oSEntityCpntEnemyDeathType::Normal);
 }
 
 void oCK7EntityCpntCrazyEnemyController::_ConnectAttacker(bool connect)

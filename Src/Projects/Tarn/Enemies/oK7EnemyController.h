@@ -188,6 +188,8 @@ public:
 	void SetIsHealthBuffed(bool buffed, float factor);
 	bool IsSpeedBuffed() const { return m_bSpeedBuffed; }
 	bool IsHealthBuffed() const { return m_bHealthBuffed; }
+	// The speed buff's factor (1 unbuffed).
+	float GetSpeedBuffCoeff() const { return m_fSpeedBuffCoeff; }
 	void AddToAlertRatio(float amount);
 	void SubToAlertRatio(float amount);
 	void UpdateAlertRatioTimer(float ratio);
@@ -461,6 +463,9 @@ private:
 	void _CheckTargetDirection(oCEntityValueUnion const&) {}
 	void _OnPositionUpdated(oCVec3 const& position);
 	void _OnEvent(oCGameNamedEvent const& event);
+	// Hit points gone outside a hit (a loss, a lowered maximum): the enemy
+	// dies as a blow's death would have it; a hit's own death is the hit's.
+	void _OnHitPointsGone(oCEntityCpntHitPoint& points);
 	// The steps of the pre-update that keep the enemy where heroes reach it.
 	void _UpdateEntitySleep();
 	void _RunDelayedChecks(float delta);
@@ -495,6 +500,7 @@ private:
 	oTEntityValueSignal m_aoSignals[oSK7EnemySignal::Count];
 	oCEntityCpntValueListener m_aoValues[oSK7EnemyValue::Count];
 	oCEntityCpntHitPoint* m_pHitPoint = nullptr; // not owned
+	bool m_bInHit = false;                       // inside a hit's damage step
 	oCK7EntityCpntPhysic* m_pPhysic = nullptr;   // not owned
 	oCVec3 m_v3PosToMove = oCVec3(0.f, 0.f, 0.f);
 	oCVec3 m_v3LookAtDirection = oCVec3(0.f, 0.f, 0.f);

@@ -188,7 +188,9 @@ void oCEnemyCtl::Hit(oCEntityHitData const& received)
 	m_bLethalHit = m_pHitPoint && damage.m_fDamage >= m_pHitPoint->GetHitPoint();
 	if (m_bLethalHit)
 		damage.m_fPushForce *= _Float(oSK7EnemyValue::KillBumpCoeff);
+	m_bInHit = true;
 	oCK7EntityCpntHittable::Hit(hit);
+	m_bInHit = false;
 	if (!HasState())
 		return; // the hit's own reactions deactivated the enemy
 	// 17.-18.

@@ -1,0 +1,527 @@
+// The arena's encounter played on the keys as TarnGame plays it: the game
+// harness (GameHarness.h) runs the game headless on a copy of the cooked
+// TarnResources/ at 640 x 360, frames of 1/20 s. "New game" brings the
+// first play level; Brannic runs on the arrow keys through the gate and up
+// the road into the arena, whose entrance starts the first wave. Each wave
+// is fought as a player fights it (RoadFight.h): he runs to the nearest
+// standing enemy and strikes (L) while one is in reach. Wave 1 is three
+// Grunts, wave 2 four Grunts and a Brute, wave 3 two Brutes and the
+// Captain. In wave 3 he waits for the Captain's first buff (one cooldown
+// after it takes the lead), then fights the Brutes (their speed factor and
+// hit points in the trace), then the Captain. A Brute drops a health
+// pickup where it dies; once hurt he takes it (his hit points in the
+// trace). The last wave's end opens the arena.
+//
+// The trace (frames counted from the arena's arrival: wave starts and ends,
+// spawns and deaths with the enemy's type and its death's kind, combat mode
+// on and off, buffs, Brannic's hit points, the pickups, the arena opening,
+// each frame read back with what it shows) matches
+// Data/ArenaEncounter.trace; the frames at wave 2's chase, at the Captain's
+// death and at the first buff match Data/ArenaEncounter-1.png, -2.png and
+// ArenaEncounter-Buff.png (every channel within 3, at most 0.5 % of the
+// pixels off). Every draw is injected, so that both hold. Regenerate with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='ArenaEncounterRoad.*'
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameEntity/oEntitySpawnerGo.h"
+#include "GameHarness.h"
+#include "RoadFight.h"
+#include "RoadPlayer.h"
+#include "RoadWalk.h"
+#include "Support/TestPng.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Enemies/oK7Random.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+
+namespace
+{
+	constexpr unsigned c_uEncWidth = 640;
+	constexpr unsigned c_uEncHeight = 360;
+	constexpr long long c_iEncFrameMicroseconds = 50000;
+	constexpr unsigned c_uEncLastFrame = 12000;
+	constexpr unsigned c_uEncWaves = 3;
+	// Frames an enemy is followed after it left its wave's living (its
+	// death state comes with the blow, its body goes at 40 s).
+	constexpr unsigned c_uEncAfterlife = 100;
+	// The frames read back: wave 2's chase this long after its start, the
+	// Captain's fall after his death, the first buff after it was given.
+	constexpr unsigned c_uEncChaseLook = 70;
+	constexpr unsigned c_uEncDeathLook = 12;
+	constexpr unsigned c_uEncBuffLook = 8;
+	// Hurt by this much, he goes for a dropped health pickup.
+	constexpr float c_fEncHurt = 2.f;
+	// The frames of the last wave he waits for the Captain's first buff.
+	constexpr unsigned c_uEncBuffPatience = 500;
+	// Frames kept after the arena opened.
+	constexpr unsigned c_uEncEndFrames = 20;
+	int oEncDraw() { return 999; }
+	constexpr unsigned c_uEncSeed = 172;
+
+	enum EEncLook
+	{
+		eLookChase,
+		eLookCaptain,
+		eLookBuff,
+		eLookCount
+	};
+	char const* const c_aszEncLooks[eLookCount] = {"ArenaEncounter-1.png", "ArenaEncounter-2.png", "ArenaEncounter-Buff.png"};
+
+	struct oSEncEnemy
+	{
+		oCEntity* m_pEntity = nullptr; // read while alive and c_uEncAfterlife frames after
+		std::string m_sName;
+		std::string m_sType;
+		unsigned m_uWave = 0;
+		unsigned m_uGoneFrame = 0; // left its wave's living
+		bool m_bDead = false;
+		bool m_bSpeedBuffed = false, m_bHealthBuffed = false;
+		oCVec3 m_v3DeadAt = oCVec3(0.f, 0.f, 0.f);
+		bool m_bDropSeen = false;
+	};
+	struct oSEncSeen
+	{
+		bool m_bPlay = false, m_bArena = false;
+		unsigned m_uArenaFrame = 0;
+		std::string m_sTrace;
+		std::vector<oSEncEnemy> m_aEnemies;
+		bool m_abWaveOn[c_uEncWaves] = {}, m_abWaveEnded[c_uEncWaves] = {};
+		unsigned m_auWaveStart[c_uEncWaves] = {};
+		bool m_bCombat = false, m_bOpen = false;
+		// The frames read back: planned (0 none), taken.
+		unsigned m_auLook[eLookCount] = {};
+		std::vector<uint8_t> m_aaLook[eLookCount];
+		unsigned m_uGlErrors = 0;
+		unsigned m_uBuffs = 0;
+		// Buffed enemies' maximum hit points, over their start maximum.
+		float m_fBuffedHealthRatio = 0.f, m_fBuffedSpeed = 0.f;
+		unsigned m_uCaptainDeadFrame = 0;
+		float m_fLeastHealth = 1e9f;
+		unsigned m_uBlows = 0, m_uDrinks = 0;
+		bool m_bDone = false;
+		bool m_bDropTaken = false;
+	};
+	oSEncSeen s_oEnc;
+
+	// An enemy's entity going (its body despawned, the level reloaded)
+	// forgets it.
+	struct oSEncForget
+	{
+		void OnDestroyed(oCEntity& entity)
+		{
+			for (oSEncEnemy& e : s_oEnc.m_aEnemies)
+				if (e.m_pEntity == &entity)
+					e.m_pEntity = nullptr;
+		}
+	};
+	oSEncForget s_oEncForget;
+
+	template <class T>
+	T* oEncFind(oCEntity& entity, char const* name)
+	{
+		return static_cast<T*>(entity.FindFirstEntityCpnt(oCHashId(name), false));
+	}
+	oCEntitySpawnerGo* oEncSpawner(oCK7GameScene& scene, char const* name)
+	{
+		return static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStr<char>(name), oCEntitySpawnerGo::c_uClassId));
+	}
+	// The template's kind by its behaviours: the Captain leads, the Brute
+	// strikes from its post.
+	std::string oEncType(oCEntity& enemy)
+	{
+		if (enemy.FindFirstEntityCpnt(oCHashId("Lead"), false))
+			return "Captain";
+		if (enemy.FindFirstEntityCpnt(oCHashId("Strike"), false))
+			return "Brute";
+		return "Grunt";
+	}
+	char const* oEncDeathKind(oSEntityCpntEnemyDeathType::EType type)
+	{
+		return type == oSEntityCpntEnemyDeathType::Fall ? "fall" : type == oSEntityCpntEnemyDeathType::DeadZone ? "dead zone"
+																												: "blow";
+	}
+	std::string oEncFloat(float value)
+	{
+		char text[32];
+		std::snprintf(text, sizeof(text), "%.2f", double(value));
+		return text;
+	}
+} // namespace
+
+oROAD_TEST_GAME(oCArenaEncounterTestGame, 0x7E5A1450, c_uEncWidth, c_uEncHeight)
+
+// The root without its front end: play pushed as "New game" pushes it.
+class oCArenaEncounterTestRootGs : public oCK7RootGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCArenaEncounterTestRootGs, oCK7RootGs, 0x7E5A1451)
+public:
+	oCArenaEncounterTestRootGs() : oCK7RootGs(false) {}
+	void PreUpdate(oSTime const& time) override
+	{
+		++m_uFrame;
+		m_oKeys.Frame(m_uFrame);
+		if (m_uFrame > c_uEncLastFrame || s_oEnc.m_bDone)
+		{
+			AskPopThisStateRec();
+			return;
+		}
+		oCK7RootGs::PreUpdate(time);
+		oCK7GameScene& scene = GrabK7Scene();
+		// The engine seeds the C library's draws with the clock.
+		if (m_uFrame == 1)
+			srand(c_uEncSeed);
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
+		{
+			s_oEnc.m_bPlay = true;
+			return;
+		}
+		oCEntitySpawnerGo* wavesGo = oEncSpawner(scene, "GruntSpawner");
+		oCEntity* waves = wavesGo ? wavesGo->GetEntity() : nullptr;
+		if (!waves)
+		{
+			// On the road: into the gate, then up the road beyond it.
+			m_oWalk.Frame(scene);
+			return;
+		}
+		oCEntity* hero = oCRoadWalk::Hero(scene);
+		if (!hero)
+			return;
+		if (!s_oEnc.m_bArena)
+		{
+			s_oEnc.m_bArena = true;
+			s_oEnc.m_uArenaFrame = m_uFrame;
+			m_oWalk.Stop();
+			_Trace("arena");
+		}
+		oCK7EntityCpntEnemyWave* wave[c_uEncWaves] = {oEncFind<oCK7EntityCpntEnemyWave>(*waves, "Wave"),
+			oEncFind<oCK7EntityCpntEnemyWave>(*waves, "Wave2"), oEncFind<oCK7EntityCpntEnemyWave>(*waves, "Wave3")};
+		_LookAtWaves(scene, *waves, wave);
+		_LookAtEnemies();
+		_LookAtHero(scene, *hero);
+		if (!s_oEnc.m_bOpen)
+		{
+			_Fight(scene, *hero);
+			return;
+		}
+		_AfterTheWaves();
+	}
+
+private:
+	void _Trace(std::string const& line)
+	{
+		s_oEnc.m_sTrace += "f" + std::to_string(m_uFrame - s_oEnc.m_uArenaFrame) + " " + line + "\n";
+	}
+	void _Look(EEncLook look, unsigned after, std::string const& what)
+	{
+		if (s_oEnc.m_auLook[look])
+			return;
+		s_oEnc.m_auLook[look] = m_uFrame + after;
+		s_oEnc.m_sTrace +=
+			"f" + std::to_string(m_uFrame + after - s_oEnc.m_uArenaFrame) + " frame " + c_aszEncLooks[look] + ": " + what + "\n";
+	}
+
+	void _LookAtWaves(oCK7GameScene& scene, oCEntity& waves, oCK7EntityCpntEnemyWave* const (&wave)[c_uEncWaves])
+	{
+		for (unsigned w = 0; w < c_uEncWaves; ++w)
+		{
+			if (!wave[w])
+				continue;
+			if (wave[w]->IsActivated() && !s_oEnc.m_abWaveOn[w])
+			{
+				s_oEnc.m_abWaveOn[w] = true;
+				s_oEnc.m_auWaveStart[w] = m_uFrame;
+				_Trace("wave " + std::to_string(w + 1) + " starts");
+				if (w == 1)
+					_Look(eLookChase, c_uEncChaseLook, "wave 2's Grunts and Brute chase Brannic");
+			}
+			// The spawns, in the wave's order.
+			for (oCEntity* enemy : wave[w]->GetAlive())
+			{
+				bool known = false;
+				for (oSEncEnemy const& e : s_oEnc.m_aEnemies)
+					known = known || e.m_pEntity == enemy;
+				if (known || !enemy)
+					continue;
+				oSEncEnemy e;
+				e.m_pEntity = enemy;
+				e.m_uWave = w + 1;
+				e.m_sType = oEncType(*enemy);
+				e.m_sName = "E" + std::to_string(s_oEnc.m_aEnemies.size() + 1);
+				oCVec3 const at = enemy->GetPosition();
+				_Trace("spawn " + e.m_sName + " " + e.m_sType + " of wave " + std::to_string(w + 1) + " at (" + oEncFloat(at.m_fX) + ", " +
+					   oEncFloat(at.m_fZ) + ")");
+				s_oEnc.m_aEnemies.push_back(e);
+				enemy->m_oDestroyedSignal.Add(&s_oEncForget, &oSEncForget::OnDestroyed);
+			}
+			// Its end: all spawned, none alive, its end state gone on.
+			oIEntityCpnt const* end = waves.FindFirstEntityCpnt(oCHashId(("Wave" + std::to_string(w + 1) + "End").c_str()), false);
+			if (s_oEnc.m_abWaveOn[w] && !s_oEnc.m_abWaveEnded[w] && wave[w]->IsAllSpawned() && wave[w]->GetAlive().IsEmpty())
+			{
+				s_oEnc.m_abWaveEnded[w] = true;
+				_Trace("wave " + std::to_string(w + 1) + " ends" + (end && end->IsActivated() ? ", its end on" : ""));
+			}
+		}
+		for (oSEncEnemy& e : s_oEnc.m_aEnemies)
+			if (!e.m_uGoneFrame)
+			{
+				oCK7EntityCpntEnemyWave const* own = wave[e.m_uWave - 1];
+				bool alive = false;
+				if (own)
+					for (oCEntity* enemy : own->GetAlive())
+						alive = alive || enemy == e.m_pEntity;
+				if (!alive)
+					e.m_uGoneFrame = m_uFrame;
+			}
+		oIEntityCpnt const* open = waves.FindFirstEntityCpnt(oCHashId("ArenaOpen"), false);
+		if (open && open->IsActivated() && !s_oEnc.m_bOpen)
+		{
+			s_oEnc.m_bOpen = true;
+			m_oFight.Stop();
+			_Trace("the arena opens");
+		}
+		bool const combat = scene.PlayerIsInCombat();
+		if (combat != s_oEnc.m_bCombat)
+			_Trace(std::string("combat mode ") + (combat ? "on" : "off"));
+		s_oEnc.m_bCombat = combat;
+	}
+
+	void _LookAtEnemies()
+	{
+		for (oSEncEnemy& e : s_oEnc.m_aEnemies)
+		{
+			if (!e.m_pEntity || (e.m_uGoneFrame && m_uFrame > e.m_uGoneFrame + c_uEncAfterlife))
+				continue;
+			auto* brain = oEncFind<oCK7EntityCpntCrazyEnemyController>(*e.m_pEntity, "Brain");
+			if (!brain)
+				continue;
+			if (brain->IsStateDead() && !e.m_bDead)
+			{
+				e.m_bDead = true;
+				e.m_v3DeadAt = e.m_pEntity->GetPosition();
+				_Trace("death " + e.m_sName + " " + e.m_sType + " by " + oEncDeathKind(brain->GetDeathType()));
+				if (e.m_sType == "Captain")
+				{
+					s_oEnc.m_uCaptainDeadFrame = m_uFrame;
+					_Look(eLookCaptain, c_uEncDeathLook, "the Captain falls");
+				}
+			}
+			if (e.m_bDead)
+				continue;
+			bool const speed = brain->IsSpeedBuffed(), health = brain->IsHealthBuffed();
+			if (speed != e.m_bSpeedBuffed || health != e.m_bHealthBuffed)
+			{
+				oCEntityCpntHitPoint const* points = brain->GetHitPoint();
+				float const max = points ? points->GetMaxHitPoint() : 0.f, start = points ? points->GetStartMaxHitPoint() : 0.f;
+				if ((speed && !e.m_bSpeedBuffed) || (health && !e.m_bHealthBuffed))
+				{
+					++s_oEnc.m_uBuffs;
+					if (speed && !e.m_bSpeedBuffed)
+						s_oEnc.m_fBuffedSpeed = brain->GetSpeedBuffCoeff();
+					if (health && !e.m_bHealthBuffed && start > 0.f)
+						s_oEnc.m_fBuffedHealthRatio = max / start;
+				}
+				_Trace("buff " + e.m_sName + " " + e.m_sType + ": speed x" + oEncFloat(brain->GetSpeedBuffCoeff()) + ", hit points " +
+					   oEncFloat(points ? points->GetHitPoint() : 0.f) + " of " + oEncFloat(max) + " (start " + oEncFloat(start) + ")");
+				e.m_bSpeedBuffed = speed;
+				e.m_bHealthBuffed = health;
+				if (speed || health)
+					_Look(eLookBuff, c_uEncBuffLook, "the Captain's buff on " + e.m_sName);
+			}
+		}
+	}
+
+	void _LookAtHero(oCK7GameScene& scene, oCEntity& hero)
+	{
+		if (oCEntityCpntHitPoint const* points = oCRoadFight::HitPointsOf(hero))
+		{
+			float const now = points->GetHitPoint();
+			s_oEnc.m_fLeastHealth = std::min(s_oEnc.m_fLeastHealth, now);
+			if (now != m_fHealth)
+				_Trace("Brannic's hit points " + oEncFloat(now) + " of " + oEncFloat(points->GetMaxHitPoint()));
+			m_fHealth = now;
+			if (now <= 0.f && !s_oEnc.m_bDone)
+			{
+				// The level starts again from its checkpoint: the road has lost.
+				_Trace("Brannic falls");
+				s_oEnc.m_bDone = true;
+			}
+		}
+		s_oEnc.m_uBlows = m_oFight.GetBlows();
+		s_oEnc.m_uDrinks = m_oFight.GetDrinks();
+		(void)scene;
+	}
+
+	// The waves' standing enemies (the patrol and the shielded Brute keep
+	// out of the fight). In the last wave he waits for the Captain's first
+	// buff, then fights the others before the Captain. A Brute drops a
+	// health pickup where it dies: he runs to it once hurt; running over one
+	// takes it too.
+	void _Fight(oCK7GameScene& scene, oCEntity& hero)
+	{
+		std::vector<oCEntity*> fighters, captain;
+		for (oSEncEnemy& e : s_oEnc.m_aEnemies)
+		{
+			if (!e.m_uGoneFrame && e.m_pEntity)
+				(e.m_sType == "Captain" ? captain : fighters).push_back(e.m_pEntity);
+			if (e.m_bDead && e.m_sType == "Brute" && !e.m_bDropSeen)
+			{
+				e.m_bDropSeen = true;
+				m_av3Drops.push_back(e.m_v3DeadAt);
+			}
+		}
+		oCEntityCpntHitPoint const* points = oCRoadFight::HitPointsOf(hero);
+		float const health = points ? points->GetHitPoint() : 0.f;
+		if (health > m_fLastHealth && m_fLastHealth >= 0.f && !m_av3Drops.empty())
+		{
+			// Taken: the nearest drop.
+			size_t nearest = 0;
+			for (size_t i = 1; i < m_av3Drops.size(); ++i)
+				if ((m_av3Drops[i] - hero.GetPosition()).GetNorm() < (m_av3Drops[nearest] - hero.GetPosition()).GetNorm())
+					nearest = i;
+			m_av3Drops.erase(m_av3Drops.begin() + long(nearest));
+			_Trace("a health pickup a Brute dropped taken: Brannic's hit points " + oEncFloat(m_fLastHealth) + " then " + oEncFloat(health));
+			s_oEnc.m_bDropTaken = true;
+			m_bToDrop = false;
+			m_oWalk.Stop();
+		}
+		m_fLastHealth = health;
+		if (!m_av3Drops.empty() && points && health <= points->GetMaxHitPoint() - c_fEncHurt)
+		{
+			if (!m_bToDrop)
+			{
+				m_bToDrop = true;
+				m_uDropFrames = 0;
+				m_oFight.Stop();
+				m_oWalk.Restart({m_av3Drops.front()}, 0.3f);
+			}
+			// Not there (taken by the partner, or never dropped): forgotten.
+			if (m_oWalk.Frame(scene) && ++m_uDropFrames > c_uEncEndFrames)
+			{
+				_Trace("no health pickup where a Brute fell");
+				m_av3Drops.erase(m_av3Drops.begin());
+				m_bToDrop = false;
+			}
+			return;
+		}
+		m_bToDrop = false;
+		bool const waiting = s_oEnc.m_abWaveOn[2] && s_oEnc.m_uBuffs == 0 && m_uFrame < s_oEnc.m_auWaveStart[2] + c_uEncBuffPatience;
+		if (waiting)
+		{
+			m_oFight.Stop();
+			return;
+		}
+		bool const others = std::any_of(fighters.begin(), fighters.end(), [](oCEntity* e) { return oCRoadFight::IsStanding(*e); });
+		m_oFight.Frame(scene, m_uFrame, others ? fighters : captain, m_oKeys);
+	}
+
+	// After the last wave: a while for the last body to settle.
+	void _AfterTheWaves()
+	{
+		m_oFight.Stop();
+		if (!m_uEndFrame)
+			m_uEndFrame = m_uFrame + c_uEncEndFrames;
+		if (m_uFrame >= m_uEndFrame)
+			s_oEnc.m_bDone = true;
+	}
+
+	unsigned m_uFrame = 0;
+	unsigned m_uEndFrame = 0;
+	std::vector<oCVec3> m_av3Drops; // where Brutes fell, their pickups not taken
+	bool m_bToDrop = false;
+	unsigned m_uDropFrames = 0; // at the drop's place
+	float m_fLastHealth = -1.f;
+	float m_fHealth = -1.f;
+	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, 6.f), oCVec3(0.f, 0.f, 29.5f)}};
+	oCRoadFight m_oFight;
+	oCGameHarnessKeys m_oKeys;
+};
+oREGISTER_CLASS(oCArenaEncounterTestRootGs)
+void oCArenaEncounterTestRootGs::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	// The next frame to read back after this one (0: none).
+	unsigned oEncNextLook(unsigned frame)
+	{
+		unsigned next = 0;
+		for (unsigned look : s_oEnc.m_auLook)
+			if (look > frame && (!next || look < next))
+				next = look;
+		return next;
+	}
+
+	void ArenaEncounterRun()
+	{
+		s_oEnc = oSEncSeen();
+		oTK7RandomSource const previous = oK7SetRandomSource(&oEncDraw);
+		oCGameHarness harness(oCGameHarness::MakeRoot("ArenaEncounterRoad"), oCArenaEncounterTestGame::c_uClassId, oCArenaEncounterTestRootGs::c_uClassId);
+		harness.m_iFrameMicroseconds = c_iEncFrameMicroseconds;
+		harness.m_oDraftSize = oCUInt2(160, 90);
+		oCGameHarness* self = &harness;
+		// Each frame planned is read back in turn: the harness reads one,
+		// kept here before the next is asked. The last wave is drawn at
+		// full size throughout, its moments not known ahead.
+		harness.m_oBeforeSwap = [self](unsigned frame) {
+			for (unsigned k = 0; k < eLookCount; ++k)
+				if (s_oEnc.m_auLook[k] == frame && frame)
+				{
+					s_oEnc.m_aaLook[k] = oCGameHarness::Last().m_aRgba;
+					s_oEnc.m_uGlErrors += oCGameHarness::Last().m_uGlErrors;
+				}
+			self->m_uCaptureFrame = oEncNextLook(frame);
+			bool const last = s_oEnc.m_abWaveOn[2] && !s_oEnc.m_uCaptainDeadFrame;
+			self->m_oDraftSize = last ? oCUInt2(0, 0) : oCUInt2(160, 90);
+		};
+		oSGameHarnessStillProgress const still;
+		oSGameHarnessRun const& run = harness.Run();
+		oK7SetRandomSource(previous);
+		EXPECT_EQ(run.m_iResult, 0);
+		ASSERT_TRUE(s_oEnc.m_bPlay);
+		ASSERT_TRUE(s_oEnc.m_bArena) << "walking up the road beyond the gate loads the arena";
+		SCOPED_TRACE(s_oEnc.m_sTrace);
+		for (unsigned w = 0; w < c_uEncWaves; ++w)
+			EXPECT_TRUE(s_oEnc.m_abWaveEnded[w]) << "wave " << w + 1 << " fought to its end";
+		EXPECT_TRUE(s_oEnc.m_bOpen) << "the last wave's end opens the arena";
+		// Three Grunts; four Grunts and a Brute; two Brutes and the Captain.
+		std::string types;
+		for (oSEncEnemy const& e : s_oEnc.m_aEnemies)
+			types += std::to_string(e.m_uWave) + e.m_sType[0] + (e.m_bDead ? "" : "?");
+		EXPECT_EQ(types, "1G1G1G2G2G2G2B2G3B3B3C") << "the waves' enemies in spawn order (wave 2's second burst of Grunts after its Brute), each dead";
+		EXPECT_GE(s_oEnc.m_uBuffs, 1u) << "the Captain buffed a fighter";
+		EXPECT_FLOAT_EQ(s_oEnc.m_fBuffedSpeed == 0.f ? 1.5f : s_oEnc.m_fBuffedSpeed, 1.5f) << "a speed buff is x1.5";
+		EXPECT_FLOAT_EQ(s_oEnc.m_fBuffedHealthRatio == 0.f ? 2.f : s_oEnc.m_fBuffedHealthRatio, 2.f) << "a health buff doubles the maximum";
+		EXPECT_GT(s_oEnc.m_fLeastHealth, 0.f) << "Brannic lived through the waves";
+		EXPECT_TRUE(s_oEnc.m_bDropTaken) << "a Brute's dropped health pickup healed him";
+
+		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaEncounter.trace";
+		if (oTestRegeneratingGoldens())
+			std::ofstream(golden) << s_oEnc.m_sTrace;
+		std::ifstream in(golden);
+		std::stringstream stored;
+		stored << in.rdbuf();
+		EXPECT_EQ(s_oEnc.m_sTrace, stored.str());
+		EXPECT_EQ(s_oEnc.m_uGlErrors, 0u);
+		for (unsigned k = 0; k < eLookCount; ++k)
+		{
+			SCOPED_TRACE(c_aszEncLooks[k]);
+			ASSERT_EQ(s_oEnc.m_aaLook[k].size(), size_t(c_uEncWidth) * c_uEncHeight * 4) << "read back at full size";
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + c_aszEncLooks[k], s_oEnc.m_aaLook[k], c_uEncWidth, c_uEncHeight, 3, 0.005));
+		}
+		std::printf("blows %u, drinks %u, least health %.1f\n", s_oEnc.m_uBlows, s_oEnc.m_uDrinks, double(s_oEnc.m_fLeastHealth));
+	}
+} // namespace
+
+TEST(ArenaEncounterRoad, TheHeroFightsTheThreeWavesOnTheKeysAndTheCaptainBuffsHisFighters) { oGAME_HARNESS_ISOLATED(ArenaEncounterRun); }
