@@ -49,12 +49,11 @@
 Values as the level stores them; called through place_yard(lines, table,
 helpers)."""
 
-import struct
-
 import enemy_templates
 import make_arena_level as arena
 import make_road_level as road
 import quarry_movers
+import road_gate_cinematic
 import road_pursuer
 
 CLASSES = {
@@ -222,23 +221,11 @@ def spike_attack(w):
         ["b|(null)=0"] + w.picker("(null)")
 
 
-def event_id(path):
-    """The id the bank cook derives from an event's path: two 64-bit
-    FNV-1a hashes, of the path and of the path with "#", low byte first."""
-    def fnv(data):
-        h = 0xCBF29CE484222325
-        for c in data:
-            h = ((h ^ c) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
-        return h
-    raw = path.encode("ascii")
-    return struct.unpack("<IIII", struct.pack("<QQ", fnv(raw), fnv(raw + b"#")))
-
-
 def shatter_sound(w, c):
     """The shatter's sound, a one-shot: each shatter starts one 3D
     instance of the event where the icicle broke, which plays out there;
     full volume, no parameter."""
-    ids = event_id("event:/" + SHATTER_EVENT)
+    ids = road_gate_cinematic.event_id("event:/" + SHATTER_EVENT)
     return w.head("ShatterSound", False, True) + ["m_oEvent=C%d" % c["event"], "{", "u|Version=4", "s|(null)=" + BANKS[0],
                                               "s|(null)=" + BANKS[1], "s|EventName=" + SHATTER_EVENT] + \
         ["u|m_u32Val%d=%d" % (k + 1, v) for k, v in enumerate(ids)] + \
