@@ -239,3 +239,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/WholeGame.cpp
 )
+# A chapter whose level is gone: the main menu back.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FrontEndRoads/MissingChapterRoad.cpp
+)
