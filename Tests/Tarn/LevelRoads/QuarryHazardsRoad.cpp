@@ -104,6 +104,10 @@ namespace
 	{
 		bool m_bPlay = false, m_bQuarry = false, m_bDone = false;
 		unsigned m_uShot = 0, m_uShatterShot = 0;
+		// The frames read back, counted in shown frames from the first one
+		// shown after each was asked for (how many updates come before the
+		// first frame shown depends on the machine).
+		unsigned m_uShotShown = 0, m_uShatterShown = 0;
 		std::vector<uint8_t> m_aShatter; // the shatter's frame
 		bool m_bShards = false;          // its effect ran where it broke
 		float m_fHealth = 0.f, m_fLastHealth = 0.f, m_fHealthAfterIcicle = -1.f;
@@ -374,9 +378,14 @@ namespace
 		oCGameHarness* self = &harness;
 		harness.m_oBeforeSwap = [self](unsigned frame) {
 			// The shatter's frame, then the one on top of the geyser.
-			if (frame == self->m_uCaptureFrame && frame == s_oHazards.m_uShatterShot)
+			if (frame == self->m_uCaptureFrame && frame == s_oHazards.m_uShatterShown)
 				s_oHazards.m_aShatter = oCGameHarness::Last().m_aRgba;
-			self->m_uCaptureFrame = s_oHazards.m_uShatterShot && frame < s_oHazards.m_uShatterShot ? s_oHazards.m_uShatterShot : s_oHazards.m_uShot;
+			if (s_oHazards.m_uShatterShot && !s_oHazards.m_uShatterShown)
+				s_oHazards.m_uShatterShown = frame + c_uShatterShotDelay;
+			if (s_oHazards.m_uShot && !s_oHazards.m_uShotShown)
+				s_oHazards.m_uShotShown = frame + c_uHazardsShotDelay;
+			self->m_uCaptureFrame =
+				s_oHazards.m_uShatterShown && frame < s_oHazards.m_uShatterShown ? s_oHazards.m_uShatterShown : s_oHazards.m_uShotShown;
 		};
 		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
