@@ -243,3 +243,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrontEndRoads/MissingChapterRoad.cpp
 )
+# The heroes' grab and throw of the arena's Grunts on the cooked level.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7ArenaGrab.cpp
+)

@@ -5,6 +5,7 @@
 #include "K7WorldFixture.h"
 #include "K7HazardTaps.h"
 #include "../LegacyForms.h"
+#include "../Heroes/HeroTestObjects.h"
 
 #include <cmath>
 #include <string>
