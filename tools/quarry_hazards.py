@@ -7,7 +7,9 @@
                          side, 14 m north of the entrance: its spawner makes
                          them, the stack piles them (a quarter turn each,
                          within 0.1 rad) and a blow breaks the crate at its
-                         height, the ones above falling into its place
+                         height, the ones above falling into its place; its
+                         node, flagged an enemy, is what the heroes' blow
+                         finds
     QuarryTent           a Grunt tent on the approach's east side, its door
                          towards the path: 10 hit points, two Grunts
                          ("enemies:GruntSettings") 3 s after the start and
@@ -21,7 +23,11 @@
                          1 s later and is armed 1 s after that; falling,
                          its spike takes 2 hit points off a hero it
                          touches and shatters on him (the icicle is gone
-                         until it grows back)
+                         until it grows back); either shatter throws a
+                         spray of ice where it broke (QuarryIcicleShatter)
+                         and plays "event:/sfx/icicle_shatter" there
+    QuarryIcicleShatter  the shatter's effect: 40 pale blue shards flung up
+                         and out from the break, fading within 0.8 s
     QuarryWind           a wind 3 m deep across the approach, 10.5 m past
                          the entrance, blowing south at 2 m/s (a ghost box
                          8 m wide, 3 m high); the wall stub on its north
@@ -47,6 +53,7 @@ import enemy_templates
 import make_arena_level as arena
 import make_road_level as road
 import quarry_movers
+import road_gate_cinematic
 import road_pursuer
 
 CLASSES = {
@@ -54,6 +61,7 @@ CLASSES = {
     "hittable": enemy_templates.CLASSES["hittable"],
     "volume": quarry_movers.CLASSES["volume"],
     "crate_stack": "oCK7EntityCpntCrateStackSettings[293554338](1.2)<[274195053]",
+    "gpn": road_pursuer.CLASSES["gpn"],
     "enemy_spawner": "oCK7EntityCpntEnemySpawnerSettings[273923000](1.14)<[207651625]",
     "listener": "oCEntityCpntNamedEventListenerSettings[278935827](1.1)<[207651625]",
     "despawn": "oCEntityCpntDespawnSettings[265043361](1.0)<[207651625]",
@@ -75,6 +83,23 @@ CLASSES = {
     "light_base": "oIEntityCpntLightSettings[280596504](1.5)<[207651625]",
     "directional": "oCEntityCpntDirectionalLightSettings[280659815](1.11)<[280596504]",
     "canopy": "oCK7EntityCpntCanopyLightSettings[288612737](1.0)<[280659815]",
+    "fx": "oCEntityCpntFxSettings[214760590](1.2)<[207651625]",
+    "fx_setup": "oCEntityCpntFxSetup[214760588](1.2)<[1941868]",
+    "sound": "oCEntityCpntFModEventSettings[289663544](1.4)<[207651625]",
+    "event": "oCFModDataDrivenEvent[8860](1.2)<[8810]",
+    "vfx_settings": "oCScheduledVfxSettings[5413163](1.2)<[1941868]",
+    "cinematic": "oCCinematic[20520020](1.2)<[1941868]",
+    "vfx_control": "oCVfxControlCineBloc[127740852](1.1)<[20520189]",
+    "vfx_list": "oCVisualEffectSettings[136134221](1.0)<[79610629]",
+    "particle": "oCVisualEffectParticleSetting[136134406](1.0)<[136134186]",
+    "effect": "oC3dParticleEffectSetting[81621757](1.6)<[79609644]",
+    "modifiers": "oCParticleModifiersSettings[79443520](1.0)<[79610629]",
+    "emitters": "oCParticleEmittersSettings[79479851](1.0)<[79610629]",
+    "renderers": "oCParticleRenderersSettings[79644586](1.0)<[79610629]",
+    "emitter": "oC3dParticleEmitterSettings[282566515](1.1)<[79480026]",
+    "colour": "oCColorValueCompute[283161140](1.0)<[283169428]",
+    "billboard": "oI3dBillboardParticleRendererSettings[79647733](1.2)<[79644801]",
+    "alpha_ramp": "oC3dParticleEffectorAlphaRampSettings[156240222](1.3)<[79442090]",
 }
 CRATE_TEMPLATE = "QuarryCrateSettings"
 # The template's own place: out of the way, under the approach's floor.
@@ -97,6 +122,17 @@ ICICLE_REACH, ICICLE_FALL_SPEED, ICICLE_HALF = 1.5, 4.0, (0.15, 0.4, 0.15)
 ICICLE_DAMAGE, ICICLE_PUSH = 2.0, (3.0, 0.2)
 SPIKE_MASK = 0xFFFF & ~2
 GROUND_OFFSET_SIGNAL = 265472356
+# The shatter: its effect object, the shards' particle effect (how many,
+# how long they live, their size, speed and spread, their colour range),
+# the effect's length, and the sound event played where it broke.
+SHATTER_VFX, SHARDS = "QuarryIcicleShatter", "Shards"
+SHARD_COUNT, SHARD_LIFE, SHARD_SIZE = 40, (0.5, 0.8), (0.25, 0.4)
+SHARD_SPEED, SHARD_SPREAD, SHARD_RADIUS = (0.0, 3.0, 0.0), (1.6, 1.0, 1.6), 0.15
+SHARD_COLOURS = ((0.75, 0.88, 1.0, 1.0), (0.95, 0.98, 1.0, 1.0))
+SHATTER_LENGTH, SHARD_SEED, WORLD_SPACE, SPHERE = 0.8, 17, 1, 6
+SHARD_MATERIAL = ("samples", "Materials\\\\default_particle.mat.ot")
+SHATTER_EVENT = "sfx/icicle_shatter"
+BANKS = ("Sounds", "Tarn.bankset")
 # The wind: its centre (the box about it), its half sizes along the entity's
 # own axes (x across, z along the wind), a half turn so that its +Z blows
 # south, down the approach, its strength.
@@ -185,6 +221,88 @@ def spike_attack(w):
         ["b|(null)=0"] + w.picker("(null)")
 
 
+def shatter_sound(w, c):
+    """The shatter's sound, a one-shot: each shatter starts one 3D
+    instance of the event where the icicle broke, which plays out there;
+    full volume, no parameter."""
+    ids = road_gate_cinematic.event_id("event:/" + SHATTER_EVENT)
+    return w.head("ShatterSound", False, True) + ["m_oEvent=C%d" % c["event"], "{", "u|Version=4", "s|(null)=" + BANKS[0],
+                                              "s|(null)=" + BANKS[1], "s|EventName=" + SHATTER_EVENT] + \
+        ["u|m_u32Val%d=%d" % (k + 1, v) for k, v in enumerate(ids)] + \
+        ["b|m_bLegacy=0", "b|m_bOverridePitch=0", "b|m_bOverrideRadius=0", "f|(null)=-1", "f|(null)=1"] + ["f|(null)=0"] * 5 + \
+        ["f|m_fVolume=1", "u|Vector.Length=0", "}", "b|m_bRestartOnEnd=0"] + w.locator() + w.value("(null)", 1.0) + \
+        ["u|Vector.Length=0", "b|m_bFollowGamePause=1"]
+
+
+def shatter_fx(w, c, setup):
+    """The shatter's effect component: its one setup, the effects let
+    finish when it stops."""
+    return w.head("ShatterFx", False) + ["b|(null)=0", "u|Vector.Length=1", "Vector[0]=&%d" % setup]
+
+
+def shatter_setup(w):
+    """The setup: the shatter's effect at the icicle's origin, left where
+    it started (the icicle moves back up while the shards still fly), no
+    override."""
+    return ["i|(null)=2", "s|(null)=" + SHATTER_VFX] + w.locator() + w.value("(null)", 1.0) + ["b|(null)=1", "i|(null)=0"] + \
+        w.value("(null)", (0.0, 0.0, 0.0)) + ["i|(null)=0"] + w.locator() + w.value("(null)", (0.0, 0.0, 1.0))
+
+
+def shard_emitter(w, c):
+    """The shards' emitter: one burst at the start and nothing after, each
+    shard of its life and size, flung at the speed about its spread from a
+    sphere round the break, coloured within the range."""
+    f = lambda *values: ["f|(null)=" + w.f(v) for v in values]
+    colour = ["(null)=C%d" % c["colour"], "{", "u|(null)=0", "i|(null)=0", "u|(null)=2"] + f(*(SHARD_COLOURS[0] + SHARD_COLOURS[1])) + \
+        ["u|(null)=0"] + f(0, 1) + ["u|Vector.Length=2"] + f(0, 1, 1, 1, 1, 1, 1, 1, 1, 1) + ["}"]
+    return f(0) + ["b|(null)=0", "u|(null)=%d" % SHARD_COUNT] + f(*SHARD_LIFE) + ["u|(null)=0"] + f(0) + ["b|(null)=0"] + \
+        f(*SHARD_SIZE) + f(0, 0) + ["i|(null)=0"] + f(0, 0, 0, 0, 0, 0) + colour + ["b|(null)=0"] + f(*SHARD_SPEED) + \
+        f(*SHARD_SPREAD) + ["i|(null)=%d" % SPHERE] + f(0, 0, 0, 0, 0, 0) + f(90, 1) + ["b|(null)=1"] + f(0, 0, 0, 0) + \
+        ["b|(null)=0"] + f(SHARD_RADIUS) + ["b|(null)=0"] + f(0, 0, 0, 1)
+
+
+def shard_fade(w):
+    """Each shard fades from opaque to nothing over its life (a linear
+    ramp of two points, sampled every 1/60)."""
+    return ["b|(null)=1", "u|(null)=2", "u|Vector.Length=2", "f|(null)=0", "f|(null)=1", "f|(null)=-0.1", "f|(null)=1", "f|(null)=0.1",
+            "f|(null)=1", "b|(null)=1", "i|(null)=1", "f|(null)=1", "f|(null)=0", "f|(null)=0.9", "f|(null)=0", "f|(null)=1.1",
+            "f|(null)=0", "b|(null)=1", "i|(null)=1", "b|(null)=1", "b|(null)=0", "f|(null)=0", "f|(null)=1", "f|(null)=0.0166666675",
+            "b|(null)=0", "u|(null)=0", "u|(null)=0", "b|(null)=0"]
+
+
+def shards(c, emitter, fade, renderer):
+    """The particle effect: the fade, the emitter, the billboards, in the
+    world's space, with its own seed."""
+    group = lambda key, items: ["(null)=C%d" % c[key], "{", "u|Vector.Length=%d" % len(items)] + \
+        ["Vector[%d]=&%d" % (k, i) for k, i in enumerate(items)] + ["}"]
+    return ["s|(null)=" + SHARDS, "(null)=C%d" % c["effect"], "{"] + group("modifiers", [fade]) + group("emitters", [emitter]) + \
+        group("renderers", [renderer]) + ["b|(null)=0", "u|(null)=%d" % SHARD_SEED, "i|(null)=%d" % WORLD_SPACE, "b|(null)=1", "}"]
+
+
+def shatter_vfx(h, c, particle, control):
+    """The effect object: its one particle effect, started by its timeline
+    at 0 for the effect's length, played once."""
+    return h["object_head"](SHATTER_VFX, True) + h["floats"](*(TEMPLATE_AT + (0.0, 0.0, 0.0, 1.0))) + \
+        ["(null)=C%d" % c["vfx_settings"], "{", "(null)=C%d" % c["vfx_list"], "{", "u|Vector.Length=1", "Vector[0]=&%d" % particle, "}",
+         "(null)=C%d" % c["cinematic"], "{", "u|Vector.Length=1", "Vector[0]=&%d" % control, "f|(null)=" + h["float_text"](SHATTER_LENGTH),
+         "b|(null)=0", "}", "b|(null)=0", "f|(null)=0", "}"]
+
+
+def place_shatter(lines, table, h, c, w, name):
+    """The shatter's effect object and what it holds."""
+    place = h["place_object"]
+    emitter = place(lines, table, "The icicle shatter's shards: one burst.", name("emitter"), lambda index: shard_emitter(w, c), False)
+    fade = place(lines, table, "The icicle shatter's shards fade over their life.", name("alpha_ramp"), lambda index: shard_fade(w), False)
+    renderer = place(lines, table, "The icicle shatter's shards, drawn as soft billboards.", name("billboard"),
+                     lambda index: ["b|(null)=1", "s|(null)=" + SHARD_MATERIAL[0], "s|(null)=" + SHARD_MATERIAL[1], "i|(null)=0"], False)
+    particle = place(lines, table, "The icicle shatter's particle effect.", name("particle"),
+                     lambda index: shards(c, emitter, fade, renderer), False)
+    control = place(lines, table, "The icicle shatter's timeline: the shards from the start.", name("vfx_control"),
+                    lambda index: ["f|(null)=0", "b|(null)=1", "s|(null)=", "u|(null)=0", "f|(null)=" + h["float_text"](SHATTER_LENGTH),
+                                   "s|(null)=" + SHARDS, "b|(null)=0"], False)
+    place(lines, table, "The icicles' shatter effect.", "oCVFxSettingsGo", lambda index: shatter_vfx(h, c, particle, control), True)
+
+
 def icicle_state(w, name, on, off):
     """A one-shot state: switches on, then off, the named components."""
     return w.head(name, False, True) + w.names(on) + w.names(off) + ["u|Vector.Length=0"] * 4
@@ -266,6 +384,8 @@ def place_yard(lines, table, h):
     at = [k for k, line in enumerate(volume) if line.startswith("f|value[]=")][13]
     volume[at] = "f|value[]=0"
     stack.append(place(lines, table, "The crate stack's box, round its three crates.", name("volume"), lambda index: volume, False))
+    stack.append(place(lines, table, "The crate stack's node, flagged an enemy for the heroes' blow.", name("gpn"),
+                       lambda index: w.head("Node", True) + w.gpn(road_pursuer.ENEMY_FLAG), False))
     place(lines, table, "The crate stack on the approach's west side.", "oCEntitySpawnerGo",
           lambda index: h["spawner_block"](STACK_NAME, STACK_AT, stack), True)
 
@@ -288,11 +408,14 @@ def place_yard(lines, table, h):
 
 
 def place_hazards(lines, table, h, c, w, name, look_class):
-    """The icicles, the wind, the geyser and the rocks by them."""
+    """The icicles and their shatter, the wind, the geyser and the rocks by
+    them."""
     place = h["place_object"]
+    place_shatter(lines, table, h, c, w, name)
     for icicle_name, at in ICICLES:
         around = place(lines, table, "%s's reach: %g m around it." % (icicle_name, ICICLE_REACH), name("around"),
                        lambda index: w.around_within(ICICLE_REACH), False)
+        setup = place(lines, table, "%s's shatter effect's setup." % icicle_name, name("fx_setup"), lambda index: shatter_setup(w), False)
         own = [place(lines, table, "%s's look." % icicle_name, look_class, lambda index: h["look"]("QuarryIcicle"), False),
                place(lines, table, "%s's box, which the stone hits." % icicle_name, name("volume"),
                      lambda index: w.head("Volume", True) + quarry_movers.box_volume(w, c, ICICLE_HALF, group=2), False),
@@ -306,8 +429,10 @@ def place_hazards(lines, table, h, c, w, name, look_class):
                place(lines, table, "%s's blow on a hero it falls on." % icicle_name, name("k7damage"),
                      lambda index: spike_damage(w), False),
                place(lines, table, "%s's attack while it falls." % icicle_name, name("attack"), lambda index: spike_attack(w), False),
-               place(lines, table, "%s's shatter: the attack stops, the icicle is gone." % icicle_name, name("state"),
-                     lambda index: icicle_state(w, "Shatter", [], ["Attack", "Look"]), False),
+               place(lines, table, "%s's shatter effect." % icicle_name, name("fx"), lambda index, s=setup: shatter_fx(w, c, s), False),
+               place(lines, table, "%s's shatter sound." % icicle_name, name("sound"), lambda index: shatter_sound(w, c), False),
+               place(lines, table, "%s's shatter: the attack stops, the icicle is gone in a spray of ice." % icicle_name, name("state"),
+                     lambda index: icicle_state(w, "Shatter", ["ShatterFx", "ShatterSound"], ["Attack", "Look"]), False),
                place(lines, table, "%s's regrowth: the icicle is back." % icicle_name, name("state"),
                      lambda index: icicle_state(w, "Regrow", ["Look"], []), False)]
         place(lines, table, "%s, over the approach's path." % icicle_name, "oCEntitySpawnerGo",

@@ -72,3 +72,12 @@ for line, (syllables, hz) in VOICES.items():
 BELL = RATE * 3 // 2
 write("bell.wav", [0.4 * math.exp(-3.0 * i / BELL) * (0.7 * math.sin(2 * math.pi * 440 * i / RATE) +
                                                        0.3 * math.sin(2 * math.pi * 1187 * i / RATE)) for i in range(BELL)])
+
+
+# An icicle shattering: a noise crack over three high partials, all dying
+# away within the quarter second.
+ice = random.Random(11)
+write("icicle_shatter.wav", [0.4 * math.exp(-12.0 * i / FRAMES) * (0.5 * ice.uniform(-1, 1) +
+                                                                   0.2 * math.sin(2 * math.pi * 2300 * i / RATE) +
+                                                                   0.2 * math.sin(2 * math.pi * 3100 * i / RATE) +
+                                                                   0.1 * math.sin(2 * math.pi * 3700 * i / RATE)) for i in range(FRAMES)])

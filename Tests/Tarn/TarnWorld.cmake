@@ -25,6 +25,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Tent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7CanopyLight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7QuarryHazards.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7QuarrySounds.cpp
 )
 # The world's zones: the entity detector and activate-on-despawn, the dead zone.
 target_sources(TestTarn PRIVATE

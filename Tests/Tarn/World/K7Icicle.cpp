@@ -347,6 +347,49 @@ TEST_F(K7Icicle, ShattersRegrowsAndIsArmedAgain)
 	EXPECT_EQ(m_aoCounts[2].m_uCount, 1u);
 }
 
+// No ground below (a constant offset deeper than a frame's fall): the fall
+// is bounded 100 m below where it hung; there the attack stops, nothing
+// shatters, and it grows back as after a shatter.
+TEST_F(K7Icicle, WithNoGroundBelowItIsLostAndGrowsBack)
+{
+	struct Row
+	{
+		char const* m_szWhy;
+		float m_fSpeed;
+		int m_iFrames; // of 0.125 s after the drop
+		EIcicle m_eState;
+		float m_fHeight;
+	};
+	Row const rows[] = {
+		{"10 m down: still falling", 8.f, 10, EIcicle::Dropping, 0.f},
+		{"exactly 100 m down: still falling", 200.f, 4, EIcicle::Dropping, -90.f},
+		{"past 100 m: lost", 200.f, 5, EIcicle::Destroyed, -115.f},
+		{"lost, then the destroyed delay: grown back where it hung", 200.f, 13, EIcicle::Inactive, 10.f},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		auto* s = NewIcicle();
+		s->m_oGroundOffsetValuePicker.GrabDefaultValue().SetValue(oCVec3(0.f, -1000.f, 0.f));
+		s->m_oFallSpeedValuePicker.GrabDefaultValue().SetValue(row.m_fSpeed);
+		oSIcicle* icicle = Place(s);
+		ASSERT_NE(icicle, nullptr);
+		auto* attack = Find<oCEntityCpntCollisionAttack>(icicle->GrabEntity());
+		icicle->StartDrop();
+		oIEntityCpnt::SafeActivateCpnt(attack); // as the drop switches it on
+		Frames(row.m_iFrames, c_fDt);
+		EXPECT_EQ(icicle->GetState(), row.m_eState);
+		EXPECT_FLOAT_EQ(Height(*icicle), row.m_fHeight);
+		EXPECT_EQ(attack->IsActivated(), row.m_eState == EIcicle::Dropping) << "the attack stops once it is lost";
+		EXPECT_EQ(m_aoCounts[1].m_uCount + m_aoCounts[2].m_uCount, 0u) << "no shatter: it touched nothing";
+		EXPECT_EQ(m_aoCounts[3].m_uCount, row.m_eState == EIcicle::Inactive ? 1u : 0u) << "the respawn component";
+		icicle->GrabEntity().Despawn(true);
+		Frame(0.f);
+		for (K7HazardCount& c : m_aoCounts)
+			c.m_uCount = 0;
+	}
+}
+
 TEST_F(K7Icicle, ACountdownDropsItAndArmingRestartsIt)
 {
 	auto* s = NewIcicle();

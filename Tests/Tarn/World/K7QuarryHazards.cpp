@@ -3,14 +3,16 @@
 // stay solid), the geyser lifts a hero over its ledge, the wind blows him
 // south but not in its wall stub's lee, and an icicle drops when the hero
 // comes under it, lands on the ground its calculator measures, and grows
-// back where it hung; the sun is a spawned light, which the canopy light
-// over the crate stack follows.
+// back where it hung, shattering in a spray of ice with its sound; the
+// sun is a spawned light, which the canopy light over the crate stack
+// follows.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "K7HazardFixture.h"
+#include "K7HazardTaps.h"
 #include "K7OnLevel.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
@@ -18,6 +20,10 @@
 #include "Game/Objects/oPosRotGo.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Physics/oPhysicObject.h"
+#include "FModGame/oEntityCpntFModEvent.h"
+#include "Game/Vfx/oVfxObjects.h"
+#include "GameEntity/Look/oEntityCpntFx.h"
+#include "Render/Particles/oVisualEffectParticle.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "GameEntity/Look/oEntityCpntLights.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntGround.h"
@@ -322,6 +328,87 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 		EXPECT_EQ(icicle->GetState(), EIcicle::WaitingToDrop) << "grown back and armed again";
 		EXPECT_FLOAT_EQ(icicle->GetEntity()->GetPosition().m_fY, hung.m_fY);
 	}
+}
+
+// Where an icicle shatters, its effect starts the level's shatter object
+// (one burst of shards, left there while the icicle grows back above) and
+// its sound component plays the shatter's event there; neither plays
+// before the shatter, and both have ended once it has grown back.
+TEST_F(K7QuarryHazards, AnIcicleShattersInASprayOfIceWithItsSound)
+{
+	using EIcicle = oCK7EntityCpntIcicleController::EState;
+	for (int i = 0; i < 10 && !m_oScene.GrabBrannic().m_pEntity; ++i)
+		Frame(c_fQuarryDt);
+	oCEntity* hero = m_oScene.GrabBrannic().m_pEntity;
+	ASSERT_NE(hero, nullptr);
+	// Brannic alone, as above.
+	if (oCEntity* gorvald = m_oScene.GrabGorvald().m_pEntity)
+		Remove(*gorvald);
+	if (oCEntity* dog = m_oScene.GetPipkin())
+	{
+		m_oScene.UnregisterHeroPipkin(*dog);
+		dog->Despawn(true);
+	}
+	auto* vfx = dynamic_cast<oCVFxSettingsGo*>(m_pLevel->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("QuarryIcicleShatter")));
+	ASSERT_NE(vfx, nullptr) << "the level's shatter effect object";
+	auto* icicle = On<oCK7EntityCpntIcicleController>("QuarryIcicle2");
+	auto* fx = On<oCEntityCpntFx>("QuarryIcicle2", "ShatterFx");
+	auto* sound = On<oCEntityCpntFModEvent>("QuarryIcicle2", "ShatterSound");
+	ASSERT_NE(icicle, nullptr);
+	ASSERT_NE(fx, nullptr);
+	ASSERT_NE(sound, nullptr);
+	auto const& event = sound->GetSettingsAs<oCEntityCpntFModEventSettings>().m_oEvent;
+	EXPECT_STREQ(event.GetEventName().GetPtr(), "sfx/icicle_shatter");
+	EXPECT_STREQ(event.GetProject().GetPath().GetPtr(), "Tarn.bankset") << "the game's bank set";
+	ASSERT_EQ(fx->GetSetupRts().GetLength(), 1u);
+	EXPECT_TRUE(fx->GetSetupRts()[0]->GetSetup().m_bDetached) << "the shards stay where it broke";
+	EXPECT_EQ(fx->GetSetupRts()[0]->GetSetup().GetRegisteredVfx(), vfx);
+	EXPECT_TRUE(sound->GetSettings()->IsAutoDeactivate()) << "a one-shot: each shatter its own sound";
+	K7HazardCount sounded;
+	sound->m_oActivatedSignal.Add(&sounded, &K7HazardCount::On);
+
+	// 1 m short of it: it misses him and shatters on the floor.
+	oCVec3 const hung = icicle->GetEntity()->GetPosition();
+	hero->Teleport(oCVec3(hung.m_fX, 0.f, hung.m_fZ - 1.f), oCQuaternion::Identity);
+	int shatteredAt = -1;
+	bool playedBefore = false;
+	for (int i = 0; i < 120 && shatteredAt < 0; ++i)
+	{
+		Frame(c_fQuarryDt);
+		if (icicle->GetState() == EIcicle::Destroyed)
+			shatteredAt = i;
+		else
+			playedBefore = playedBefore || fx->IsActivated() || sounded.m_uCount;
+	}
+	ASSERT_GE(shatteredAt, 0);
+	EXPECT_FALSE(playedBefore) << "hanging and falling, it plays neither";
+	hero->Teleport(oCVec3(-3.f, 0.f, -12.f), oCQuaternion::Identity); // so that it is not dropped again
+	oCVec3 const broke = icicle->GetEntity()->GetPosition();
+	EXPECT_NEAR(broke.m_fY, 0.f, 1e-3f) << "on the floor";
+	EXPECT_TRUE(fx->IsActivated());
+	ASSERT_EQ(fx->GetSetupRts()[0]->GetRunning().GetLength(), 1u) << "one shatter effect";
+	oCScheduledVfx* shatter = fx->GetSetupRts()[0]->GetRunning()[0];
+	oCTVector<oCScheduledVfx*> const& pooled = vfx->GetPool().GetEffects();
+	EXPECT_NE(std::find(pooled.begin(), pooled.end(), shatter), pooled.end()) << "from the level object's pool";
+	auto* shards = static_cast<oCVisualEffectParticle*>(shatter->FindRuntimeByType(*oCTRegisterClass<oCVisualEffectParticle>::MetaClass()));
+	ASSERT_NE(shards, nullptr) << "its particle effect";
+	EXPECT_EQ(sounded.m_uCount, 1u) << "the shatter's sound, once";
+	EXPECT_NEAR((sound->ComputePosition() - broke).GetNorm(), 0.f, 1e-3f) << "started where it broke";
+	Frame(c_fQuarryDt);
+	// The node it emits from (its world transform waits for a drawn frame).
+	auto const* node = dynamic_cast<oCBasic3dGraphNode const*>(shards->GetEffect().GetEmissionNode());
+	ASSERT_NE(node, nullptr);
+	EXPECT_NEAR((node->GetTranslation() - broke).GetNorm(), 0.f, 1e-3f) << "emitted where it broke";
+	EXPECT_EQ(shards->GetEffect().GetHolder().GetTank().GetParticleCount(), 40u) << "one burst of 40 shards";
+
+	// Grown back (1 s) and armed again: the shards have gone, where they were.
+	for (int i = 0; i < 130 && icicle->GetState() != EIcicle::WaitingToDrop; ++i)
+		Frame(c_fQuarryDt);
+	EXPECT_EQ(icicle->GetState(), EIcicle::WaitingToDrop);
+	EXPECT_FALSE(fx->IsActivated()) << "its effect ended";
+	EXPECT_TRUE(fx->GetSetupRts()[0]->GetRunning().IsEmpty());
+	EXPECT_EQ(sounded.m_uCount, 1u);
+	sound->m_oActivatedSignal.Remove(&sounded, &K7HazardCount::On);
 }
 
 // The sun the level spawns lights the quarry in the copied sun's stead

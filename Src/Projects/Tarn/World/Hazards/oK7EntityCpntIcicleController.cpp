@@ -244,6 +244,12 @@ void oCK7EntityCpntIcicleController::_Fall(float dt)
 		oIEntityCpnt::SafeActivateCpnt(m_pTouchGroundCpnt);
 		_EnterDestroyed();
 	}
+	else if (m_v3InitialPos.m_fY - height > c_fLostDepth)
+	{
+		// Nothing below to land on: it would fall for ever.
+		oIEntityCpnt::SafeDeactivateCpnt(m_pCollisionAttack);
+		_EnterDestroyed();
+	}
 }
 
 void oCK7EntityCpntIcicleController::PreUpdate(oSTime const& time)

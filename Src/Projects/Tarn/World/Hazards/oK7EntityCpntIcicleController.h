@@ -12,7 +12,11 @@
 // The collision attack on the entity does the damage; the four picked
 // components play the drop, the two kinds of shatter and the regrowth.
 // A fall speed or ground offset that is not a number is read as 0
-// (reported): the icicle shatters where it hangs. Main thread only.
+// (reported): the icicle shatters where it hangs. An icicle with no ground
+// below (its offset always deeper than a frame's fall) is lost once it is
+// c_fLostDepth below where it hung, beyond what a ground probe reaches: its
+// attack stops and it grows back as after a shatter, playing no shatter
+// (nobody is there to see it). Main thread only.
 
 #include "GameEntity/oEntityCpntPicker.h"
 #include "Kernel/Containers/oVector.h"
@@ -70,6 +74,9 @@ class oCK7EntityCpntIcicleController : public oCK7EntityCpntHittable
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntIcicleController, oCK7EntityCpntHittable, 289746823)
 public:
+	// How far below where it hung a falling icicle is lost. [Units: m]
+	static constexpr float c_fLostDepth = 100.f;
+
 	enum class EState
 	{
 		WaitingToDrop,
