@@ -239,3 +239,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/WholeGame.cpp
 )
+# The arena's exit gate, its freed lever and a cleared arena's save, on the cooked arena.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaGate.cpp
+)

@@ -4,7 +4,8 @@
 // 1. A fresh folder: "New game", Down to Hard, Up to the first hero's
 //    costume 1, one player: the first play level with its HUD (frame:
 //    Data/RoadHud.png), the second chapter locked. Brannic runs on the
-//    arrow keys up the road into the arena (still locked), then out through the ring's
+//    arrow keys up the road into the arena (still locked), an arena he has
+//    cleared (RoadClearedArena.h: its exit gate open), then out through the ring's
 //    southern gap: the second chapter is unlocked on the way and the
 //    quarry comes in, the save written there holding the chapter. He
 //    runs to the camp sign, the interaction key enters the camp, its
@@ -45,6 +46,7 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
+#include "RoadClearedArena.h"
 #include "RoadWalk.h"
 #include "RoadPlayer.h"
 #include "RoadSaves.h"
@@ -267,6 +269,9 @@ namespace
 		{
 			(void)play;
 			oCK7GameScene* scene = oTarnRunningScene();
+			// The arena found cleared, from its first frame (behind the loading screen).
+			if (scene && !m_bContinued)
+				m_oCleared.Frame(*scene);
 			if (!scene || scene->GrabLoadingScreen().IsActive() || !scene->IsHudBuilt())
 				return;
 			if (m_bContinued)
@@ -519,6 +524,7 @@ namespace
 		bool m_bContinued;
 		oCGameHarness& m_rHarness;
 		oCGameHarnessKeys m_oKeys;
+		oCRoadClearedArena m_oCleared;
 		oCRoadWalk m_oWalk;
 		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uFrontFrameLimit};
