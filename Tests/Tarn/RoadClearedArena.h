@@ -1,7 +1,7 @@
 #pragma once
 // The arena as a player who has cleared it finds it, for the roads that walk
-// through it without fighting: the cleared arena's save (the cheat stream
-// _Cheat_Saves/Arena_Cleared.ob under the resource root, which the game's
+// through it without fighting: the cleared arena's save (the debug stream
+// _DebugSaves/Arena_Cleared.ob under the resource root, which the game's
 // saver wrote from a cleared arena: K7ArenaGate) is applied to the arena's
 // saved objects the first frame they are there, as a loaded save applies
 // its states: the waves' end on, the exit gate open, the lever free.
@@ -29,7 +29,7 @@ public:
 		if (m_bApplied || !scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("GruntSpawner"), oCEntitySpawnerGo::c_uClassId))
 			return false;
 		m_bApplied = true;
-		oCTString<char> path = oK7GetDevSavesDirectory(c_szK7CheatSavesFolder);
+		oCTString<char> path = oK7GetDevSavesDirectory(c_szK7DebugSavesFolder);
 		path += "Arena_Cleared.ob";
 		oCMemoryBinaryStream bytes;
 		oCK7GameSave save;

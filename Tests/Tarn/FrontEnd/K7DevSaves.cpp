@@ -183,6 +183,5 @@ TEST(K7DevSaves, TheShippedCheatStreamsAreTheSaversBytesAndAreListed)
 		EXPECT_EQ(oReadAll(folder + stream.m_szName), bytes) << stream.m_szName << " is not what the saver writes";
 	}
 	oSDevRoot const scoped(std::string(TARN_RESOURCES) + "/");
-	EXPECT_EQ(oNames(oK7ListDevSaveStreams(c_szK7CheatSavesFolder)), (std::vector<std::string>{"Arena_Cleared.ob", "Road_Shop.ob", "Road_Start.ob"}))
-		<< "with the cleared arena's save (K7ArenaGate writes it)";
+	EXPECT_EQ(oNames(oK7ListDevSaveStreams(c_szK7CheatSavesFolder)), (std::vector<std::string>{"Road_Shop.ob", "Road_Start.ob"}));
 }

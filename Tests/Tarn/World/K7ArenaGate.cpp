@@ -1,8 +1,8 @@
 // The arena's exit gate as the cooked level holds it: open when the heroes
 // come in, shut behind them when the first wave starts, open again when the
 // last wave's end clears the arena ("ArenaOpen"), which also frees the
-// portcullis' lever; a cleared arena's save (the cheat stream
-// _Cheat_Saves/Arena_Cleared.ob) loads with the gate open, the lever free
+// portcullis' lever; a cleared arena's save (the debug stream
+// _DebugSaves/Arena_Cleared.ob) loads with the gate open, the lever free
 // and no wave. Rewrite the stream only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 ./TestTarn --gtest_filter='K7ArenaGate.ACleared*'
 
@@ -28,7 +28,7 @@ namespace
 {
 	// A point in the ring's southern gap, and how high its ground reads.
 	oCVec3 const c_v3Gap(0.f, 0.f, -14.6f);
-	std::string const c_sClearedStream = std::string(TARN_RESOURCES) + "/_Cheat_Saves/Arena_Cleared.ob";
+	std::string const c_sClearedStream = std::string(TARN_RESOURCES) + "/_DebugSaves/Arena_Cleared.ob";
 
 	class K7ArenaGate : public K7ArenaLevelFixture
 	{
@@ -148,7 +148,7 @@ TEST_F(K7ArenaGate, TheLeverRefusesTheHeroUntilTheArenaIsCleared)
 }
 
 // A cleared arena's save, written by the game's saver and shipped as a
-// cheat stream: loaded onto a fresh arena, the waves' end is on, the gate
+// debug stream: loaded onto a fresh arena, the waves' end is on, the gate
 // open, the lever free, and the hero at the entrance starts no wave.
 TEST_F(K7ArenaGate, AClearedArenasSaveLoadsWithTheGateOpenAndNoWaves)
 {
