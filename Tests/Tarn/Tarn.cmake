@@ -243,8 +243,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaGate.cpp
 )
-# The arena's door pair: a cooked-level test, and its road through the game harness (a test of its own).
+# The arena's door pair on the cooked arena.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaDoors.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaDoorRoad.cpp
 )

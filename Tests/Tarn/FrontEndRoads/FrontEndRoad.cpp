@@ -606,8 +606,9 @@ namespace
 		std::vector<std::string> const trace = FrontEndRoadRun(false, frames);
 		std::vector<std::string> const expected = {"main menu", "menu: no save, MAIN_BT_NEW selected", "difficulty", "costumes", "lobby",
 			"main menu", "save Slot: ok", "save Profile: ok", "play", "first play level, HUD built, difficulty Hard, costume 1, one player, chapter 2 locked",
-			"save Slot: ok", "save Profile: ok", "arena, chapter 2 locked", "save Slot: ok", "save Profile: ok",
-			"quarry, chapter 2 unlocked, in the save too", "save Slot: ok", "save Profile: ok", "in the camp",
+			// The arena's arrival saves, and so does its cleared states' applying.
+			"save Slot: ok", "save Profile: ok", "save Slot: ok", "save Profile: ok", "arena, chapter 2 locked", "save Slot: ok",
+			"save Profile: ok", "quarry, chapter 2 unlocked, in the save too", "save Slot: ok", "save Profile: ok", "in the camp",
 			"grunts: 3", "save Slot: ok", "save Profile: ok", "camp scoring", "silver unlocked, bronze before, gold not",
 			"scoring waits: total 2496", "save Slot: ok", "save Profile: ok",
 			"left the camp at CampAltExit: best 2496, medals 110, badges 500, the HUD's counter 500", "pause menu", "question", "main menu",
