@@ -4,6 +4,7 @@
 
 #include "K7WorldFixture.h"
 #include "K7HazardTaps.h"
+#include "../Heroes/HeroTestObjects.h"
 #include "../LegacyForms.h"
 
 #include <cmath>
