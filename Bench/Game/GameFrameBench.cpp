@@ -205,11 +205,11 @@ void oCGameFrameBenchGame::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	// The game played to its main menu (BenchTarnGame.h), on the system clock
-	// (the fixed clock hung this bench at its start: not yet understood).
+	// The game played to its main menu (BenchTarnGame.h) on the fixed clock:
+	// every step is 1/60 s of play, so a loaded host plays the same fight.
 	struct oSGameWorld : oCBenchTarnGame
 	{
-		oSGameWorld() : oCBenchTarnGame("TarnGameFrameBench", "Game", oCGameFrameBenchGame::c_uClassId, false) {}
+		oSGameWorld() : oCBenchTarnGame("TarnGameFrameBench", "Game", oCGameFrameBenchGame::c_uClassId, true) {}
 		static oCK7MainMenuGs* Menu() { return dynamic_cast<oCK7MainMenuGs*>(Top()); }
 		static oCK7GameScene* Scene()
 		{

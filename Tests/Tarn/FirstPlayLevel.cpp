@@ -37,6 +37,7 @@
 #include "Game/Terrain/oBasicHeightMapLimiterGo.h"
 #include "Game/Terrain/oHmGeneratorTiled.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "GlEngine/oGlFunctions.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Physics/oPhysicObject.h"
@@ -180,18 +181,7 @@ namespace
 	}
 } // namespace
 
-class oCFirstPlayTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCFirstPlayTestGame, oCK7Game, 0x7E5A0B00)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uRoadWidth, c_uRoadHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCFirstPlayTestGame)
-void oCFirstPlayTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCFirstPlayTestGame, 0x7E5A0B00, c_uRoadWidth, c_uRoadHeight)
 
 // Loads the level into the game scene and plays it, as the play state will.
 class oCFirstPlayTestRootGs : public oCK7RootGs

@@ -7,8 +7,18 @@
 //     oIGameState* top = m_oStack.Frame(frame);
 //     if (m_oStack.Entered()) ...;                      // came this frame
 //     if (top) _Act(*top, m_oStack.Since(frame), frame);
+//
+// or, for a player whose step restarts with each top:
+//
+//     m_oStack.Play(frame, m_uStep, [&](oIGameState* top) { _Entered(top); },
+//         [&](oIGameState& top, unsigned since) { _Act(top, since, frame); });
+//
+// A road's game class, the game started in a window of the road's size:
+//
+//     oROAD_TEST_GAME(oCMyRoadTestGame, 0x7E5A0000, c_uMyWidth, c_uMyHeight)
 
 #include "Engine/App/oEngineApplication.h"
+#include "Engine/App/oIEngine.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
@@ -59,6 +69,23 @@ public:
 	unsigned Since(unsigned frame) const { return frame - m_uTopFrame; }
 	bool LimitHit() const { return m_bLimitHit; }
 
+	// One frame of a player: the top watched; a top that came this frame
+	// sets step back to 0 and is entered; then the top, if any, is acted on
+	// with the frames since it came.
+	template <class Entered, class Act>
+	oIGameState* Play(unsigned frame, unsigned& step, Entered&& entered, Act&& act)
+	{
+		oIGameState* top = Frame(frame);
+		if (m_bEntered)
+		{
+			step = 0;
+			entered(top);
+		}
+		if (top)
+			act(*top, Since(frame));
+		return top;
+	}
+
 private:
 	unsigned m_uFrameLimit;
 	oIGameState* m_pTop = nullptr;
@@ -66,3 +93,19 @@ private:
 	bool m_bEntered = false;
 	bool m_bLimitHit = false;
 };
+
+// The game class of a road: the game as TarnGame builds it, started
+// windowed at width x height (the harness reads that size back).
+#define oROAD_TEST_GAME(name, classId, width, height) \
+	class name : public oCK7Game \
+	{ \
+		oREFLECTED_VIRTUAL_CLASS(name, oCK7Game, classId) \
+	public: \
+		void PreModuleInitialization(oIGameState& root) override \
+		{ \
+			oCK7Game::PreModuleInitialization(root); \
+			oIEngine::GetSingleton()->SetStartOptions(oCUInt2(width, height), false, oCTStr<char>(), true); \
+		} \
+	}; \
+	oREGISTER_CLASS(name) \
+	void name::StaticConstructor(oCMetaClass&) {}

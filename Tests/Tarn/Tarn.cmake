@@ -239,6 +239,10 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/WholeGame.cpp
 )
+# A chapter whose level is gone: the main menu back.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FrontEndRoads/MissingChapterRoad.cpp
+)
 # The arena's exit gate, its freed lever and a cleared arena's save, on the cooked arena.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaGate.cpp

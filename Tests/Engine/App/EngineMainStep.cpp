@@ -107,6 +107,28 @@ TEST_F(EngineMainStepTest, EarlyFramesSleepUntilOneMillisecondBeforeThenSpin)
 	EXPECT_EQ(m_oClock.m_uReads, 1u);
 }
 
+// A fixed-step clock (the game harness's, the frame benches') moves only
+// when slept: the spin would read it for ever.
+TEST_F(EngineMainStepTest, AClockThatStandsStillIsSleptToTheDeadline)
+{
+	oCRenderSettings::Grab().m_uMaxFps = 60;
+	m_oClock.m_iReadCost = 0;
+	struct Row
+	{
+		char const* m_sCase;
+		long long m_iSince;
+		std::vector<long long> m_aiSleeps;
+	};
+	for (Row const& row : {Row{"10 ms early: 9 ms slept, then the last one", 16666 - 10000, {9000, 1000}},
+			 Row{"0.8 ms early: only the rest slept", 16666 - 800, {800}}, Row{"late: no wait", 20000, {}}})
+	{
+		StepAt(row.m_iSince);
+		EXPECT_EQ(m_oClock.m_aiSleeps, row.m_aiSleeps) << row.m_sCase;
+		EXPECT_LE(m_oClock.m_uReads, oIEngine::c_uStillClockReads + 3) << row.m_sCase;
+	}
+	EXPECT_GE(m_oEngine.GetEngineClock() - m_iClockAtStart, 16666 * 2);
+}
+
 TEST_F(EngineMainStepTest, FrameTimeIsClampedAndSlowed)
 {
 	// A 3-second stall advances by exactly 0.1 s.

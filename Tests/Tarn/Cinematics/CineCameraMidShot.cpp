@@ -18,6 +18,7 @@
 #include "CinematicGame/oCinematicGo.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -50,18 +51,7 @@ namespace
 	oSShotSeen s_oShotSeen;
 } // namespace
 
-class oCShotTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCShotTestGame, oCK7Game, 0x7E5A0C20)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uShotWidth, c_uShotHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCShotTestGame)
-void oCShotTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCShotTestGame, 0x7E5A0C20, c_uShotWidth, c_uShotHeight)
 
 // The road level, and beside it a level with the cinematic of the two shots.
 class oCShotTestRootGs : public oCK7RootGs

@@ -19,6 +19,7 @@
 #include "Game/Look/oMainViewPipeline.h"
 #include "Game/Look/oRenderSettingsGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/PostFx/oGammaRenderSettings.h"
@@ -57,18 +58,7 @@ namespace
 	}
 } // namespace
 
-class oCBlendTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCBlendTestGame, oCK7Game, 0x7E5A0C00)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uBlendWidth, c_uBlendHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCBlendTestGame)
-void oCBlendTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCBlendTestGame, 0x7E5A0C00, c_uBlendWidth, c_uBlendHeight)
 
 // The road level, and beside it a level of the three settings objects and
 // the cinematic that blends them.

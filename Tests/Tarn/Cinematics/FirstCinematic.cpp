@@ -354,18 +354,7 @@ namespace
 	};
 } // namespace
 
-class oCCineRoadGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCCineRoadGame, oCK7Game, 0x7E5A0D73)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uCineWidth, c_uCineHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCCineRoadGame)
-void oCCineRoadGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCCineRoadGame, 0x7E5A0D73, c_uCineWidth, c_uCineHeight)
 
 namespace
 {

@@ -21,6 +21,7 @@
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "VirtualPad.h"
 #include "Input/oInputModule.h"
 #include "Support/TestPng.h"
@@ -49,18 +50,7 @@ namespace
 	SDL_Joystick* s_pPagePad = nullptr;
 } // namespace
 
-class oCControlsTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCControlsTestGame, oCK7Game, 0x7E5A09A0)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uPageWidth, c_uPageHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCControlsTestGame)
-void oCControlsTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCControlsTestGame, 0x7E5A09A0, c_uPageWidth, c_uPageHeight)
 
 class oCControlsTestRootGs : public oCK7RootGs
 {

@@ -19,6 +19,7 @@
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Module/oRenderWindow.h"
 #include "Support/TestPng.h"
@@ -65,18 +66,7 @@ namespace
 } // namespace
 
 // The game at the harness's display size.
-class oCScreensTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCScreensTestGame, oCK7Game, 0x7E5A0990)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uScreensWidth, c_uScreensHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCScreensTestGame)
-void oCScreensTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCScreensTestGame, 0x7E5A0990, c_uScreensWidth, c_uScreensHeight)
 
 // Shows the screen of the run and pops once it is over.
 class oCScreensTestRootGs : public oCK7RootGs

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Module/oGfxView.h"
 #include "Support/TestPng.h"
@@ -51,18 +52,7 @@ namespace
 	}
 } // namespace
 
-class oCHudPlayTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCHudPlayTestGame, oCK7Game, 0x7E5A2100)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uHudWidth, c_uHudHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCHudPlayTestGame)
-void oCHudPlayTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCHudPlayTestGame, 0x7E5A2100, c_uHudWidth, c_uHudHeight)
 
 // Loads the level and drives the HUD, as the play state and the heroes will.
 class oCHudPlayTestRootGs : public oCK7RootGs

@@ -11,6 +11,8 @@
 #include "AudioRuntime/oAudioEvents.h"
 #include "CookedResourceRoot.h"
 #include "Engine/App/oIEngine.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Scene/oGameLevel.h"
 #include "FModGame/oFModEventGo.h"
 #include "Input/oInputModule.h"
 #include "K7GameSceneFixture.h"
@@ -38,6 +40,7 @@
 #include "Tarn/FrontEnd/oK7ShopItemDescs.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -87,8 +90,26 @@ namespace
 	};
 } // namespace
 
-// The scene of the scene fixture, on a resource root that holds nothing (no
-// level loads), with the input module and the focus in the test's hands.
+namespace
+{
+	oCResourceRef const c_rrPlayTestLevel(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Tests/Start.level.ot"));
+	oCResourceRef const c_rrPlayMissingLevel(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Missing/Start.level.ot"));
+
+	// An empty level in its text form under the root's "Levels" folder.
+	void oWriteEmptyLevel(std::string const& root, oCResourceRef const& ref)
+	{
+		std::filesystem::path const path = std::filesystem::path(root) / "Levels" / oTestStr(ref.GetPath());
+		std::filesystem::create_directories(path.parent_path());
+		oCGameLevel level;
+		oCGameLevelIdentifier identifier;
+		oCGameLevelLinks links;
+		EXPECT_TRUE(level.SaveToTextFile(oCTStr<char>(path.string().c_str()), false, &identifier, &links)) << path;
+	}
+} // namespace
+
+// The scene of the scene fixture, on a resource root that holds two empty
+// levels (the first play level and a test level; any other is missing), with
+// the input module and the focus in the test's hands.
 class K7PlayGs : public K7GameSceneFixture
 {
 protected:
@@ -96,11 +117,17 @@ protected:
 	{
 		g_oLibraryManager.ShutDown();
 		g_oArchiveManager.ShutDown();
+		std::filesystem::create_directories(m_oDir.Path() + "/Levels");
+		std::ofstream(m_oDir.Path() + "/Levels/Archive.ini") << "[Updates]\nWatchUpdates = 0\nLoadOnDemand = 1\n";
+		oWriteEmptyLevel(m_oDir.Path(), c_rrK7FirstPlayLevel);
+		oWriteEmptyLevel(m_oDir.Path(), c_rrPlayTestLevel);
 		oOpenResourceRoot(m_oDir.Path().c_str());
 		s_bTestFocus = true;
 		oPlatform::SetHasFocusFunction(&TestFocus);
 		m_oInput.InitializeModule();
 		K7GameSceneFixture::SetUp();
+		// The levels are not cooked: each load parses its file.
+		m_oScene.GrabStreamer().SetRequest(oCRscRequest(oCRscRequest::Default | oCRscRequest::NeverCooked));
 		m_oScene.m_oMasterLevelChanged.Add(&m_oChanges, &oSLevelChanges::Changed);
 	}
 	void TearDown() override
@@ -185,7 +212,7 @@ TEST_F(K7PlayGs, TwoPlayerModeBeforeEnteringHoldsAfterWhateverTheStartDid)
 	{
 		m_oChanges.m_aLevels.clear();
 		m_oScene.Set2PlayersMode(row.m_bTwoPlayers);
-		Push(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Missing/Start.level.ot")), row.m_bLoadSave);
+		Push(c_rrPlayTestLevel, row.m_bLoadSave);
 		ASSERT_FALSE(m_oChanges.m_aLevels.empty()) << row.m_sCase << ": a level start raised the signal";
 		EXPECT_EQ(m_oScene.Get2PlayersMode(), row.m_bTwoPlayers) << row.m_sCase;
 		m_oGame.GetStateStack().PopAll(m_oTime);
@@ -200,7 +227,7 @@ TEST_F(K7PlayGs, EnteringAtABruteExitLeavesTheSceneAndPops)
 	m_oScene.m_bCameraActivatorActive = true;
 	m_oScene.Set2PlayersMode(true);
 	engine.ForceShutDownOnBruteExit(false);
-	Push(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Missing/Start.level.ot")));
+	Push(c_rrPlayTestLevel);
 	EXPECT_EQ(m_oGame.GetStateStack().GetCount(), 0u) << "the state popped at once";
 	EXPECT_TRUE(m_oChanges.m_aLevels.empty()) << "no level started";
 	EXPECT_EQ(m_oScene.GetSaveRequestCount(), 0u);
@@ -213,32 +240,68 @@ TEST_F(K7PlayGs, EnteringAtABruteExitLeavesTheSceneAndPops)
 TEST_F(K7PlayGs, ASaveWithoutCurrentCheckpointStartsAsANewGame)
 {
 	m_oScene.GameStart();
-	oCResourceRef const saved(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Missing/Saved.level.ot"));
 	struct Row
 	{
 		char const* m_sCase;
-		bool m_bSavedLevel;
+		oCResourceRef m_rSaved;
+		oCResourceRef m_rStarted;
 	};
-	// The saved level is tried first; here no level loads, so both fall back
-	// to the first play level (the saved level itself restarting is the
-	// continue road's case, on the shipped resources).
-	for (Row const& row : {Row{"the save names a level that does not load: the first play level", true},
-			 Row{"the save names none: the first play level", false}})
+	// An empty level holds no checkpoint: the saved one restarts as a new game.
+	for (Row const& row : {Row{"the save names a level that loads: it restarts", c_rrPlayTestLevel, c_rrPlayTestLevel},
+			 Row{"the save names none: the first play level", oCResourceRef(), c_rrK7FirstPlayLevel}})
 	{
 		m_oChanges.m_aLevels.clear();
 		oCK7GameSave* save = m_oScene.GetGameSave();
 		ASSERT_NE(save, nullptr);
 		save->Clear();
-		if (row.m_bSavedLevel)
-			save->GrabLevels().AddCopy(saved);
+		if (!row.m_rSaved.IsEmpty())
+			save->GrabLevels().AddCopy(row.m_rSaved);
 		Push(oCResourceRef(), true);
 		ASSERT_EQ(m_oChanges.m_aLevels.size(), 1u) << row.m_sCase;
-		EXPECT_TRUE(oSameRef(m_oChanges.m_aLevels[0], c_rrK7FirstPlayLevel)) << row.m_sCase;
+		EXPECT_TRUE(oSameRef(m_oChanges.m_aLevels[0], row.m_rStarted)) << row.m_sCase;
 		EXPECT_TRUE(save->GrabLevels().IsEmpty()) << row.m_sCase << ": a new game clears the save";
 		EXPECT_TRUE(m_oScene.IsStarted()) << row.m_sCase;
 		EXPECT_FALSE(m_oScene.m_bSaveRestoring) << row.m_sCase;
 		EXPECT_TRUE(m_oScene.GetSavesContext()->m_bRequestsEnabled) << row.m_sCase;
 		m_oGame.GetStateStack().PopAll(m_oTime);
+	}
+}
+
+// A chapter whose level is gone (a new game's, a chapter's, a save's) is no
+// game: nothing of the scene or the save changes and play leaves at once.
+TEST_F(K7PlayGs, ALevelThatDoesNotLoadStartsNothingAndPlayLeaves)
+{
+	m_oScene.GameStart();
+	oCResourceRef const kept(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
+	struct Row
+	{
+		char const* m_sCase;
+		bool m_bLoadSave;
+		oCResourceRef m_rSaved;
+	};
+	for (Row const& row : {Row{"a new game on a missing level", false, kept}, Row{"a save whose level is missing", true, c_rrPlayMissingLevel}})
+	{
+		m_oChanges.m_aLevels.clear();
+		oCK7GameSave* save = m_oScene.GetGameSave();
+		ASSERT_NE(save, nullptr);
+		save->Clear();
+		save->GrabLevels().AddCopy(row.m_rSaved);
+		m_oInput.SetKeyActionSingleActiveFlag(c_uGameplayGroup, false);
+		unsigned const saves = m_oScene.GetSaveRequestCount();
+		::testing::internal::CaptureStderr();
+		Push(row.m_bLoadSave ? oCResourceRef() : c_rrPlayMissingLevel, row.m_bLoadSave);
+		Update();
+		std::string const errors = ::testing::internal::GetCapturedStderr();
+		EXPECT_NE(errors.find("Missing/Start.level.ot"), std::string::npos) << row.m_sCase << ": " << errors;
+		EXPECT_EQ(m_oGame.GetStateStack().GetCount(), 0u) << row.m_sCase << ": play popped";
+		EXPECT_TRUE(m_oChanges.m_aLevels.empty()) << row.m_sCase << ": no level started";
+		EXPECT_TRUE(m_oScene.GrabStreamer().GetMasterLevels().IsEmpty()) << row.m_sCase;
+		EXPECT_EQ(m_oScene.GetSaveRequestCount(), saves) << row.m_sCase << ": nothing saved over the slot";
+		ASSERT_EQ(save->GrabLevels().GetLength(), 1u) << row.m_sCase << ": the save kept";
+		EXPECT_TRUE(oSameRef(save->GrabLevels()[0], row.m_rSaved)) << row.m_sCase;
+		EXPECT_TRUE(m_oScene.IsStarted()) << row.m_sCase << ": the scene as it was";
+		EXPECT_FALSE(m_oScene.m_bSaveRestoring) << row.m_sCase;
+		EXPECT_FALSE(GameplayGroupOn()) << row.m_sCase << ": the menus keep the keys";
 	}
 }
 

@@ -29,6 +29,7 @@
 #include "Game/Ui/oUIGameButtonDesc.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -70,18 +71,7 @@ namespace
 } // namespace
 
 // The game at the harness's display size.
-class oCMenuTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCMenuTestGame, oCK7Game, 0x7E5A0980)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uMenuWidth, c_uMenuHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCMenuTestGame)
-void oCMenuTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCMenuTestGame, 0x7E5A0980, c_uMenuWidth, c_uMenuHeight)
 
 // Shows the menu screen and drives it, as a menu state will.
 class oCMenuTestRootGs : public oCK7RootGs

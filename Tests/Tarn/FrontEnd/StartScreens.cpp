@@ -41,6 +41,7 @@
 #include "Engine/Scene/oGameStreamer.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Support/TestPng.h"
 #include "Kernel/Platform/oLanguage.h"
@@ -208,18 +209,7 @@ namespace
 } // namespace
 
 // The game at the harness's display size.
-class oCStartTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCStartTestGame, oCK7Game, 0x7E5A09B0)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uStartWidth, c_uStartHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCStartTestGame)
-void oCStartTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCStartTestGame, 0x7E5A09B0, c_uStartWidth, c_uStartHeight)
 
 // The game's root state without its intro clips.
 class oCStartTestRootGs : public oCK7RootGs

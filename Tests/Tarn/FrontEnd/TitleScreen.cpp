@@ -20,6 +20,7 @@
 
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -45,18 +46,7 @@ namespace
 } // namespace
 
 // The game at the harness's display size.
-class oCTitleTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCTitleTestGame, oCK7Game, 0x7E5A0970)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uTitleWidth, c_uTitleHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCTitleTestGame)
-void oCTitleTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCTitleTestGame, 0x7E5A0970, c_uTitleWidth, c_uTitleHeight)
 
 // Loads the screen into the game scene and pops after the frame read back.
 class oCTitleTestRootGs : public oCK7RootGs

@@ -116,14 +116,8 @@ namespace
 		void Frame(unsigned frame)
 		{
 			m_oKeys.Frame(frame);
-			oIGameState* top = m_oStack.Frame(frame);
-			if (m_oStack.Entered())
-			{
-				m_uStep = 0;
-				_Entered(top);
-			}
-			if (top)
-				_Act(*top, m_oStack.Since(frame), frame);
+			m_oStack.Play(
+				frame, m_uStep, [&](oIGameState* top) { _Entered(top); }, [&](oIGameState& top, unsigned since) { _Act(top, since, frame); });
 		}
 		bool LimitHit() const { return m_oStack.LimitHit(); }
 
@@ -259,18 +253,7 @@ namespace
 
 // The game on a small display: no frame is compared here, and every pixel
 // costs on the software rasteriser.
-class oCContinueTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCContinueTestGame, oCK7Game, 0x7E5A0119)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(320, 180), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCContinueTestGame)
-void oCContinueTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCContinueTestGame, 0x7E5A0119, 320, 180)
 
 namespace
 {

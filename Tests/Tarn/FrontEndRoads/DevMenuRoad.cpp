@@ -266,18 +266,7 @@ namespace
 	};
 } // namespace
 
-class oCDevRoadGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCDevRoadGame, oCK7Game, 0x7E5A0D70)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(640, 360), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCDevRoadGame)
-void oCDevRoadGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCDevRoadGame, 0x7E5A0D70, 640, 360)
 
 namespace
 {

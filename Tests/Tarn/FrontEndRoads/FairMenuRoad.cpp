@@ -275,18 +275,7 @@ namespace
 	};
 } // namespace
 
-class oCFairRoadGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCFairRoadGame, oCK7Game, 0x7E5A0D71)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(320, 180), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCFairRoadGame)
-void oCFairRoadGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCFairRoadGame, 0x7E5A0D71, 320, 180)
 
 // The game's root, with the fair-demo menu for the title screen.
 class oCFairRoadRootGs : public oCK7RootGs

@@ -45,6 +45,7 @@
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadTrace.h"
 #include "MenuQuestions.h"
 #include "RoadClearedArena.h"
 #include "RoadWalk.h"
@@ -128,14 +129,8 @@ namespace
 			m_oKeys.Frame(frame);
 			// The progression as run 1's last save stored it.
 			m_oSaves.Frame(m_bContinued ? std::string() : oFrontExpectedPath());
-			oIGameState* top = m_oStack.Frame(frame);
-			if (m_oStack.Entered())
-			{
-				m_uStep = 0;
-				_Entered(top);
-			}
-			if (top)
-				_Act(*top, m_oStack.Since(frame), frame);
+			m_oStack.Play(
+				frame, m_uStep, [&](oIGameState* top) { _Entered(top); }, [&](oIGameState& top, unsigned since) { _Act(top, since, frame); });
 		}
 		bool LimitHit() const { return m_oStack.LimitHit(); }
 
@@ -545,18 +540,7 @@ namespace
 	};
 } // namespace
 
-class oCFrontEndTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCFrontEndTestGame, oCK7Game, 0x7E5A12F0)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uFrontWidth, c_uFrontHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCFrontEndTestGame)
-void oCFrontEndTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCFrontEndTestGame, 0x7E5A12F0, c_uFrontWidth, c_uFrontHeight)
 
 namespace
 {
@@ -584,20 +568,10 @@ namespace
 
 	void FrontEndCheckFrames(std::vector<oSFrontFrame> const& frames, std::vector<std::string> const& names)
 	{
-		ASSERT_EQ(frames.size(), names.size());
-		for (size_t k = 0; k < frames.size(); ++k)
-		{
-			EXPECT_EQ(frames[k].m_sName, names[k]);
-			ASSERT_EQ(frames[k].m_uWidth, c_uFrontWidth);
-			ASSERT_EQ(frames[k].m_uHeight, c_uFrontHeight);
-			// Where the dog comes to rest by Gorvald after the continued level
-			// comes in varies with the frames its load took (by about 1.5 % of
-			// that frame's pixels); the rest of it holds to the usual 0.5 %.
-			float const mostOff = frames[k].m_sName == "RoadContinue" ? 0.025f : 0.005f;
-			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + frames[k].m_sName + ".png", frames[k].m_aRgba, frames[k].m_uWidth,
-				frames[k].m_uHeight, 3, mostOff))
-				<< frames[k].m_sName;
-		}
+		// Where the dog comes to rest by Gorvald after the continued level
+		// comes in varies with the frames its load took (by about 1.5 % of
+		// that frame's pixels); the rest of it holds to the usual 0.5 %.
+		oRoadExpectFrames(frames, names, c_uFrontWidth, c_uFrontHeight, [](std::string const& name) { return name == "RoadContinue" ? 0.025 : 0.005; });
 	}
 
 	void FrontEndPlay()

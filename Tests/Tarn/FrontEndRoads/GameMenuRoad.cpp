@@ -656,18 +656,7 @@ namespace
 	};
 } // namespace
 
-class oCGameMenuRoadGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCGameMenuRoadGame, oCK7Game, 0x7E5A2477)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uMenuWidth, c_uMenuHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCGameMenuRoadGame)
-void oCGameMenuRoadGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCGameMenuRoadGame, 0x7E5A2477, c_uMenuWidth, c_uMenuHeight)
 
 // Play on the first play level at once, as a new game starts it.
 class oCGameMenuRoadRootGs : public oCK7RootGs

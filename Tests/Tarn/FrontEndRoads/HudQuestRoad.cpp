@@ -17,6 +17,7 @@
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Module/oGfxView.h"
 #include "Support/TestPng.h"
@@ -55,18 +56,7 @@ namespace
 	}
 } // namespace
 
-class oCHudQuestTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCHudQuestTestGame, oCK7Game, 0x7E5A1270)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uHudQuestWidth, c_uHudQuestHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCHudQuestTestGame)
-void oCHudQuestTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCHudQuestTestGame, 0x7E5A1270, c_uHudQuestWidth, c_uHudQuestHeight)
 
 // Loads the level; the crate takes its hit as a hero's blow would give it.
 class oCHudQuestTestRootGs : public oCK7RootGs

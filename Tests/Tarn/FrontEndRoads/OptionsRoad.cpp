@@ -479,18 +479,7 @@ namespace
 } // namespace
 
 // The game at the harness's display size.
-class oCOptionsTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCOptionsTestGame, oCK7Game, 0x7E5A011C)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(1280, 720), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCOptionsTestGame)
-void oCOptionsTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCOptionsTestGame, 0x7E5A011C, 1280, 720)
 
 namespace
 {

@@ -41,18 +41,7 @@ namespace
 	oSSkipSeen s_oSkip;
 } // namespace
 
-class oCSkipTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCSkipTestGame, oCK7Game, 0x7E5A1120)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(320, 180), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCSkipTestGame)
-void oCSkipTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCSkipTestGame, 0x7E5A1120, 320, 180)
 
 class oCSkipTestRootGs : public oCK7RootGs
 {

@@ -27,6 +27,7 @@
 #include "Engine/App/oGame.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -88,18 +89,7 @@ namespace
 	bool oReplayShown(oCUIWindow const* window) { return window && window->IsVisible(); }
 } // namespace
 
-class oCReplayTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCReplayTestGame, oCK7Game, 0x7E5A1350)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uReplayWidth, c_uReplayHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCReplayTestGame)
-void oCReplayTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCReplayTestGame, 0x7E5A1350, c_uReplayWidth, c_uReplayHeight)
 
 // The root without its front end: play pushed on the arena.
 class oCReplayTestRootGs : public oCK7RootGs

@@ -33,6 +33,7 @@
 
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "MenuQuestions.h"
 #include "Support/TestPng.h"
 #include "Support/TestFiles.h"
@@ -424,18 +425,7 @@ namespace
 } // namespace
 
 // The game at the harness's display size.
-class oCSelectionTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCSelectionTestGame, oCK7Game, 0x7E5A0D10)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(1280, 720), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCSelectionTestGame)
-void oCSelectionTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCSelectionTestGame, 0x7E5A0D10, 1280, 720)
 
 namespace
 {

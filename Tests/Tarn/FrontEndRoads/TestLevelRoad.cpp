@@ -183,18 +183,7 @@ namespace
 	};
 } // namespace
 
-class oCTestLevelRoadGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCTestLevelRoadGame, oCK7Game, 0x7E5A0D75)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(640, 360), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCTestLevelRoadGame)
-void oCTestLevelRoadGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCTestLevelRoadGame, 0x7E5A0D75, 640, 360)
 
 namespace
 {

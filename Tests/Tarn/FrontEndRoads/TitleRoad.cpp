@@ -43,6 +43,7 @@
 #include "Game/Ui/oUIGameButton.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "MenuQuestions.h"
 #include "Support/TestPng.h"
 #include "Support/TestFiles.h"
@@ -632,18 +633,7 @@ namespace
 } // namespace
 
 // The game at the harness's display size.
-class oCTitleRoadGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCTitleRoadGame, oCK7Game, 0x7E5A0E20)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(1280, 720), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCTitleRoadGame)
-void oCTitleRoadGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCTitleRoadGame, 0x7E5A0E20, 1280, 720)
 
 namespace
 {

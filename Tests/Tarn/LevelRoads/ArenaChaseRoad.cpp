@@ -38,6 +38,8 @@
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -143,18 +145,7 @@ namespace
 	}
 } // namespace
 
-class oCArenaChaseTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCArenaChaseTestGame, oCK7Game, 0x7E5A1232)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uChaseWidth, c_uChaseHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCArenaChaseTestGame)
-void oCArenaChaseTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCArenaChaseTestGame, 0x7E5A1232, c_uChaseWidth, c_uChaseHeight)
 
 // The root without its front end: play pushed as "New game" pushes it.
 class oCArenaChaseTestRootGs : public oCK7RootGs
@@ -408,18 +399,9 @@ namespace
 		EXPECT_GE(s_oChase.m_uAttackedAfterRing, c_uChaseAttackers) << "they attack in turn";
 		EXPECT_GE(s_oChase.m_uInRingAtLook, 2u) << "the ring stands in the frame read back";
 
-		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaChase.trace";
-		if (oTestRegeneratingGoldens())
-			std::ofstream(golden) << s_oChase.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(s_oChase.m_sTrace, stored.str());
+		EXPECT_TRUE(oRoadTraceMatches("ArenaChase.trace", s_oChase.m_sTrace));
 
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uChaseWidth);
-		ASSERT_EQ(run.m_uHeight, c_uChaseHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaChase.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "ArenaChase.png", c_uChaseWidth, c_uChaseHeight));
 	}
 } // namespace
 

@@ -34,6 +34,8 @@
 
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -140,18 +142,7 @@ namespace
 	}
 } // namespace
 
-class oCArenaFightTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCArenaFightTestGame, oCK7Game, 0x7E5A1100)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uFightWidth, c_uFightHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCArenaFightTestGame)
-void oCArenaFightTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCArenaFightTestGame, 0x7E5A1100, c_uFightWidth, c_uFightHeight)
 
 // The root without its front end: play pushed as "New game" pushes it.
 class oCArenaFightTestRootGs : public oCK7RootGs
@@ -509,18 +500,9 @@ namespace
 		EXPECT_FLOAT_EQ(s_oFight.m_afHeroLeast[1], s_oFight.m_afHeroFirst[1]) << "the partner takes no damage";
 
 		// The trace as it stands in the data folder.
-		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaFight.trace";
-		if (oTestRegeneratingGoldens())
-			std::ofstream(golden) << s_oFight.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(s_oFight.m_sTrace, stored.str());
+		EXPECT_TRUE(oRoadTraceMatches("ArenaFight.trace", s_oFight.m_sTrace));
 
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uFightWidth);
-		ASSERT_EQ(run.m_uHeight, c_uFightHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaFight.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "ArenaFight.png", c_uFightWidth, c_uFightHeight));
 	}
 } // namespace
 

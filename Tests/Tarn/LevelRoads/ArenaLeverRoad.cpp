@@ -26,6 +26,8 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadClearedArena.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -101,18 +103,7 @@ namespace
 	void oLeverTrace(unsigned since, std::string const& line) { s_oLever.m_sTrace += "+" + std::to_string(since) + " " + line + "\n"; }
 } // namespace
 
-class oCLeverTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCLeverTestGame, oCK7Game, 0x7E5A1240)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uLeverWidth, c_uLeverHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCLeverTestGame)
-void oCLeverTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCLeverTestGame, 0x7E5A1240, c_uLeverWidth, c_uLeverHeight)
 
 class oCLeverTestRootGs : public oCK7RootGs
 {
@@ -274,17 +265,8 @@ namespace
 		EXPECT_FLOAT_EQ(s_oLever.m_afTravel.back(), 0.f);
 		EXPECT_FLOAT_EQ(s_oLever.m_afTravel[s_oLever.m_afTravel.size() - 2], 0.f);
 		// The trace as it stands in the data folder.
-		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaLever.trace";
-		if (std::getenv("TARN_REGENERATE_GOLDENS"))
-			std::ofstream(golden) << s_oLever.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(s_oLever.m_sTrace, stored.str());
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uLeverWidth);
-		ASSERT_EQ(run.m_uHeight, c_uLeverHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaLever.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadTraceMatches("ArenaLever.trace", s_oLever.m_sTrace));
+		EXPECT_TRUE(oRoadRunMatches(run, "ArenaLever.png", c_uLeverWidth, c_uLeverHeight));
 	}
 } // namespace
 

@@ -29,6 +29,7 @@
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -119,18 +120,7 @@ namespace
 	}
 } // namespace
 
-class oCQuestTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCQuestTestGame, oCK7Game, 0x7E5A1190)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uQuestWidth, c_uQuestHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCQuestTestGame)
-void oCQuestTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCQuestTestGame, 0x7E5A1190, c_uQuestWidth, c_uQuestHeight)
 
 class oCQuestTestRootGs : public oCK7RootGs
 {

@@ -26,6 +26,8 @@
 
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -141,18 +143,7 @@ namespace
 	}
 } // namespace
 
-class oCArenaTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCArenaTestGame, oCK7Game, 0x7E5A0D7A)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uArenaWidth, c_uArenaHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCArenaTestGame)
-void oCArenaTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCArenaTestGame, 0x7E5A0D7A, c_uArenaWidth, c_uArenaHeight)
 
 // The root without its front end: play pushed as "New game" pushes it.
 class oCArenaTestRootGs : public oCK7RootGs
@@ -320,13 +311,7 @@ namespace
 				EXPECT_EQ(s_oArena.m_aSpawns[k].first, s_oArena.m_aSpawns[0].first + b * c_uArenaBurstFrames);
 				EXPECT_EQ(s_oArena.m_aSpawns[k].second, i) << "at the point of its turn";
 			}
-		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaWave.trace";
-		if (oTestRegeneratingGoldens())
-			std::ofstream(golden) << s_oArena.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(s_oArena.m_sTrace, stored.str()) << "the spawns as Data/ArenaWave.trace holds them";
+		EXPECT_TRUE(oRoadTraceMatches("ArenaWave.trace", s_oArena.m_sTrace)) << "the spawns as Data/ArenaWave.trace holds them";
 		ASSERT_EQ(s_oArena.m_aFirst.size(), size_t(c_auArenaBursts[0])) << "the first burst";
 		for (size_t i = 0; i < s_oArena.m_aFirst.size(); ++i)
 		{
@@ -366,10 +351,7 @@ namespace
 		// 60 frames of 1/20 s at 1.2 rad/s: 3.6 rad, less one turn.
 		EXPECT_NEAR(std::remainder(s_oArena.m_afCoinHeading[1] - s_oArena.m_afCoinHeading[0], 6.2831853f), std::remainder(3.6f, 6.2831853f), 0.1f)
 			<< "the coin spins";
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uArenaWidth);
-		ASSERT_EQ(run.m_uHeight, c_uArenaHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ArenaWave.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "ArenaWave.png", c_uArenaWidth, c_uArenaHeight));
 	}
 } // namespace
 

@@ -30,6 +30,8 @@
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -86,18 +88,7 @@ namespace
 	float oCampDistance(oCVec3 const& a, oCVec3 const& b) { return std::hypot(a.m_fX - b.m_fX, a.m_fZ - b.m_fZ); }
 } // namespace
 
-class oCCampTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCCampTestGame, oCK7Game, 0x7E5A1250)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uCampWidth, c_uCampHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCCampTestGame)
-void oCCampTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCCampTestGame, 0x7E5A1250, c_uCampWidth, c_uCampHeight)
 
 // The root without its front end: play pushed on the quarry, or Continue.
 class oCCampTestRootGs : public oCK7RootGs
@@ -322,10 +313,7 @@ namespace
 		EXPECT_EQ(s_oCamp.m_uBest, s_oCamp.m_uTotal) << "the best score kept";
 		EXPECT_EQ(s_oCamp.m_uQueued, 0u) << "saved";
 		std::ofstream(s_sCampUserData + "first-best.txt") << s_oCamp.m_uBest;
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uCampWidth);
-		ASSERT_EQ(run.m_uHeight, c_uCampHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/CampScoring.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "CampScoring.png", c_uCampWidth, c_uCampHeight));
 	}
 	void CampPlay() { CampRoadRun(false); }
 	void CampContinue() { CampRoadRun(true); }

@@ -33,6 +33,8 @@
 
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -90,18 +92,7 @@ namespace
 	}
 } // namespace
 
-class oCHeroesTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCHeroesTestGame, oCK7Game, 0x7E5A13D0)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uHeroesWidth, c_uHeroesHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCHeroesTestGame)
-void oCHeroesTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCHeroesTestGame, 0x7E5A13D0, c_uHeroesWidth, c_uHeroesHeight)
 
 // The root without its front end: play pushed as "New game" pushes it.
 class oCHeroesTestRootGs : public oCK7RootGs
@@ -320,18 +311,9 @@ namespace
 		EXPECT_FLOAT_EQ(s_oHeroes.m_fGaugeBefore, 1.f);
 		EXPECT_FLOAT_EQ(s_oHeroes.m_fGaugeAfter, s_oHeroes.m_fGaugeBefore) << "a refused order costs nothing";
 
-		std::string const golden = std::string(TARN_TEST_DATA) + "/HeroesRoad.trace";
-		if (oTestRegeneratingGoldens())
-			std::ofstream(golden) << s_oHeroes.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(s_oHeroes.m_sTrace, stored.str());
+		EXPECT_TRUE(oRoadTraceMatches("HeroesRoad.trace", s_oHeroes.m_sTrace));
 
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uHeroesWidth);
-		ASSERT_EQ(run.m_uHeight, c_uHeroesHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/HeroesRoadOrder.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "HeroesRoadOrder.png", c_uHeroesWidth, c_uHeroesHeight));
 	}
 } // namespace
 

@@ -48,6 +48,7 @@
 #include "AudioFMod/oFModSeam.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "MenuQuestions.h"
 #include "VirtualPad.h"
 #include "Support/TestPng.h"
@@ -305,18 +306,7 @@ namespace
 } // namespace
 
 // The game at the harness's display size.
-class oCRoadTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCRoadTestGame, oCK7Game, 0x7E5A0118)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(1280, 720), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCRoadTestGame)
-void oCRoadTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCRoadTestGame, 0x7E5A0118, 1280, 720)
 
 namespace
 {

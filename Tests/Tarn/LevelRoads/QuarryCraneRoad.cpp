@@ -26,6 +26,8 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Game/Objects/oSpawner.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -76,18 +78,7 @@ namespace
 	}
 } // namespace
 
-class oCQuarryCraneTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCQuarryCraneTestGame, oCK7Game, 0x7E5A1220)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uCraneWidth, c_uCraneHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCQuarryCraneTestGame)
-void oCQuarryCraneTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCQuarryCraneTestGame, 0x7E5A1220, c_uCraneWidth, c_uCraneHeight)
 
 // The root without its front end: play pushed on the quarry.
 class oCQuarryCraneTestRootGs : public oCK7RootGs
@@ -254,10 +245,7 @@ namespace
 		EXPECT_EQ(s_oCrane.m_fTowerAfterHit, 0.f) << "the ground hit goes to the tower";
 		EXPECT_EQ(s_oCrane.m_uStateAfterHit, unsigned(oCK7EntityCpntCraneController::Death)) << "the tower's end ends the crane";
 		EXPECT_EQ(s_oCrane.m_iBossBarsAfterHit, 0) << "and the boss bar with it";
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uCraneWidth);
-		ASSERT_EQ(run.m_uHeight, c_uCraneHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/QuarryCrane.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "QuarryCrane.png", c_uCraneWidth, c_uCraneHeight));
 	}
 } // namespace
 

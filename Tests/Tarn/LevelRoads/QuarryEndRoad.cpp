@@ -80,14 +80,8 @@ namespace
 			}
 			m_oKeys.Frame(frame);
 			_Watch();
-			oIGameState* top = m_oStack.Frame(frame);
-			if (m_oStack.Entered())
-			{
-				m_uStep = 0;
-				_Entered(top);
-			}
-			if (top)
-				_Act(*top, m_oStack.Since(frame), frame);
+			m_oStack.Play(
+				frame, m_uStep, [&](oIGameState* top) { _Entered(top); }, [&](oIGameState& top, unsigned since) { _Act(top, since, frame); });
 		}
 		bool LimitHit() const { return m_oStack.LimitHit(); }
 
@@ -221,18 +215,7 @@ namespace
 	};
 } // namespace
 
-class oCQuarryEndTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCQuarryEndTestGame, oCK7Game, 0x7E5A13F0)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uEndWidth, c_uEndHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCQuarryEndTestGame)
-void oCQuarryEndTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCQuarryEndTestGame, 0x7E5A13F0, c_uEndWidth, c_uEndHeight)
 
 namespace
 {

@@ -28,6 +28,8 @@
 
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -106,18 +108,7 @@ namespace
 	}
 } // namespace
 
-class oCHazardsTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCHazardsTestGame, oCK7Game, 0x7E5A13E0)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uHazardsWidth, c_uHazardsHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCHazardsTestGame)
-void oCHazardsTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCHazardsTestGame, 0x7E5A13E0, c_uHazardsWidth, c_uHazardsHeight)
 
 // The root without its front end: play pushed on the quarry.
 class oCHazardsTestRootGs : public oCK7RootGs
@@ -291,17 +282,8 @@ namespace
 		ASSERT_TRUE(s_oHazards.m_bDone) << "held at the column's top";
 		EXPECT_GT(s_oHazards.m_fHoverLow, c_fLedgeTop + 0.5f) << "above the ledge all the while";
 		EXPECT_LT(s_oHazards.m_fHoverHigh, 3.1f) << "not flung past the column's top (2.5 m)";
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uHazardsWidth);
-		ASSERT_EQ(run.m_uHeight, c_uHazardsHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/QuarryHazards.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
-		std::string const golden = std::string(TARN_TEST_DATA) + "/QuarryHazards.trace";
-		if (std::getenv("TARN_REGENERATE_GOLDENS"))
-			std::ofstream(golden) << s_oHazards.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(s_oHazards.m_sTrace, stored.str());
+		EXPECT_TRUE(oRoadRunMatches(run, "QuarryHazards.png", c_uHazardsWidth, c_uHazardsHeight));
+		EXPECT_TRUE(oRoadTraceMatches("QuarryHazards.trace", s_oHazards.m_sTrace));
 	}
 } // namespace
 

@@ -37,6 +37,8 @@
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -129,18 +131,7 @@ namespace
 	void oKeysTrace(char const* line) { s_oKeys.m_sTrace += std::string(line) + "\n"; }
 } // namespace
 
-class oCQuarryKeysTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCQuarryKeysTestGame, oCK7Game, 0x7E5A13C0)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uKeysWidth, c_uKeysHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCQuarryKeysTestGame)
-void oCQuarryKeysTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCQuarryKeysTestGame, 0x7E5A13C0, c_uKeysWidth, c_uKeysHeight)
 
 // The root without its front end: play pushed on the quarry.
 class oCQuarryKeysTestRootGs : public oCK7RootGs
@@ -474,18 +465,9 @@ namespace
 		EXPECT_TRUE(s_oKeys.m_bCarried) << "which carried him over the pit to its east rim";
 		EXPECT_NEAR(s_oKeys.m_fOnBoardTo, s_oKeys.m_fOnBoardFrom, 0.1f) << "keeping his place on its slab";
 
-		std::string const golden = std::string(TARN_TEST_DATA) + "/QuarryKeys.trace";
-		if (oTestRegeneratingGoldens())
-			std::ofstream(golden) << s_oKeys.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		EXPECT_EQ(s_oKeys.m_sTrace, stored.str());
+		EXPECT_TRUE(oRoadTraceMatches("QuarryKeys.trace", s_oKeys.m_sTrace));
 
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uKeysWidth);
-		ASSERT_EQ(run.m_uHeight, c_uKeysHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/QuarryKeys.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "QuarryKeys.png", c_uKeysWidth, c_uKeysHeight));
 	}
 } // namespace
 

@@ -21,6 +21,8 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadClearedArena.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -61,18 +63,7 @@ namespace
 	}
 } // namespace
 
-class oCQuarryTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCQuarryTestGame, oCK7Game, 0x7E5A1140)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uQuarryWidth, c_uQuarryHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCQuarryTestGame)
-void oCQuarryTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCQuarryTestGame, 0x7E5A1140, c_uQuarryWidth, c_uQuarryHeight)
 
 // The root without its front end: play pushed on the arena.
 class oCQuarryTestRootGs : public oCK7RootGs
@@ -159,10 +150,7 @@ namespace
 		EXPECT_LT(std::hypot(s_oQuarry.m_v3Hero.m_fX - c_v3QuarryEntrance.m_fX, s_oQuarry.m_v3Hero.m_fZ - c_v3QuarryEntrance.m_fZ), 0.5f)
 			<< "the hero at the entrance";
 		EXPECT_TRUE(s_oQuarry.m_bStone) << "the yard's stone is the scene's stone";
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uQuarryWidth);
-		ASSERT_EQ(run.m_uHeight, c_uQuarryHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/QuarryEntrance.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "QuarryEntrance.png", c_uQuarryWidth, c_uQuarryHeight));
 	}
 } // namespace
 

@@ -36,6 +36,8 @@
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadTrace.h"
+#include "RoadPlayer.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "Input/oInputModule.h"
@@ -128,18 +130,7 @@ namespace
 	float oPursuitFlat(oCVec3 const& a, oCVec3 const& b) { return std::hypot(a.m_fX - b.m_fX, a.m_fZ - b.m_fZ); }
 } // namespace
 
-class oCPursuitTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCPursuitTestGame, oCK7Game, 0x7E5A0C30)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uPursuitWidth, c_uPursuitHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCPursuitTestGame)
-void oCPursuitTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCPursuitTestGame, 0x7E5A0C30, c_uPursuitWidth, c_uPursuitHeight)
 
 // Loads the level into the game scene and watches the pursuer.
 class oCPursuitTestRootGs : public oCK7RootGs
@@ -340,38 +331,11 @@ namespace
 		EXPECT_LE(oPursuitFlat(again.m_v3Pursuer, again.m_v3Hero) - c_fHeroRadius, c_fPursuerRange);
 
 		// The trace as it stands in the data folder.
-		std::string const golden = std::string(TARN_TEST_DATA) + "/RoadPursuer.trace";
-		if (oTestRegeneratingGoldens())
-			std::ofstream(golden) << s_oPursuitSeen.m_sTrace;
-		std::ifstream in(golden);
-		std::stringstream stored;
-		stored << in.rdbuf();
-		std::string const storedTrace = stored.str();
-		std::istringstream want(storedTrace), got(s_oPursuitSeen.m_sTrace);
-		std::string wantWord, gotWord;
-		unsigned line = 0;
-		while (std::getline(want, wantWord) && std::getline(got, gotWord))
-		{
-			++line;
-			std::istringstream w(wantWord), g(gotWord);
-			std::string wk, gk;
-			float wv[3] = {}, gv[3] = {};
-			w >> wk >> wv[0] >> wv[1] >> wv[2];
-			g >> gk >> gv[0] >> gv[1] >> gv[2];
-			EXPECT_EQ(gk, wk) << "trace line " << line;
-			for (int k = 0; k < 3; ++k)
-				EXPECT_NEAR(gv[k], wv[k], 1e-3f) << "trace line " << line << ": " << gotWord;
-		}
-		EXPECT_EQ(std::count(storedTrace.begin(), storedTrace.end(), '\n'), std::count(s_oPursuitSeen.m_sTrace.begin(), s_oPursuitSeen.m_sTrace.end(), '\n'))
-			<< "as many trace lines";
+		EXPECT_TRUE(oRoadTraceMatchesWithin("RoadPursuer.trace", s_oPursuitSeen.m_sTrace, 1e-3f));
 
 		// The two frames.
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uPursuitWidth);
-		ASSERT_EQ(run.m_uHeight, c_uPursuitHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/RoadPursuerGate.png", s_oPursuitSeen.m_aGate, run.m_uWidth,
-			run.m_uHeight, 3, 0.005));
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/RoadPursuerNear.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadFrameMatches("RoadPursuerGate.png", s_oPursuitSeen.m_aGate, run.m_uWidth, run.m_uHeight, c_uPursuitWidth, c_uPursuitHeight));
+		EXPECT_TRUE(oRoadRunMatches(run, "RoadPursuerNear.png", c_uPursuitWidth, c_uPursuitHeight));
 
 		std::ofstream(oPursuitTracePath(getppid())) << s_oPursuitSeen.m_sTrace;
 	}

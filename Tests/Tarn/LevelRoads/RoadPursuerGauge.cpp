@@ -22,6 +22,8 @@
 #include "GameEntity/Ui/oEntityCpntGameUi.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -68,18 +70,7 @@ namespace
 	}
 } // namespace
 
-class oCGaugeTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCGaugeTestGame, oCK7Game, 0x7E5A0C40)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uGaugeWidth, c_uGaugeHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCGaugeTestGame)
-void oCGaugeTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCGaugeTestGame, 0x7E5A0C40, c_uGaugeWidth, c_uGaugeHeight)
 
 // Loads the level, follows the widget and hits the pursuer once.
 class oCGaugeTestRootGs : public oCK7RootGs
@@ -216,10 +207,7 @@ namespace
 		EXPECT_EQ(s_oGaugeSeen.m_sTextBefore, "10/10");
 		EXPECT_EQ(s_oGaugeSeen.m_sTextAfter, "6/10") << "a hit of 4";
 		EXPECT_FLOAT_EQ(s_oGaugeSeen.m_fRatioAfter, 0.6f);
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uGaugeWidth);
-		ASSERT_EQ(run.m_uHeight, c_uGaugeHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/RoadPursuerGauge.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "RoadPursuerGauge.png", c_uGaugeWidth, c_uGaugeHeight));
 	}
 } // namespace
 

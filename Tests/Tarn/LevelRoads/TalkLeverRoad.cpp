@@ -26,6 +26,8 @@
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Support/TestPng.h"
@@ -93,18 +95,7 @@ namespace
 	}
 } // namespace
 
-class oCTalkTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCTalkTestGame, oCK7Game, 0x7E5A12B0)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uTalkWidth, c_uTalkHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCTalkTestGame)
-void oCTalkTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCTalkTestGame, 0x7E5A12B0, c_uTalkWidth, c_uTalkHeight)
 
 class oCTalkTestRootGs : public oCK7RootGs
 {
@@ -237,10 +228,7 @@ namespace
 		EXPECT_TRUE(s_oTalk.m_bAttached) << "the gate found the lever";
 		ASSERT_FALSE(s_oTalk.m_afGate.empty()) << "the lever's travel reaches the gate";
 		EXPECT_FLOAT_EQ(s_oTalk.m_afGate.back(), 0.f) << "the portcullis up: the gate open";
-		EXPECT_EQ(run.m_uGlErrors, 0u);
-		ASSERT_EQ(run.m_uWidth, c_uTalkWidth);
-		ASSERT_EQ(run.m_uHeight, c_uTalkHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/TalkBubble.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oRoadRunMatches(run, "TalkBubble.png", c_uTalkWidth, c_uTalkHeight));
 	}
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "FirstLevelSetup.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Module/oRenderModule.h"
 #include "Render/Pipeline/oRenderTarget.h"
@@ -60,18 +61,7 @@ namespace
 	oSTopViewSeen s_oTopViewSeen;
 } // namespace
 
-class oCTopViewTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCTopViewTestGame, oCK7Game, 0x7E5A0D7E)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uTopViewWidth, c_uTopViewHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCTopViewTestGame)
-void oCTopViewTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCTopViewTestGame, 0x7E5A0D7E, c_uTopViewWidth, c_uTopViewHeight)
 
 class oCTopViewTestRootGs : public oCK7RootGs
 {

@@ -39,6 +39,7 @@
 #include "ConsolesEngine/oEngagementGs.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "RoadTrace.h"
 #include "MenuQuestions.h"
 #include "RoadPlayer.h"
 #include "RoadSaves.h"
@@ -124,14 +125,8 @@ namespace
 			}
 			m_oKeys.Frame(frame);
 			m_oSaves.Frame(m_bContinued ? std::string() : oWholeExpectedPath());
-			oIGameState* top = m_oStack.Frame(frame);
-			if (m_oStack.Entered())
-			{
-				m_uStep = 0;
-				_Entered(top);
-			}
-			if (top)
-				_Act(*top, m_oStack.Since(frame), frame);
+			m_oStack.Play(
+				frame, m_uStep, [&](oIGameState* top) { _Entered(top); }, [&](oIGameState& top, unsigned since) { _Act(top, since, frame); });
 		}
 		bool LimitHit() const { return m_oStack.LimitHit(); }
 
@@ -342,18 +337,7 @@ namespace
 	};
 } // namespace
 
-class oCWholeGameTestGame : public oCK7Game
-{
-	oREFLECTED_VIRTUAL_CLASS(oCWholeGameTestGame, oCK7Game, 0x7E5A13F1)
-public:
-	void PreModuleInitialization(oIGameState& root) override
-	{
-		oCK7Game::PreModuleInitialization(root);
-		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uWholeWidth, c_uWholeHeight), false, oCTStr<char>(), true);
-	}
-};
-oREGISTER_CLASS(oCWholeGameTestGame)
-void oCWholeGameTestGame::StaticConstructor(oCMetaClass&) {}
+oROAD_TEST_GAME(oCWholeGameTestGame, 0x7E5A13F1, c_uWholeWidth, c_uWholeHeight)
 
 namespace
 {
@@ -379,16 +363,7 @@ namespace
 		else
 			EXPECT_EQ(player.m_asTrace, oWholeSection(file, run)) << "run " << run << " against " << oWholeTracePath();
 
-		ASSERT_EQ(player.m_aFrames.size(), frames.size());
-		for (size_t k = 0; k < frames.size(); ++k)
-		{
-			oSWholeFrame const& shot = player.m_aFrames[k];
-			EXPECT_EQ(shot.m_sName, frames[k]);
-			ASSERT_EQ(shot.m_uWidth, c_uWholeWidth);
-			ASSERT_EQ(shot.m_uHeight, c_uWholeHeight);
-			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + frames[k] + ".png", shot.m_aRgba, shot.m_uWidth, shot.m_uHeight, 3, 0.005))
-				<< frames[k];
-		}
+		oRoadExpectFrames(player.m_aFrames, frames, c_uWholeWidth, c_uWholeHeight);
 	}
 
 	void WholeGameFirstStart() { WholeGameRun(1, {"WholeGame-MainMenu", "WholeGame-Credits", "WholeGame-FirstLevel"}); }

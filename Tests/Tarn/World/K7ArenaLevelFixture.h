@@ -1,20 +1,16 @@
 #pragma once
-// The cooked arena as the game streams it, in the game scene fixture: the
-// game's navigation flag sets read back as the cooker wrote them, the arena
-// added as the master level and the game started; stopped and removed after.
-// A fixture that loads the arena itself (or another level) clears
-// m_bStartArena before SetUp: the flag sets and the teardown stay.
+// The cooked arena as the game streams it, in the game scene fixture
+// (K7OnLevel.h), with the arena's look-ups. A fixture that loads the arena
+// itself (or another level) clears m_bStartArena before SetUp: the flag
+// sets and the teardown stay.
 //
 //     class K7ArenaThing : public K7ArenaLevelFixture {};
 //     TEST_F(K7ArenaThing, ...) { oCEntitySpawnerGo* s = SpawnerNamed("GruntSpawner"); ... }
 
 #include <gtest/gtest.h>
 
-#include "../K7GameSceneFixture.h"
-#include "Detour/Flags/oDetourFlags.h"
-#include "Engine/Scene/oGameStreamer.h"
 #include "GameEntity/oEntitySpawnerGo.h"
-#include "Tarn/App/oK7CommonGame.h"
+#include "K7OnLevel.h"
 
 #include <vector>
 
@@ -32,30 +28,10 @@ struct oSArenaValues
 	void On(oCEntityValueUnion const& v) { m_a.push_back(v.GetInt()); }
 };
 
-class K7ArenaLevelFixture : public K7GameSceneFixture
+class K7ArenaLevelFixture : public K7TOnLevel<K7GameSceneFixture>
 {
 protected:
-	void SetUp() override
-	{
-		m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
-		g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-		K7GameSceneFixture::SetUp();
-		if (HasFatalFailure() || !m_bStartArena)
-			return;
-		oCResourceRef const arena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
-		ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(arena, m_pArena, true));
-		m_oScene.GameStart();
-		Frame();
-	}
-	void TearDown() override
-	{
-		// The spawned enemies go before the templates they were made from.
-		if (m_oScene.IsStarted())
-			m_oScene.GameStop();
-		m_oScene.GrabStreamer().RemoveAllMasterLevels();
-		K7GameSceneFixture::TearDown();
-		g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
-	}
+	K7ArenaLevelFixture() : K7TOnLevel(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"))) {}
 	// The entity's first component of the name, as a T.
 	template <class T = oIEntityCpnt>
 	static T* Named(oCEntity& e, char const* name)
@@ -78,7 +54,7 @@ protected:
 		return spawner ? spawner->GetEntity() : nullptr;
 	}
 
-	bool m_bStartArena = true;
-	oCStreamedGameLevel* m_pArena = nullptr;
-	oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
+	// The arena's names for the level's start flag and the level.
+	bool& m_bStartArena = m_bStartLevel;
+	oCStreamedGameLevel*& m_pArena = m_pLevel;
 };

@@ -6,6 +6,9 @@
 //     class K7QuarryYard : public K7TOnLevel<K7GameSceneFixture> { ... };
 //     K7QuarryYard() : K7TOnLevel(c_rrQuarry) {}
 //     m_pLevel->GrabLevel().FindGameObjectByName(...)
+//
+// A fixture that loads its level itself clears m_bStartLevel before SetUp:
+// the flag sets and the teardown stay.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,7 @@ protected:
 		g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
 		// The scene's own set-up, not the base's: the level comes before the start.
 		K7GameSceneFixture::SetUp();
-		if (this->HasFatalFailure())
+		if (this->HasFatalFailure() || !m_bStartLevel)
 			return;
 		ASSERT_TRUE(this->m_oScene.GrabStreamer().AddMasterLevel(m_rLevel, m_pLevel, true));
 		this->m_oScene.GameStart();
@@ -33,6 +36,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		// The spawned entities go before the templates they were made from.
 		if (this->m_oScene.IsStarted())
 			this->m_oScene.GameStop();
 		this->m_oScene.GrabStreamer().RemoveAllMasterLevels();
@@ -41,6 +45,7 @@ protected:
 	}
 
 	oCResourceRef m_rLevel;
+	bool m_bStartLevel = true;
 	oCStreamedGameLevel* m_pLevel = nullptr;
 	oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 };

@@ -290,9 +290,22 @@ void oIEngine::MainStep()
 	{
 		if (deadline - now > c_iSpinMicroseconds)
 			m_pClock->Sleep(deadline - now - c_iSpinMicroseconds);
+		// A clock that does not move by itself (stepped only by its Sleep,
+		// as a fixed-step clock is) would be spun on for ever: once it has
+		// read the same that many times running, the rest is slept.
+		long long last = -1;
+		unsigned still = 0;
 		do
+		{
 			now = m_pClock->GetUpTime();
-		while (now < deadline);
+			still = now == last ? still + 1 : 0;
+			last = now;
+			if (now < deadline && still >= c_uStillClockReads)
+			{
+				m_pClock->Sleep(deadline - now);
+				still = 0;
+			}
+		} while (now < deadline);
 	}
 	long long elapsed = now - m_iLastFrameStart;
 	if (m_bSlowMode)

@@ -6,7 +6,9 @@
 // - MainStep: one paced frame. The period is 1,000,000 / MaxFps microseconds
 //   (no cap for 0); without focus and with RunIfNoFocus off the rate is
 //   FpsIfNoFocus, otherwise SimulateLowFps forces LowFPS. An early frame
-//   sleeps until 1 ms before its deadline and spins for the rest. A frame on
+//   sleeps until 1 ms before its deadline and spins for the rest (a clock
+//   that reads the same c_uStillClockReads times running is slept the rest:
+//   a fixed-step clock moves only when slept). A frame on
 //   time puts the next deadline one period after its own, so wake-up
 //   lateness does not slow the rate down. The frame time (since the previous
 //   frame's start) is divided by SlowMode in slow mode and clamped to 0.1 s.
@@ -68,6 +70,8 @@ public:
 	static constexpr long long c_iMaxFrameMicroseconds = 100000;
 	// Pacing sleeps until this long before the deadline, then spins.
 	static constexpr long long c_iSpinMicroseconds = 1000;
+	// Readings of an unchanged time after which the spin sleeps the rest.
+	static constexpr unsigned c_uStillClockReads = 1000;
 	// The rate paced at when vsync does not hold and the display's is unknown.
 	static constexpr unsigned int c_uUnknownRefreshRate = 60;
 	// Vsync is judged over this many frames at a time.

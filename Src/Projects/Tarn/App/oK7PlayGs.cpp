@@ -85,21 +85,41 @@ void oCK7PlayGs::OnEnter(oSTime const& time)
 	oK7SetGameplayGroup(s_bLastHasFocus);
 	if (m_pScene->IsStarted())
 		m_pScene->GrabHud().SetRootVisible(true, true);
+	bool started = true;
 	if (m_bLoadSave)
-		_LoadSave();
+		started = _LoadSave();
 	else if (!m_rLevel.IsEmpty())
-		_StartNewGame(m_rLevel);
+		started = _StartNewGame(m_rLevel);
+	if (!started)
+	{
+		_LeaveUnstarted();
+		return;
+	}
 	m_pScene->TeleportHerosPosToCheckPoint();
 	m_pScene->Set2PlayersMode(twoPlayers);
 	if (oIGame* game = GetGame())
 		oK7ControlGlobalMusicStop(*game);
 }
 
-void oCK7PlayGs::_StartNewGame(oCResourceRef const& level)
+void oCK7PlayGs::_LeaveUnstarted()
+{
+	// Nothing of play began: the scene, the save and the menus' music stay
+	// as they were, and the menu under play comes back.
+	m_bPlayStarted = false;
+	m_pScene->GrabHud().SetRootVisible(false, true);
+	oK7SetGameplayGroup(false);
+	AskPopThisStateRec();
+}
+
+bool oCK7PlayGs::_StartNewGame(oCResourceRef const& level)
 {
 	oCStreamedGameLevel* added = nullptr;
 	if (!m_pScene->GrabStreamer().AddMasterLevel(level, added, true))
-		oReportError("Game", "the level %s could not be started: play goes on without it", level.GetPath().GetPtr());
+	{
+		// An empty scene is no game: nothing is cleared or saved over.
+		oReportError("Game", "the level %s could not be started: back to the menu", level.GetPath().GetPtr());
+		return false;
+	}
 	m_pScene->GameStop();
 	if (oCK7GameSave* save = m_pScene->GetGameSave())
 		save->Clear();
@@ -109,9 +129,10 @@ void oCK7PlayGs::_StartNewGame(oCResourceRef const& level)
 	m_pScene->m_oMasterLevelChanged.Call(level);
 	m_pScene->SetFirstCheckPoint();
 	m_pScene->RequestSave();
+	return true;
 }
 
-void oCK7PlayGs::_LoadSave()
+bool oCK7PlayGs::_LoadSave()
 {
 	oCK7SavesSceneContext* saves = m_pScene->GetSavesContext();
 	oCK7GameSave* save = m_pScene->GetGameSave();
@@ -136,16 +157,19 @@ void oCK7PlayGs::_LoadSave()
 	m_pScene->m_bSaveRestoring = false;
 	if (checkpoint == nullptr || checkpoint->GetSettings() == nullptr || save == nullptr)
 	{
+		// A saved level that does not load starts nothing: a new game in
+		// its place would save over the slot.
+		if (triedLevel && !levelIn)
+			return false;
 		// No checkpoint came with the save: its level as a new game, or the
-		// first one when it names none or does not load.
+		// first one when it names none.
 		oCResourceRef level = c_rrK7FirstPlayLevel;
-		if (save && !save->GrabLevels().IsEmpty() && (levelIn || !triedLevel))
+		if (save && !save->GrabLevels().IsEmpty())
 			level = save->GrabLevels()[save->GrabLevels().GetLength() - 1];
 		oReportError("Game", "the save has no current checkpoint: %s starts as a new game", level.GetPath().GetPtr());
 		if (levelIn)
 			m_pScene->GrabStreamer().RemoveLastMasterLevel(true);
-		_StartNewGame(level);
-		return;
+		return _StartNewGame(level);
 	}
 	m_pScene->SetGameDifficulty(save->m_oPlayerProgression.m_eDifficulty);
 	// The applied save kept the menus' costumes: a continued game wears its own.
@@ -161,6 +185,7 @@ void oCK7PlayGs::_LoadSave()
 		saves->m_bRequestsEnabled = true;
 	m_pScene->ApplySaveToCurrentScene();
 	m_pScene->m_oMasterLevelChanged.Call(level);
+	return true;
 }
 
 bool oCK7PlayGs::_AddSavedLevel(oCResourceRef const& level)

@@ -13,7 +13,11 @@
 //     menu.AskPushChildState(*play);
 //
 // A save that leaves no current checkpoint starts the saved level as a new
-// game (the first play level when the save names none). The C+F5 and C+F6
+// game (the first play level when the save names none); one whose saved
+// checkpoint is gone from its level resumes at the level's first
+// checkpoint. A level that does not load (a new game's, a chapter's, a
+// save's) is reported and starts nothing: the scene and the save stay as
+// they were and the state pops, giving the menu under it back. The C+F5 and C+F6
 // shortcuts (save, reload the last save) work only with "-dev" on the
 // command line. A change of the window's focus is applied on the frame after
 // the one that saw it; the audio's master event category follows it only
@@ -76,8 +80,10 @@ public:
 	oCK7CallRecord m_oCalls;
 
 private:
-	void _StartNewGame(oCResourceRef const& level);
-	void _LoadSave();
+	// False (reported) when no level could be started: play leaves.
+	bool _StartNewGame(oCResourceRef const& level);
+	bool _LoadSave();
+	void _LeaveUnstarted();
 	// A master level with its objects registered at once; false (reported)
 	// when it does not load.
 	bool _AddSavedLevel(oCResourceRef const& level);
