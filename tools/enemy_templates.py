@@ -25,6 +25,11 @@ Each enemy is an oCEntitySettingsGo whose components are:
   its feet, the controller's collision volume;
 - "Node", its positioning node (flag "Enemy"), which the hero's blows find;
   the Dead state switches it off, so that blows pass over a body;
+- held by a hero ("CarriedState", the stun clip) and thrown
+  ("ThrowedState", the hit clip): thrown, "ThrowBody", a ghost of its box
+  seeing the enemies' boxes, is the volume of "ThrowAttack", which strikes
+  each enemy it meets with "ThrowBlow" (THROW_DAMAGE, for enemies) as it
+  goes through them, straight on until a wall stops it;
 - "SleepState", the controller's sleep far from the heroes (beyond 40 m):
   it switches "Detect" off while the enemy sleeps;
 - "Detect", a 6 m detector of nodes flagged "Hero" (no line of sight), and
@@ -143,12 +148,16 @@ CONTROLLER_ROWS = [
 # play once (the rest loop).
 STATES = [("BaseState", "Idle"), ("AlertState", "Alert"), ("TargetFoundState", "Alert"), ("AggroState", "Run"),
           ("MoveToAttackState", "Walk"), ("AttackState", "Attack"), ("HittedState", "Hit"), ("StunState", "Stun"),
-          ("DeadState", "Die")]
+          ("DeadState", "Die"), ("ThrowedState", "Hit"), ("CarriedState", "Stun")]
 ONE_SHOTS = ("Alert", "Attack", "Hit", "Die")
 # The one-shot states timed by a clock: the clock, its end component and
 # what that does (switch the state off, or raise the event).
 CLOCKS = {"AttackState": ("AttackClock", "AttackEnd", "off"), "HittedState": ("HitClock", "HitEnd", "off"),
           "DeadState": ("DieClock", "DieEnd", "CAN_CHECK_GROUND_DEATH")}
+# A thrown enemy's body: the blow each enemy it meets takes (hit points
+# off, its knock-back speed in m/s and time in s, its stun in s). It flies
+# straight on: no target detector turns it towards the next enemy.
+THROW_DAMAGE, THROW_PUSH, THROW_STUN = 20.0, (6.0, 0.3), 1.5
 # The detector's reach (m), the attack range and approach offset (m).
 DETECT_REACH, ATTACK_RANGE, APPROACH_OFFSET = 6.0, 2.5, 1.0
 # How far the melee blow lands (m): past the attack range, by a hero's
@@ -157,6 +166,7 @@ SWING_REACH = 3.0
 # The damage's element "Enemy Attack" and its filter: of the eight
 # hittable kinds, for "Hero" (the first), whatever the others.
 ENEMY_ATTACK, HERO_FILTER, ENEMY_FILTER, FILTERS = 17, 0, 1, 8
+NO_ELEMENT = 4
 MELEE, STRONG_MELEE, LEADER = 1, 2, 5
 CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
 # The states in which an enemy walks: its go-to steering and character move
@@ -240,7 +250,7 @@ CLASSES.update({
     "hp": "oCEntityCpntHitPointSettings[266337267](1.5)<[207651625]",
     "physic": "oCK7EntityCpntPhysicSettings[275234360](1.19)<[207651625]",
     "damage": "oCEntityCpntBasicDamageSettings[266681790](1.8)<[207651625]",
-    "volume": "oCEntityCpntCollisionVolumeSettings[262190939](1.6)<[207651625]",
+    "volume": "oCEntityCpntCollisionVolumeSettings[262190939](1.13)<[207651625]",
     "aggro": "oCK7EntityCpntAggroAttackerSettings[279966453](1.4)<[272380811]",
     "timer": "oCEntityCpntTimerSettings[260117221](1.5)<[207651625]",
     "sender": "oCEntityCpntNamedEventSenderSettings[265537006](1.1)<[207651625]",
@@ -257,6 +267,7 @@ CLASSES.update({
     "swipe": "oCEntityCpntSwipeAttackSettings[266340559](1.5)<[207651625]",
     "alert_controller": "oCK7EntityCpntAlertEnemyControllerSettings[277833887](1.1)<[274522181]",
     "difficulty_value": "oCK7EntityCpntDifficultyBasedValueSettings[296663671](1.0)<[207651625]",
+    "collision_attack": "oCEntityCpntCollisionAttackSettings[282644606](1.3)<[207651625]",
 })
 # The navigation areas the enemies walk and those they never enter (as the
 # pursuer's), the collision group and mask of enemy bodies.
@@ -380,6 +391,15 @@ class Writer(road_pursuer.Writer):
         return lines
 
 
+def volume_tail(w, ghost):
+    """The fields of the volume's stored form (1.13) after its locator: an
+    extent without a mesh, soft extraction of priority 3, friction and
+    restitution 0.5, no user flags, not kinematic, the ghost flag, scale 1."""
+    return ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1"] + w.union_value("(null)", "", 1, "0", 3, 0) + \
+        ["f|(null)=0.5", "f|(null)=0.5", "u|(null)=0", "u|(null)=0", "// typeof(_oCTBitField)", "u|=0", "u|(null)=0",
+         "b|(null)=0", "b|(null)=%d" % ghost] + w.value("(null)", (1.0, 1.0, 1.0))
+
+
 def hit_points(enemy):
     """The enemy's hit points on Easy, Medium and Hard."""
     most = ENEMIES[enemy].hit_points
@@ -398,6 +418,7 @@ def components(w, enemy, role=FREE, calls=False):
     links["CollisionVolume"] = "Volume"
     links["AggroAttacker"] = "Aggro"
     links["EntitySleepState"] = "SleepState"
+    links["ThrowAttack"] = "ThrowAttack"
     look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
             "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
         w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
@@ -416,7 +437,8 @@ def components(w, enemy, role=FREE, calls=False):
         clock = CLOCKS.get(state)
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
             (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" else []) + \
-            (["Hear", "Shout"] if calls and state == "AlertState" else [])
+            (["Hear", "Shout"] if calls and state == "AlertState" else []) + \
+            (["ThrowBody", "ThrowAttack"] if state == "ThrowedState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
@@ -458,6 +480,14 @@ def components(w, enemy, role=FREE, calls=False):
     rows.append(("KillPoint", "increment", False, True, ["i|(null)=%d" % RAIDER_KILL] +
                  w.union_value("(null)", "", 1, "0", KILL_POINTS, 0) + w.union_value("(null)", "", 2, "0", 0, 0)))
     rows.append(("Reach", "detector", False, False, w.detector_of(road_pursuer.HERO_FLAG, w.reach_index)))
+    # Thrown: its body strikes each enemy it meets once, for enemies only.
+    rows.append(("ThrowBlow", "k7damage", False, True, ["f|(null)=" + w.f(THROW_DAMAGE), "f|(null)=1", "f|(null)=" + w.f(THROW_PUSH[0]),
+                                                        "f|(null)=" + w.f(THROW_PUSH[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
+                 w.picker("(null)") + w.picker("(null)") + w.value("(null)", THROW_DAMAGE) + ["i|(null)=%d" % NO_ELEMENT] +
+                 w.value("(null)", THROW_STUN) + w.value("(null)") * 2 + w.value("(null)", (0.0, 0.0, 0.0)) + w.value("(null)", False) * 2 +
+                 ["u|Vector.Length=%d" % FILTERS] + ["u|Vector[%d]=%d" % (k, 1 if k == ENEMY_FILTER else 2) for k in range(FILTERS)]))
+    rows.append(("ThrowAttack", "collision_attack", False, False, w.picker("(null)") + w.picker("(null)", "ThrowBlow") +
+                 w.picker("(null)", "ThrowBody") + ["b|(null)=0"] + w.picker("(null)")))
     rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
     rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
     if calls:
@@ -478,7 +508,15 @@ def components(w, enemy, role=FREE, calls=False):
     rows.append(("Volume", "volume", True, False, ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % VOLUME_GROUP,
                                                    "u|Mask=%d" % VOLUME_MASK] + w.value("(null)", e.half_width) +
                  ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
-                 w.raised(e.height / 2) + ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1", "u|(null)=3"]))
+                 w.raised(e.height / 2) + volume_tail(w, False)))
+    # What a thrown enemy strikes, on while it flies: a ghost of its box
+    # seeing the enemies' boxes (the box itself is solid and records
+    # nothing, so that the walls stop the throw, the controller's ray, and
+    # it goes on through the enemies it strikes).
+    rows.append(("ThrowBody", "volume", False, False, ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % VOLUME_GROUP,
+                                                       "u|Mask=%d" % VOLUME_GROUP] + w.value("(null)", e.half_width) +
+                 ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
+                 w.raised(e.height / 2) + volume_tail(w, True)))
     rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.ENEMY_FLAG)))
     rows.append(("Detect", "detector", True, False, w.detector_of(road_pursuer.HERO_FLAG, w.around_index)))
     rows.append(("Aggro", "aggro", True, False, w.picker("m_oDetectorPicker", "Detect") +

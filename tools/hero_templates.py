@@ -34,7 +34,15 @@ Each hero is an oCEntitySettingsGo "<Hero>Settings" whose components are:
   of the arena's hero body (tools/arena_fight.py);
 - "Use", a detector of the nearest activable node (tools/arena_logic.py's
   flag) within USE_REACH: the controller's interaction detector, whose
-  object the interaction key uses.
+  object the interaction key uses;
+- the grab of an enemy (GRAB_STATES): "Grab", a detector of the nearest
+  enemy node within GRAB_REACH, the controller's grab detector; "GrabState"
+  plays the fifth attack's clip, whose event tries the grab, and runs
+  "GrabTurn", a clock ending the held enemy's turn every GRAB_TURN seconds
+  ("GrabTurnEnd" raises "COMBO_CARRY_ENEMY_END_TURN"), which the
+  controller reads once the release is asked; "ThrowState", the grab's
+  end, plays the fourth attack's clip, whose event lets the enemy go, and
+  ends with it.
 The dog, "PipkinSettings", has its look, player and clips, its controller
 "Controller" (its hittable's rows, then its states, steerings and enemy
 detector), a state per dog state (DOG_STATES), a go-to steering to its
@@ -160,9 +168,14 @@ HERO_STATES = [("m_oLinkToDashState", "DashState", "Dash"), ("m_oLinkToLightAtta
                ("m_oLinkToSwimState", "SwimState", "Swim"), ("m_oLinkToAISwimState", "AISwimState", "Swim"),
                ("m_oLinkToCarryObjectState", "CarryState", "Carry"), ("m_oLinkToDownState", "DownState", "Down"),
                ("m_oLinkToDeadState", "DeadState", "Down")]
-OWN_STATES = {"Brannic": [("m_oLinkToDrinkPotionState", "DrinkState", "Drink")],
+# Each hero's grab of an enemy: the reach for it (the fifth attack's clip,
+# its event trying the grab) and the throw (the fourth's, its event letting
+# the enemy go).
+GRAB_STATES = {hero: [("m_oLinkToSpecialCombo%sGrabEnemyState" % hero, "GrabState", "Attack5"),
+                      ("m_oLinkToSpecialCombo%sGrabEnemyEndState" % hero, "ThrowState", "Attack4")] for hero in ("Brannic", "Gorvald")}
+OWN_STATES = {"Brannic": [("m_oLinkToDrinkPotionState", "DrinkState", "Drink")] + GRAB_STATES["Brannic"],
               "Gorvald": [("m_oLinkToLoadDolmarState", "LoadDolmarState", "LoadDolmar"),
-                          ("m_oLinkToCrushDolmarState", "CrushDolmarState", "CrushDolmar")]}
+                          ("m_oLinkToCrushDolmarState", "CrushDolmarState", "CrushDolmar")] + GRAB_STATES["Gorvald"]}
 # The states that move the hero, without a clip of their own: what each
 # switches on (the moves play the idle, walk and run clips).
 MOVING_STATES = [("m_oLinkToMoveState", "MoveState", ["Steer", "Move"]),
@@ -175,7 +188,7 @@ MOVING_STATES = [("m_oLinkToMoveState", "MoveState", ["Steer", "Move"]),
 # length switches them off, and the controller reads them as done. The
 # attacks strike once as they start.
 TIMED_STATES = ("DashState", "LightAttackState", "AutoSnapState", "HitState", "AIHitState", "LandState", "AILandState",
-                "DrinkState", "CrushDolmarState")
+                "DrinkState", "CrushDolmarState", "ThrowState")
 STRIKING_STATES = ("LightAttackState", "AutoSnapState")
 # The clips that loop (the rest play once and hold their last pose).
 LOOPS = ("Idle", "Walk", "Run", "Swim", "Carry", "Fall", "Slide", "Stun")
@@ -207,6 +220,12 @@ FOCUS_LINKS = ("m_oLinkToAttackTargetGpnDetector", "m_oLinkToAutoSnapGpnDetector
 # How far a hero reaches an activable's node (m): a lever's, 1 m up, from
 # beside it.
 USE_REACH = 2.0
+# The grab's reach (m): the nearest enemy node within it (a traverser of its
+# own: another detector's cannot be shared), past a Grunt's
+# half width from the hero's. While an enemy is held, its turn ends every
+# GRAB_TURN seconds ("COMBO_CARRY_ENEMY_END_TURN"), which throws it once
+# the grab's release was asked.
+GRAB_REACH, GRAB_TURN = 1.8, 0.25
 # The costume locators: the bone of the look each is on.
 LOCATORS = {"m_oCarryLocator": "Head", "m_oCarryObjectLocator": "Head", "m_oGrabbedEnemyLocator": "LowerArm_R"}
 
@@ -272,7 +291,7 @@ class Writer(enemy_templates.Writer):
         return ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % CAPSULE_GROUP, "u|Mask=%d" % CAPSULE_MASK] + \
             self.value("(null)", radius) + \
             ["u|(null)=2", "i|(null)=4", "f|(null)=" + self.f(radius), "f|(null)=" + self.f(height - 2 * radius)] + \
-            self.raised(height / 2) + ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1", "u|(null)=3"]
+            self.raised(height / 2) + enemy_templates.volume_tail(self, False)
 
     def switch(self, names):
         """A state switching the named components on with it, off after it."""
@@ -381,12 +400,14 @@ def components(w, hero, event, traverser):
     rows += [("Anim" + clip, "animatic", False, False,
               w.clip(hero, clip, [event(clip, t, name) for t, name in content.EVENTS.get(clip, ())])) for clip in clips]
     for _, cpnt, clip in states:
-        extra = (["Strike"] if cpnt in STRIKING_STATES else []) + ([cpnt + "Clock"] if cpnt in TIMED_STATES else [])
+        extra = (["Strike"] if cpnt in STRIKING_STATES else []) + ([cpnt + "Clock"] if cpnt in TIMED_STATES else []) + \
+            (["GrabTurn"] if cpnt == "GrabState" else [])
         rows.append((cpnt, "state", False, False, w.switch(["Anim" + clip] + extra)))
         if cpnt in TIMED_STATES:
             rows += clock(w, cpnt, length(clip))
     rows += [(cpnt, "state", False, False, w.switch(on)) for _, cpnt, on in MOVING_STATES]
     links["m_oLinkToInteractionGpnDetector2"] = "Use"
+    links["m_oLinkToGrabEnemyGpnDetector"] = "Grab"
     rows += [("Standing", "state", False, False, w.switch(["AnimIdle"])), ("Running", "state", False, False, w.switch(["AnimRun"]))]
     slow, fast = SPEEDS[hero]
     rows.append(("Steer", "pad", False, False, w.pad(slow, fast)))
@@ -409,6 +430,12 @@ def components(w, hero, event, traverser):
     fight = {row[0]: row for row in arena_fight.rows(w, traverser("closest", arena_fight.REACH))}
     rows += [fight[name] for name in ("Target", "Reach", "Blow", "Strike")]
     rows.append(("Use", "detector", True, False, w.detector_of(arena_logic.ACTIVABLE_FLAG, traverser("closest", USE_REACH))))
+    # The grab: the nearest enemy in reach, and the held enemy's turns.
+    rows.append(("Grab", "detector", True, False, w.detector_of(road_pursuer.ENEMY_FLAG, traverser("closest", GRAB_REACH))))
+    rows.append(("GrabTurn", "timer", False, False, ["f|m_fRandomVariation=0"] + w.picker("m_oTickTarget", "GrabTurnEnd") +
+                 w.picker("m_oEndTarget") + w.value("m_oStopValue", False) + ["b|m_bUnscaledTime=0"] +
+                 w.value("m_oLoopDuration", GRAB_TURN) + w.union_value("m_oLoopCount", "", 1, "0", 0, 0)))
+    rows.append(("GrabTurnEnd", "sender", False, True, w.sender("COMBO_CARRY_ENEMY_END_TURN")))
     return rows
 
 

@@ -49,6 +49,8 @@ The rest is its own:
                   completes (tools/arena_banner.py)
     PauseClock, ResumeClock  the terrace crank's turn holds the clock
                   quest's time (tools/arena_clock_pause.py)
+    ArenaGrabLesson  where the heroes learn to grab an enemy: their
+                  carry-enemy upgrades unlocked (tools/arena_grab.py)
     ArenaStates   what a save keeps of the arena: its quests, pickups,
                   crate and banner (tools/arena_saved_states.py)
 
@@ -80,6 +82,7 @@ import arena_clock_pause  # noqa: E402
 import arena_encounter  # noqa: E402
 import arena_fight  # noqa: E402
 import arena_gate  # noqa: E402
+import arena_grab  # noqa: E402
 import arena_logic  # noqa: E402
 import arena_banner  # noqa: E402
 import arena_pickups  # noqa: E402
@@ -309,6 +312,8 @@ def build(road_lines):
     arena_clock_pause.place_pause(lines, table, road.class_index, road.place_object, road.float_text)
     arena_gate.place_gate(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                           enemy_templates.CLASSES, road_arena_gate)
+    arena_grab.place_lesson(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                            enemy_templates.CLASSES, road_arena_gate)
     arena_saved_states.place_states(lines, road.class_index, road.place_object, road.object_head)
     return "\n".join(lines)
 

@@ -73,13 +73,15 @@ DOG_COLOUR, DOG_NOSE = (0.55, 0.4, 0.25), (0.1, 0.08, 0.07)
 
 # The named events of the fighting clips: (time in s, event). The attack
 # opens the next attack and the dash from its hit on, the dash is
-# invulnerable while it rushes; the fifth attack grabs.
+# invulnerable while it rushes; the fifth attack is the grab's reach for an
+# enemy, the fourth its throw (the held enemy let go on its swing).
 EVENTS = {
     "Attack1": [(0.25, "ALLOW_INTERRUPT_BY_ATTACK"), (0.3, "ALLOW_INTERRUPT_BY_DASH"), (0.45, "ALLOW_INTERRUPT_BY_LEFT_STICK")],
     "Attack2": [(0.25, "ALLOW_INTERRUPT_BY_ATTACK"), (0.3, "ALLOW_INTERRUPT_BY_DASH"), (0.45, "ALLOW_INTERRUPT_BY_LEFT_STICK")],
     "Attack3": [(0.3, "ALLOW_INTERRUPT_BY_ATTACK"), (0.35, "ALLOW_INTERRUPT_BY_DASH"), (0.5, "ALLOW_INTERRUPT_BY_LEFT_STICK")],
-    "Attack4": [(0.35, "ALLOW_INTERRUPT_BY_ATTACK"), (0.4, "ALLOW_INTERRUPT_BY_DASH"), (0.55, "ALLOW_INTERRUPT_BY_LEFT_STICK")],
-    "Attack5": [(0.2, "COMBO_CARRY_ENEMY_GRAB"), (0.4, "ALLOW_INTERRUPT_BY_DASH"), (0.6, "ALLOW_INTERRUPT_BY_LEFT_STICK")],
+    "Attack4": [(0.2, "COMBO_CARRY_ENEMY_RELEASE_ENEMY"), (0.35, "ALLOW_INTERRUPT_BY_ATTACK"), (0.4, "ALLOW_INTERRUPT_BY_DASH"),
+                (0.55, "ALLOW_INTERRUPT_BY_LEFT_STICK")],
+    "Attack5": [(0.2, "COMBO_CARRY_ENEMY_TRY_GRAB")],
     "Dash": [(0.0, "START_INVULNERABILITY_FRAME"), (0.3, "END_INVULNERABILITY_FRAME"), (0.35, "ALLOW_INTERRUPT_BY_ATTACK"),
              (0.4, "ALLOW_INTERRUPT_BY_LEFT_STICK")],
 }

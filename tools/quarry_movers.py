@@ -126,13 +126,7 @@ def box_volume(w, c, half, ghost=False, group=GROUND_GROUP, raised=None):
         enemy_templates.Writer.raised(w, half[1] if raised is None else raised) + volume_tail(w, ghost)
 
 
-def volume_tail(w, ghost):
-    """The fields of the volume's stored form (1.13) after its locator: an
-    extent without a mesh, soft extraction of priority 3, friction and
-    restitution 0.5, no user flags, not kinematic, the ghost flag, scale 1."""
-    return ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1"] + w.union_value("(null)", "", 1, "0", 3, 0) + \
-        ["f|(null)=0.5", "f|(null)=0.5", "u|(null)=0", "u|(null)=0", "// typeof(_oCTBitField)", "u|=0", "u|(null)=0",
-         "b|(null)=0", "b|(null)=%d" % ghost] + w.value("(null)", (1.0, 1.0, 1.0))
+volume_tail = enemy_templates.volume_tail
 
 
 def hittable(w):

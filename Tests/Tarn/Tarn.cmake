@@ -243,6 +243,10 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrontEndRoads/MissingChapterRoad.cpp
 )
+# The heroes' grab and throw of the arena's Grunts on the cooked level.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7ArenaGrab.cpp
+)
 # The arena's exit gate, its freed lever and a cleared arena's save, on the cooked arena.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaGate.cpp

@@ -118,8 +118,8 @@ TEST_F(K7HeroesLevel, EachHeroTemplateCarriesItsControllerLookAndBody)
 		float m_fHitPoints, m_fRadius, m_fHeight;
 		char const* m_szWhy;
 	} const rows[] = {
-		{"BrannicSettings", false, 24, 8.f, 0.35f, 1.75f, "Brannic: the shared states and his drink"},
-		{"GorvaldSettings", true, 25, 12.f, 0.45f, 1.95f, "Gorvald: the shared states, the stone's load and crush"},
+		{"BrannicSettings", false, 26, 8.f, 0.35f, 1.75f, "Brannic: the shared states, his drink, his grab and its throw"},
+		{"GorvaldSettings", true, 27, 12.f, 0.45f, 1.95f, "Gorvald: the shared states, the stone's load and crush, his grab and its throw"},
 	};
 	for (oSRow const& row : rows)
 	{
@@ -219,7 +219,9 @@ TEST_F(K7HeroesLevel, TheDashAndAttackClipsRaiseTheirEvents)
 		{"AnimDash", {"START_INVULNERABILITY_FRAME", "END_INVULNERABILITY_FRAME", "ALLOW_INTERRUPT_BY_ATTACK", "ALLOW_INTERRUPT_BY_LEFT_STICK"},
 			"the dash: invulnerable while it rushes, then open to an attack"},
 		{"AnimAttack1", {"ALLOW_INTERRUPT_BY_ATTACK", "ALLOW_INTERRUPT_BY_DASH", "ALLOW_INTERRUPT_BY_LEFT_STICK"}, "the first attack"},
-		{"AnimAttack5", {"COMBO_CARRY_ENEMY_GRAB", "ALLOW_INTERRUPT_BY_DASH", "ALLOW_INTERRUPT_BY_LEFT_STICK"}, "the fifth grabs"},
+		{"AnimAttack5", {"COMBO_CARRY_ENEMY_TRY_GRAB"}, "the fifth is the grab's reach: it tries the grab"},
+		{"AnimAttack4", {"COMBO_CARRY_ENEMY_RELEASE_ENEMY", "ALLOW_INTERRUPT_BY_ATTACK", "ALLOW_INTERRUPT_BY_DASH", "ALLOW_INTERRUPT_BY_LEFT_STICK"},
+			"the fourth is the grab's throw: it lets the held enemy go first"},
 	};
 	oCEntity* entity = SpawnTemplate("BrannicSettings");
 	ASSERT_NE(entity, nullptr);

@@ -6,6 +6,7 @@
 #include "K7HazardTaps.h"
 #include "../Heroes/HeroTestObjects.h"
 #include "../LegacyForms.h"
+#include "../Heroes/HeroTestObjects.h"
 
 #include <cmath>
 #include <string>
