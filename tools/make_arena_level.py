@@ -31,9 +31,12 @@ The rest is its own:
     QuarryExitTrigger  in the ring's gap: into the quarry, the second
                   chapter (tools/arena_quarry_exit.py), unlocked on the
                   world map as the heroes go (tools/arena_chapters.py)
-    ArenaGate, ArenaCrank, ArenaLogic  the exit gate and its lever, the
+    ArenaGate, ArenaCrank, ArenaLogic  the portcullis and its lever, the
                   terrace's crank, the game vars and scene selector
                   (tools/arena_logic.py)
+    ArenaExitGate the gate in the ring's southern gap, shut from the first
+                  wave's start until the arena is cleared ("ArenaOpen"),
+                  which also frees the portcullis' lever (tools/arena_gate.py)
     ArenaCorner, ArenaNavMesh  two walls meeting east of the spawner and
                   the navigation mesh the enemies walk (tools/arena_chase.py)
     ArenaQuest, ArenaClock  the main quest "Clear the arena" and the timed
@@ -78,6 +81,7 @@ import arena_chase  # noqa: E402
 import arena_clock_pause  # noqa: E402
 import arena_encounter  # noqa: E402
 import arena_fight  # noqa: E402
+import arena_gate  # noqa: E402
 import arena_grab  # noqa: E402
 import arena_logic  # noqa: E402
 import arena_banner  # noqa: E402
@@ -306,6 +310,8 @@ def build(road_lines):
                               enemy_templates.CLASSES, road_arena_gate, arena_logic, arena_quests.MAIN)
     arena_chapters.place_chapters(lines, table, road.class_index, road.place_object, road.object_head)
     arena_clock_pause.place_pause(lines, table, road.class_index, road.place_object, road.float_text)
+    arena_gate.place_gate(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                          enemy_templates.CLASSES, road_arena_gate)
     arena_grab.place_lesson(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
                             enemy_templates.CLASSES, road_arena_gate)
     arena_saved_states.place_states(lines, road.class_index, road.place_object, road.object_head)

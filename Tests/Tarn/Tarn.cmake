@@ -251,3 +251,11 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaEncounterRoad.cpp
 )
+# The arena's exit gate, its freed lever and a cleared arena's save, on the cooked arena.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaGate.cpp
+)
+# The arena's door pair on the cooked arena.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaDoors.cpp
+)

@@ -4,7 +4,8 @@
 // 1. A fresh folder: "New game", Down to Hard, Up to the first hero's
 //    costume 1, one player: the first play level with its HUD (frame:
 //    Data/RoadHud.png), the second chapter locked. Brannic runs on the
-//    arrow keys up the road into the arena (still locked), then out through the ring's
+//    arrow keys up the road into the arena (still locked), an arena he has
+//    cleared (RoadClearedArena.h: its exit gate open), then out through the ring's
 //    southern gap: the second chapter is unlocked on the way and the
 //    quarry comes in, the save written there holding the chapter. He
 //    runs to the camp sign, the interaction key enters the camp, its
@@ -46,6 +47,7 @@
 #include "GameHarness.h"
 #include "RoadTrace.h"
 #include "MenuQuestions.h"
+#include "RoadClearedArena.h"
 #include "RoadWalk.h"
 #include "RoadPlayer.h"
 #include "RoadSaves.h"
@@ -262,6 +264,9 @@ namespace
 		{
 			(void)play;
 			oCK7GameScene* scene = oTarnRunningScene();
+			// The arena found cleared, from its first frame (behind the loading screen).
+			if (scene && !m_bContinued)
+				m_oCleared.Frame(*scene);
 			if (!scene || scene->GrabLoadingScreen().IsActive() || !scene->IsHudBuilt())
 				return;
 			if (m_bContinued)
@@ -514,6 +519,7 @@ namespace
 		bool m_bContinued;
 		oCGameHarness& m_rHarness;
 		oCGameHarnessKeys m_oKeys;
+		oCRoadClearedArena m_oCleared;
 		oCRoadWalk m_oWalk;
 		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uFrontFrameLimit};
@@ -574,8 +580,9 @@ namespace
 		std::vector<std::string> const trace = FrontEndRoadRun(false, frames);
 		std::vector<std::string> const expected = {"main menu", "menu: no save, MAIN_BT_NEW selected", "difficulty", "costumes", "lobby",
 			"main menu", "save Slot: ok", "save Profile: ok", "play", "first play level, HUD built, difficulty Hard, costume 1, one player, chapter 2 locked",
-			"save Slot: ok", "save Profile: ok", "arena, chapter 2 locked", "save Slot: ok", "save Profile: ok",
-			"quarry, chapter 2 unlocked, in the save too", "save Slot: ok", "save Profile: ok", "in the camp",
+			// The arena's arrival saves, and so does its cleared states' applying.
+			"save Slot: ok", "save Profile: ok", "save Slot: ok", "save Profile: ok", "arena, chapter 2 locked", "save Slot: ok",
+			"save Profile: ok", "quarry, chapter 2 unlocked, in the save too", "save Slot: ok", "save Profile: ok", "in the camp",
 			"grunts: 3", "save Slot: ok", "save Profile: ok", "camp scoring", "silver unlocked, bronze before, gold not",
 			"scoring waits: total 2496", "save Slot: ok", "save Profile: ok",
 			"left the camp at CampAltExit: best 2496, medals 110, badges 500, the HUD's counter 500", "pause menu", "question", "main menu",

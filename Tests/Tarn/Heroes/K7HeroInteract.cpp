@@ -239,8 +239,8 @@ protected:
 	{
 		oCEntitySpawnerGo* spawner = Spawner(name);
 		settings = oHeroTestNew<oCK7EntityCpntSimpleTeleportDoorControllerSettings>("Door");
-		settings->m_v3EntryOffset = oCVec3(0.f, 0.f, -1.f);
-		settings->m_v3ExitOffset = oCVec3(0.f, 0.f, 1.f);
+		settings->m_v3EntryOffset = oCVec3(0.f, 0.f, 1.f);
+		settings->m_v3ExitOffset = oCVec3(0.f, 0.f, -1.f);
 		oCEntity* entity = spawner->SpawnEntity(Template({settings}));
 		entity->Teleport(at, oCQuaternion::Identity);
 		auto* door = Find<oCK7EntityCpntSimpleTeleportDoorController>(*entity);
@@ -895,7 +895,7 @@ TEST_F(K7HeroInteract, AHeroOffTheDoorsLineOrTooFarSnapsToItsStartPoint)
 {
 	DoorPair();
 	ASSERT_EQ(m_pDoorASettings->GetTargetDoorController(), m_pDoorB);
-	oCVec3 const start = m_pDoorA->m_v3EntryPoint; // (0, 0, 9)
+	oCVec3 const start = m_pDoorA->m_v3ExitPoint; // (0, 0, 9)
 	struct oSRow
 	{
 		char const* m_szWhy;
@@ -918,7 +918,7 @@ TEST_F(K7HeroInteract, AHeroOffTheDoorsLineOrTooFarSnapsToItsStartPoint)
 		EXPECT_STREQ(c.GetPlayerStateName(), "_CommonStateUseDoor");
 		EXPECT_EQ(oUseNear(hero.m_pEntity->GetPosition(), start), row.m_bSnapped) << oUseText(hero.m_pEntity->GetPosition());
 		oCVec3 const at = hero.m_pEntity->GetOrientation().ComputeAt();
-		oCVec3 const in = m_pDoorA->m_v3ExitPoint - hero.m_pEntity->GetPosition();
+		oCVec3 const in = m_pDoorA->m_v3EntryPoint - hero.m_pEntity->GetPosition();
 		EXPECT_TRUE(oUseNear(at, in * (1.f / std::sqrt(in.GetSquareNorm())))) << "turned towards the walk-in point";
 		oIEntityCpnt::SafeDeactivate(hero.m_pController);
 	}
@@ -952,13 +952,13 @@ TEST_F(K7HeroInteract, TheDoorWalkWithTheBlackScreenAndTheCameraCut)
 	}
 	ASSERT_TRUE(c.IsWalkingOutOfDoor());
 	EXPECT_NEAR(float(frames), 2.5f / 4.f * 60.f, 3.f) << "2.5 at 4 a second";
-	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), m_pDoorB->m_v3ExitPoint)) << "out of the target's walk-in point";
+	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), m_pDoorB->m_v3EntryPoint)) << "out of the target's walk-in point";
 	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetOrientation().ComputeAt(), oCVec3(0.f, 0.f, -1.f))) << "facing its start point";
 	EXPECT_FALSE(hud.IsBlackScreenWanted()) << "the black screen goes";
 	EXPECT_TRUE(m_oScene.GetTeleportCameraFlag()) << "the camera cuts";
 	unsigned const out = WalkThroughDoor(hero);
 	EXPECT_NEAR(float(out), 2.f / 4.f * 60.f, 3.f) << "then 2 out to the target's start point";
-	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), m_pDoorB->m_v3EntryPoint, 0.15f)) << oUseText(hero.m_pEntity->GetPosition());
+	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), m_pDoorB->m_v3ExitPoint, 0.15f)) << oUseText(hero.m_pEntity->GetPosition());
 	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
 	EXPECT_EQ(c.m_iHitPermission, hitEnable);
 	EXPECT_FALSE(m_pDoorA->IsInTransit(c) || m_pDoorB->IsInTransit(c)) << "released";
@@ -982,7 +982,7 @@ TEST_F(K7HeroInteract, ADoorTouchedDuringAWalkStartsAFreshWalk)
 		SCOPED_TRACE(row.m_szWhy);
 		oSHero hero = Hero();
 		oCUseHero& c = *hero.m_pController;
-		hero.m_pEntity->Teleport(m_pDoorA->m_v3EntryPoint, oCQuaternion::Identity);
+		hero.m_pEntity->Teleport(m_pDoorA->m_v3ExitPoint, oCQuaternion::Identity);
 		c.UseDoor(m_pDoorA);
 		Step();
 		if (row.m_bWalkingOut)
@@ -995,7 +995,7 @@ TEST_F(K7HeroInteract, ADoorTouchedDuringAWalkStartsAFreshWalk)
 		c.UseDoor(m_pDoorB);
 		EXPECT_EQ(c.GetCurrentDoor(), m_pDoorB) << "the touched door's walk";
 		EXPECT_FALSE(c.IsWalkingOutOfDoor());
-		oCVec3 const expected = row.m_bSnapped ? m_pDoorB->m_v3EntryPoint : before;
+		oCVec3 const expected = row.m_bSnapped ? m_pDoorB->m_v3ExitPoint : before;
 		EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), expected)) << oUseText(hero.m_pEntity->GetPosition());
 		oIEntityCpnt::SafeDeactivate(hero.m_pController);
 	}
@@ -1007,7 +1007,7 @@ TEST_F(K7HeroInteract, ThePartnerWalksThroughOnItsOwnMachineWithoutTheBlackScree
 	oSHero hero = Hero();
 	oCUseHero& c = *hero.m_pController;
 	c.SwitchToAIStateMachine(Now());
-	hero.m_pEntity->Teleport(m_pDoorA->m_v3EntryPoint, oCQuaternion::Identity);
+	hero.m_pEntity->Teleport(m_pDoorA->m_v3ExitPoint, oCQuaternion::Identity);
 	c.UseDoor(m_pDoorA);
 	EXPECT_STREQ(c.GetPartnerStateName(), "_CommonStateUseDoor");
 	EXPECT_TRUE(State(hero, c_uAIUseDoorState)->IsActivated());
@@ -1016,7 +1016,7 @@ TEST_F(K7HeroInteract, ThePartnerWalksThroughOnItsOwnMachineWithoutTheBlackScree
 	WalkThroughDoor(hero);
 	EXPECT_STREQ(c.GetPartnerStateName(), "_AIStateFollow");
 	EXPECT_FALSE(c.m_bPartnerBusy);
-	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), m_pDoorB->m_v3EntryPoint, 0.15f));
+	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), m_pDoorB->m_v3ExitPoint, 0.15f));
 }
 
 TEST_F(K7HeroInteract, ACarriedObjectIsDroppedAtADoorThatLetsNoneThrough)
@@ -1037,7 +1037,7 @@ TEST_F(K7HeroInteract, ACarriedObjectIsDroppedAtADoorThatLetsNoneThrough)
 		EXPECT_EQ(c.GetCarriedObject() != nullptr, keep);
 		if (!keep)
 		{
-			EXPECT_TRUE(oUseNear(crate.m_pEntity->GetPosition(), m_pDoorA->m_v3EntryPoint - oCVec3(0.f, 0.f, 0.05f)))
+			EXPECT_TRUE(oUseNear(crate.m_pEntity->GetPosition(), m_pDoorA->m_v3ExitPoint - oCVec3(0.f, 0.f, 0.05f)))
 				<< oUseText(crate.m_pEntity->GetPosition());
 			EXPECT_EQ(crate.m_pTrace->Count("OBJECT_DROPPED_BY_PLAYER"), 1u);
 		}
@@ -1060,7 +1060,7 @@ TEST_F(K7HeroInteract, ADownedHeroTouchingADoorMovesToTheTargetsStartWithoutTheW
 	c.UseDoor(m_pDoorA);
 	EXPECT_TRUE(c.PlayerMachine().IsCurrentState(&oCUseHero::_PlayerStateDown)) << "no door walk";
 	EXPECT_EQ(c.GetCurrentDoor(), nullptr);
-	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), m_pDoorB->m_v3EntryPoint));
+	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), m_pDoorB->m_v3ExitPoint));
 	EXPECT_TRUE(oUseNear(hero.m_pEntity->GetOrientation().ComputeAt(), oCVec3(1.f, 0.f, 0.f))) << "its orientation kept";
 	EXPECT_FALSE(m_pDoorA->IsInTransit(c));
 }

@@ -634,7 +634,8 @@ TEST_F(K7HeroesLevel, GruntsFarFromTheHeroesSleepAndWakeAsHeComesBack)
 // lever has its node (1 m up the post) in his "Use" detector's reach; a press
 // of the key pulls it (the toggle's on state), the gate's travel down falls
 // from 1 to 0 in one second, and a second press, the gate up, pushes it
-// back. Nothing happens on the key while he stands away from it.
+// back. Nothing happens on the key while he stands away from it, nor
+// beside it before the arena's last wave has ended.
 TEST_F(K7HeroesLevel, TheInteractionKeyPullsTheArenaGatesLeverBesideIt)
 {
 	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
@@ -685,7 +686,11 @@ TEST_F(K7HeroesLevel, TheInteractionKeyPullsTheArenaGatesLeverBesideIt)
 	step(false, 10);
 	EXPECT_EQ(b->GetActivableInRange(), &gate) << "beside the post: in reach";
 	step(true, 1);
-	EXPECT_TRUE(lever->IsSwitchedOn()) << "the key pulls it";
+	EXPECT_FALSE(lever->IsSwitchedOn()) << "refused while the waves are not beaten";
+	oIEntityCpnt::SafeActivate(waves->GetEntity()->FindFirstEntityCpnt(oCHashId("Wave3End"), false));
+	step(false, 2);
+	step(true, 1);
+	EXPECT_TRUE(lever->IsSwitchedOn()) << "the arena cleared: the key pulls it";
 	step(false, 30);
 	EXPECT_NEAR(travel->GetTravel(), 0.5f, 0.05f) << "half-way up after half a second";
 	step(false, 60);

@@ -1,6 +1,7 @@
 // The arena's gate lever played as TarnGame plays it through the game
 // harness (GameHarness.h), in a process of its own: "New game", Brannic
-// runs up the road into the arena on the arrow keys, then on to the lever
+// runs up the road into the arena on the arrow keys, an arena he has
+// cleared (RoadClearedArena.h: the lever waits for that), then on to the lever
 // west of the gate in the ring's northern wall, and stands still before it,
 // facing north. Coming into range shows the lever's prompt in the HUD ("Pull
 // the lever"); one press of the interaction key (E) pulls it: the portcullis
@@ -24,6 +25,7 @@
 
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadClearedArena.h"
 #include "RoadPlayer.h"
 #include "RoadTrace.h"
 #include "RoadWalk.h"
@@ -130,6 +132,7 @@ public:
 			return;
 		}
 		s_oLever.m_bArena = true;
+		m_oCleared.Frame(scene);
 		if (!s_oLever.m_uArrival && scene.GetCurrentCheckpoint() && scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance))
 		{
 			m_oWalk.Stop();
@@ -215,6 +218,7 @@ private:
 	unsigned m_uStill = 0;
 	oCVec3 m_v3Last = oCVec3(0.f, 0.f, 0.f);
 	// Into the gate, then up the road beyond it.
+	oCRoadClearedArena m_oCleared;
 	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fLeverGateZ), oCVec3(0.f, 0.f, c_fLeverBeyondZ)}};
 };
 oREGISTER_CLASS(oCLeverTestRootGs)

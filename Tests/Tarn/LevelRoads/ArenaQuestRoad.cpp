@@ -7,8 +7,9 @@
 // completes "Reach the ring" and starts "Beat the clock" and the waves
 // objective; once the Grunts' wave has brought its three they are struck
 // down, and the wave's end (its end component, WaveDone) advances the
-// counter; the two waves still to come are counted through the same
-// component, as their ends will; the gate's lever used completes the
+// counter; the two waves still to come are ended through their end
+// components, which count them the same way, the last clearing the arena
+// (which frees the gate's lever); the gate's lever used completes the
 // gate's objective and the quest, a save is requested and written, and the
 // gate's banner unrolls in a second (the frame after it matches
 // Data/ArenaBanner.png, same tolerance). A second process on the same
@@ -241,8 +242,10 @@ public:
 			}
 			else if (since > c_uQuestKillFrames + 1)
 			{
-				// The waves still to come end through the same component.
-				oIEntityCpnt::SafeActivateCpnt(oQuestCpnt<oIEntityCpnt>(grunts, "WaveDone"));
+				// The waves still to come end through their end components,
+				// which count them as the first's did; the last clears the
+				// arena and frees the gate's lever.
+				oIEntityCpnt::SafeActivateCpnt(oQuestCpnt<oIEntityCpnt>(grunts, since == c_uQuestKillFrames + 2 ? "Wave2End" : "Wave3End"));
 				s_oQuest.m_auCounters.push_back(waves ? waves->m_uCounter : 99u);
 			}
 		}

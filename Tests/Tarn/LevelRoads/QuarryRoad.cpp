@@ -2,7 +2,8 @@
 // TarnGame plays it: the game harness (GameHarness.h) runs the game
 // headless on a copy of the cooked TarnResources/ at 640 x 360, frames of
 // 1/20 s; the root state pushes the play state on the arena level (as the
-// road's gate leads there), and Brannic runs on the arrow keys south
+// road's gate leads there), found as a player who has cleared it finds it
+// (RoadClearedArena.h: its exit gate open), and Brannic runs on the arrow keys south
 // through the gap in the ring, into the detector there: the master level
 // becomes "Levels/Quarry/Quarry.level.ot" behind the loading screen. There
 // the quarry's own "CheckPoint_Quarry" is current, the hero stands on it at
@@ -19,6 +20,7 @@
 
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
+#include "RoadClearedArena.h"
 #include "RoadPlayer.h"
 #include "RoadTrace.h"
 #include "RoadWalk.h"
@@ -84,10 +86,11 @@ public:
 			s_oQuarry.m_bPlay = true;
 			return;
 		}
+		m_oCleared.Frame(scene);
 		oCEntity* hero = oCRoadWalk::Hero(scene);
 		auto* exit = oQuarryFind<oCEntitySpawnerGo>(scene, "GruntSpawner");
 		auto* stoneGo = oQuarryFind<oCEntitySpawnerGo>(scene, "QuarryStone");
-		if (hero && exit && !stoneGo)
+		if (hero && exit && !stoneGo && m_oCleared.Applied())
 		{
 			// In the arena: south to the gap, then through it.
 			s_oQuarry.m_bArena = true;
@@ -113,6 +116,7 @@ public:
 
 private:
 	unsigned m_uFrame = 0;
+	oCRoadClearedArena m_oCleared;
 	oCRoadWalk m_oWalk{{c_v3QuarryBeforeGap, c_v3QuarryThroughGap}};
 };
 oREGISTER_CLASS(oCQuarryTestRootGs)

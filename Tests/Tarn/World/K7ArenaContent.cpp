@@ -186,6 +186,9 @@ TEST_F(K7ArenaContent, TheGateLeverRaisesThePortcullisInOneSecondAndCountsTheGat
 	for (int k = 0; k < 70; ++k)
 		Frame();
 	EXPECT_FLOAT_EQ(travel->GetTravel(), 1.f) << "down within the level's first second";
+	EXPECT_FALSE(lever->CanInteract(nullptr)) << "the lever waits for the arena cleared";
+	oIEntityCpnt::SafeActivate(SpawnerNamed("GruntSpawner")->GetEntity()->FindFirstEntityCpnt(oCHashId("Wave3End"), false));
+	Frame();
 	EXPECT_TRUE(lever->CanInteract(nullptr));
 	unsigned counted = 0;
 	struct oSCount

@@ -2,11 +2,13 @@
 // crates tell a landing (not a rest from the start) and drop a health
 // pickup when they go, but not while the arena unloads; the ring's entity
 // detector counts the crates in and out; a Grunt in the water ditch drowns
-// once deep enough, one in the pit dies the dead zone's death.
+// once deep enough, one in the pit dies the dead zone's death; the arena's
+// check names a wave that can never end.
 
 #include <gtest/gtest.h>
 
 #include "K7ArenaLevelFixture.h"
+#include "Basis/oGameReport.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameEntity/Spawning/oEntityCpntEntitySpawner.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -262,4 +265,43 @@ TEST_F(K7ArenaEncounter, AThrownGruntStopsAtTheRingsWallStunned)
 	EXPECT_LT(ring, 13.9f) << "short of the wall's inner face (the ring 15.5 m, its blocks 3.2 m thick)";
 	EXPECT_LT(farthest, 13.9f) << "never inside the wall";
 	EXPECT_NEAR(at.m_fX, 0.f, 0.01f) << "straight north";
+}
+
+// The arena's own check before the start: none of its waves can be left
+// waiting for an enemy that never comes and each kill volume has its kill
+// blow, so it names none of them; an enemy type whose model or spawn
+// points no longer resolve is named as a wave that never ends.
+TEST_F(K7ArenaEncounter, TheArenasCheckNamesAWaveThatCanNeverEnd)
+{
+	auto said = [&](char const* what) {
+		oCGameReport report;
+		m_pArena->GrabLevel().GameCheck(oSGameCheck::PreStart, report);
+		unsigned count = 0;
+		for (unsigned i = 0; i < report.GetEntries().GetLength(); ++i)
+			count += std::string(report.GetEntries()[i]->GetText().GetPtr()).find(what) != std::string::npos;
+		return count;
+	};
+	EXPECT_EQ(said("never ends"), 0u) << "every wave of the arena can end";
+	EXPECT_EQ(said("kills nobody"), 0u) << "the ditch and the pit kill";
+	oCEntity* waves = EntityOf("GruntSpawner");
+	ASSERT_NE(waves, nullptr);
+	auto* wave = Named<oCK7EntityCpntEnemyWave>(*waves, "Wave3");
+	ASSERT_NE(wave, nullptr);
+	auto& captain = const_cast<oCK7WaveEnemyTypeSettings&>(*static_cast<oCK7EntityCpntEnemyWaveSettings const&>(*wave->GetSettings()).m_apEnemyTypes[1]);
+	struct
+	{
+		void (*m_pBreak)(oCK7WaveEnemyTypeSettings&);
+		char const* m_szSaid;
+		char const* m_szWhy;
+	} const rows[] = {
+		{[](oCK7WaveEnemyTypeSettings& t) { t.m_oSpawnPoints.UnresolveAllGo(); }, "no resolved spawn point", "the Captain's point gone"},
+		{[](oCK7WaveEnemyTypeSettings& t) { t.m_oEntityModel.Unresolve(); }, "no resolved entity model", "the Captain's model gone too"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		row.m_pBreak(captain);
+		EXPECT_EQ(said(row.m_szSaid), 1u) << "named once, for the third wave's Captain";
+	}
+	EXPECT_EQ(said("never ends"), 2u) << "both faults, each its own line";
 }

@@ -203,7 +203,7 @@ bool oCK7EntityCpntActivable::_IsUsedUp() const
 
 bool oCK7EntityCpntActivable::CanInteract(oCK7EntityCpntHeroController const* hero) const
 {
-	if (!m_pOnCpnt || _IsUsedUp())
+	if (!IsActivated() || !m_pOnCpnt || _IsUsedUp())
 		return false;
 	oCK7EntityCpntActivableSettings const& s = Settings();
 	if (hero && (hero->IsGorvald() ? s.m_bForbidGorvald : s.m_bForbidBrannic))
@@ -214,7 +214,7 @@ bool oCK7EntityCpntActivable::CanInteract(oCK7EntityCpntHeroController const* he
 void oCK7EntityCpntActivable::Interact(oCEntity* entity)
 {
 	m_oCalls.Add("Interact");
-	if (!m_pOnCpnt || _IsUsedUp() || _IsBusy())
+	if (!IsActivated() || !m_pOnCpnt || _IsUsedUp() || _IsBusy())
 	{
 		HideUI();
 		return;

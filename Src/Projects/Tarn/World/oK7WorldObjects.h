@@ -112,10 +112,13 @@ public:
 	oTEntityValueSignal* GrabValueSignal(int id) override;
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
 
-	// False when used up (neither toggle nor retrigger, and on), when the
-	// hero is forbidden, or while a crank is held (as the last frame saw it).
+	// False while the component itself is off (its object not usable yet:
+	// it hears no event then either), when used up (neither toggle nor
+	// retrigger, and on), when the hero is forbidden, or while a crank is
+	// held (as the last frame saw it).
 	bool CanInteract(oCK7EntityCpntHeroController const* hero) const;
-	// entity: the hero's, or null (then neither hero's signal is true).
+	// entity: the hero's, or null (then neither hero's signal is true). An
+	// activable that is off only hides its prompt.
 	void Interact(oCEntity* entity);
 	// Both heroes' signals false; a crank goes back to its off component.
 	void EndInteract();

@@ -139,7 +139,7 @@ void oCDoorHero::UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door)
 	oSTime const time = _SceneTimeRecord();
 	if (IsPlayerState(&oCDoorHero::_PlayerStateDown))
 	{
-		entity.Teleport(target->m_v3EntryPoint, entity.GetOrientation());
+		entity.Teleport(target->m_v3ExitPoint, entity.GetOrientation());
 		return;
 	}
 	oTState const walk = &oCDoorHero::_CommonStateUseDoor;
@@ -148,10 +148,13 @@ void oCDoorHero::UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door)
 		bool const comingOut =
 			m_bDoorWalkingOut && m_pCurrentDoor && m_pCurrentDoor->Settings().GetTargetDoorController() == door;
 		if (!comingOut)
-			entity.Teleport(door->m_v3EntryPoint, oCQuaternion::Identity);
+			entity.Teleport(door->m_v3ExitPoint, oCQuaternion::Identity);
 		_DoorDefaultState(time);
 	}
-	oCVec3 const start = door->m_v3EntryPoint, in = door->m_v3ExitPoint;
+	// The start point is the door's point B, where heroes arriving through
+	// it walk to (outside its zone, so that it does not take them back); the
+	// walk-in point its point A.
+	oCVec3 const start = door->m_v3ExitPoint, in = door->m_v3EntryPoint;
 	oCVec3 const p = entity.GetPosition();
 	bool const aligned = std::fabs(oDoorWrap(oDoorHeading(in - p) - oDoorHeading(in - start))) <= c_fDoorAlignedAngle;
 	if (!(oDoorDistance(p, start) <= c_fDoorAlignedNear && aligned))
@@ -197,12 +200,12 @@ void oCDoorHero::_CommonStateUseDoor(oStateEvent::EType event, oSTime const& tim
 		if (!door)
 			break;
 		door->HeroStopUsingDoor(*this, true);
-		oCVec3 const in = door->m_v3ExitPoint, p = entity.GetPosition();
+		oCVec3 const in = door->m_v3EntryPoint, p = entity.GetPosition();
 		entity.SetOrientation(oDoorLook(oCVec3(in.m_fX - p.m_fX, 0.f, in.m_fZ - p.m_fZ), door->GrabEntity().GetOrientation()));
 		if (_IsDoorBlackScreenHero())
 			_DoorBlackScreen(true);
-		if (oDoorDistance(p, door->m_v3EntryPoint) > c_fDoorStartSnap)
-			entity.Teleport(door->m_v3EntryPoint, entity.GetOrientation());
+		if (oDoorDistance(p, door->m_v3ExitPoint) > c_fDoorStartSnap)
+			entity.Teleport(door->m_v3ExitPoint, entity.GetOrientation());
 		break;
 	}
 	case oStateEvent::Update:
@@ -216,14 +219,14 @@ void oCDoorHero::_CommonStateUseDoor(oStateEvent::EType event, oSTime const& tim
 		}
 		if (!m_bDoorWalkingOut)
 		{
-			oCVec3 const in = door->m_v3ExitPoint;
+			oCVec3 const in = door->m_v3EntryPoint;
 			if (oDoorDistance(entity.GetPosition(), in) > c_fDoorWalkSnap)
 				entity.Teleport(in, entity.GetOrientation());
 			if (!_MoveToPosition(in, s.m_fUseDoorSpeed, time))
 				return;
 			m_bDoorWalkingOut = true;
-			oCVec3 const out = target->m_v3ExitPoint;
-			entity.Teleport(out, oDoorLook(target->m_v3EntryPoint - out, target->GrabEntity().GetOrientation()));
+			oCVec3 const out = target->m_v3EntryPoint;
+			entity.Teleport(out, oDoorLook(target->m_v3ExitPoint - out, target->GrabEntity().GetOrientation()));
 			if (m_bDoorBlackScreen)
 			{
 				_DoorBlackScreen(false);
@@ -232,7 +235,7 @@ void oCDoorHero::_CommonStateUseDoor(oStateEvent::EType event, oSTime const& tim
 			}
 			return;
 		}
-		oCVec3 const end = target->m_v3EntryPoint;
+		oCVec3 const end = target->m_v3ExitPoint;
 		if (oDoorDistance(entity.GetPosition(), end) > c_fDoorWalkSnap)
 			entity.Teleport(end, entity.GetOrientation());
 		if (_MoveToPosition(end, s.m_fUseDoorSpeed, time))
