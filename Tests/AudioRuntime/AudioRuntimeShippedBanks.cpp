@@ -92,7 +92,7 @@ TEST_F(AudioShippedBanks, EveryEventBusAndVcaResolves)
 	};
 	oSExpect const expected[] = {
 		{master, {}},
-		{game, {"event:/MAINMENU", "event:/CREDITS", "event:/LOADING", "event:/sfx/impact", "event:/amb/courtyard"}},
+		{game, {"event:/MAINMENU", "event:/CREDITS", "event:/LOADING", "event:/sfx/impact", "event:/sfx/icicle_shatter", "event:/amb/courtyard"}},
 		{en, {"event:/VO/greeting_EN", "event:/VO/CINE_INTRO_WAKE_BRA_EN", "event:/VO/CINE_INTRO_REPLY_GOR_EN", "event:/VO/QUEST_INTRO_GATE_GOR_EN",
 				 "event:/VO/AMB_COURTYARD_GUARD_OTH_EN", "event:/VO/CINE_GATE_HAIL_BRA_EN", "event:/VO/CINE_GATE_ANSWER_OTH_EN"}},
 		{fr, {"event:/VO/greeting_FR", "event:/VO/CINE_INTRO_WAKE_BRA_FR", "event:/VO/CINE_INTRO_REPLY_GOR_FR", "event:/VO/QUEST_INTRO_GATE_GOR_FR",
