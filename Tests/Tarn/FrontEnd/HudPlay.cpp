@@ -27,6 +27,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
+#include "Ui/oUIWindow.h"
 
 namespace
 {
