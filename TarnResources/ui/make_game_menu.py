@@ -21,7 +21,8 @@
   and OFF_CHECK);
   world map: the picture frames WORLD_MAP_1 .. WORLD_MAP_5, the zone
   NAVIGATION_FRAME of six chapters (BUTTON, ICON_FRAME with ICON_0 ..
-  ICON_2, TITLE_FRAME with BG_SHADOW, BG and TITLE) and LOCKED;
+  ICON_2, TITLE_FRAME with BG_SHADOW, BG and TITLE, the DONE mark) and
+  LOCKED;
   the level-information panel (LEVEL_INFO: LEVEL_NAME_FRAME, LEVEL_PICTURE_FRAME,
   SECONDARY_QUESTS_PER_FRAME, CAMPS_PER_FRAME, GLOBAL_PER_FRAME;
   COLLECTIBLES_FRAME) beside the quests and the world map;
@@ -199,8 +200,11 @@ def world_map_page(lv):
         up = "CHAPTER_%d" % (i - 1) if i > 0 else ""
         down = "CHAPTER_%d" % (i + 1) if i < 5 else ""
         x = 0.3 if i % 2 == 0 else 0.7
-        entries.append(lv.add("navigable", navigable("CHAPTER_%d" % i, (x, 0.12 + 0.15 * i), (0.44, 0.11), [button, icon_frame, title_frame],
-                                                     up=up, down=down)))
+        # A chapter the players went past: beside its title, on the side away from the other column.
+        done = lv.add("label", text(lv, "DONE", (1.28 if i % 2 == 0 else -0.2, 0.5), (0.3, 0.8), "GM_CHAPTER_DONE", "Done", (0.21, 1, 0, 1),
+                                    0.03, fr="Fini"))
+        entries.append(lv.add("navigable", navigable("CHAPTER_%d" % i, (x, 0.12 + 0.15 * i), (0.44, 0.11),
+                                                     [button, icon_frame, title_frame, done], up=up, down=down)))
     kids.append(lv.add("zone", container("NAVIGATION_FRAME", (0.5, 0.5), (1, 1), children=entries)))
     kids.append(lv.add("label", text(lv, "LOCKED", (0.5, 0.94), (0.6, 0.08), "GM_LOCKED", "LOCKED", (0.97, 0.17, 0.17, 1), 0.04,
                                      fr="VERROUILLE")))

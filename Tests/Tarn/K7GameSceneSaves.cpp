@@ -321,6 +321,52 @@ TEST_F(K7GameSceneSaves, TheEndCompletesTheProfilesAchievementsByTheLowestDiffic
 	}
 }
 
+TEST_F(K7GameSceneSaves, TheEndMarksEveryChapterPlayedDoneAndSavesIt)
+{
+	m_oScene.GameStart();
+	Saves().m_bRequestsEnabled = true;
+	oCK7EntityCpntCheckpoint* checkpoint = SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true);
+	ASSERT_TRUE(m_oScene.SetCurrentCheckpoint(*checkpoint));
+	while (Saves().GetQueuedCount() > 0)
+		Saves().PreUpdate(m_oTime);
+	struct
+	{
+		unsigned m_uChapter;        // where the end is reached
+		char const* m_szOpenBefore; // chapters open before it, '1' each
+		char const* m_szOpen;       // after it
+		char const* m_szDone;       // done after it
+		char const* m_szWhy;
+	} const rows[] = {
+		{1, "110000", "110001", "110000", "the second chapter's end after the first: both done"},
+		{1, "100000", "110001", "110000", "reached without the unlock on the way (a chapter's own start): both still open and done"},
+		{0, "100000", "100001", "100000", "an end in the first chapter: it alone done"},
+		{6, "100000", "100001", "100000", "outside any chapter: only the last opens, the first done"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCK7PlayerProgression& live = m_oScene.GrabProgression();
+		for (unsigned i = 0; i < oCK7PlayerProgression::c_uChapterCount; ++i)
+			live.m_abChapterUnlocked[i] = row.m_szOpenBefore[i] == '1';
+		EXPECT_FALSE(live.IsChapterDone(1)) << "nothing past the second chapter yet";
+		m_oScene.m_uChapter = row.m_uChapter;
+		m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("END_GAME")));
+		while (Saves().GetQueuedCount() > 0)
+			Saves().PreUpdate(m_oTime);
+		// What the slot holds is what a restart shows.
+		oCK7PlayerProgression const& saved = m_oScene.GetGameSave()->m_oPlayerProgression;
+		std::string open, done;
+		for (unsigned i = 0; i < oCK7PlayerProgression::c_uChapterCount; ++i)
+		{
+			open += saved.m_abChapterUnlocked[i] ? '1' : '0';
+			done += saved.IsChapterDone(i) ? '1' : '0';
+		}
+		EXPECT_EQ(open, row.m_szOpen);
+		EXPECT_EQ(done, row.m_szDone);
+	}
+	m_oScene.m_uChapter = oCK7GameScene::c_uNoChapter;
+}
+
 TEST_F(K7GameSceneSaves, SaveOperationsShowTheIconAndMoveTheProgression)
 {
 	oCK7RootGs& root = PushRoot();

@@ -6,7 +6,8 @@
 // the quests page (the stone's tab grey and unreachable, the gameplay keys
 // off, 0 badges, no 100 % frame, Delete changing nothing; frame:
 // Data/GameMenuQuests.png). Page Down shows the world map (three chapters,
-// the heroes' own highlighted with its mark, the third picture; frame:
+// the heroes' own highlighted with its mark, the third picture, the first
+// two marked done as the third is open; frame:
 // Data/GameMenuWorldMap.png); Up then Return on the first chapter, whose
 // level is the one loaded, asks nothing. Page Down shows the first hero's
 // technics (an upgrade and a special combo not owned: LOCK, a grey
@@ -19,7 +20,7 @@
 // chapter, M opens it again: the first chapter's name in the panel, the
 // 100 % frame in place of the main quest, Delete turning the mode on; the
 // world map still lists three chapters (the sixth is never offered), none
-// marked, locked, and Escape closes the menu from it. With a secondary
+// marked, all three done (the sixth is open), locked, and Escape closes the menu from it. With a secondary
 // quest running, its panel and the abort hint show and the world map is
 // locked; M closes the menu. With the stone found and only its rock and ice
 // modes, the stone's page (four tabs along) offers those two (fire and
@@ -631,10 +632,14 @@ namespace
 			for (unsigned i = 1; i <= 5; ++i)
 				if (oShown(root, ("WORLD_MAP_" + std::to_string(i)).c_str()))
 					pictures += std::to_string(i);
+			std::string done;
+			for (unsigned i = 0; i < oCK7GameMenuGs::c_uWorldMapEntryCount; ++i)
+				if (menu.IsWorldMapEntryMarkedDone(i))
+					done += (done.empty() ? ", done: " : " ") + std::to_string(i);
 			oCUIWindow* current = root ? root->FindChildByIdentifierRec(oCTStrLiteral<char>("CHAPTER_1")) : nullptr;
 			_Trace("world map: " + std::to_string(enterable) + " chapters, on " + std::to_string(menu.GetWorldMapHighlighted()) +
 				   (oShown(current, "ICON_2") ? " with its mark" : " unmarked") + ", picture " + pictures +
-				   (menu.IsWorldMapLocked() ? ", locked" : ", open") + (oShown(oWorldMapPage(root), "LOCKED") ? ", LOCKED shown" : ""));
+				   (menu.IsWorldMapLocked() ? ", locked" : ", open") + (oShown(oWorldMapPage(root), "LOCKED") ? ", LOCKED shown" : "") + done);
 		}
 
 		oCGameHarness& m_rHarness;
@@ -694,18 +699,18 @@ namespace
 		std::vector<std::string> const expected = {"play, gameplay keys on",
 			"menu on page 0, stone tab off, gameplay keys off, badges 0, 100 % frame hidden", "stone ranks shown: none",
 			"Delete below 100 %: mode off",
-			"world map: 3 chapters, on 1 with its mark, picture 3, open", "chapter 0 pressed, nothing asked",
+			"world map: 3 chapters, on 1 with its mark, picture 3, open, done: 0 1", "chapter 0 pressed, nothing asked",
 			"Upgrade_01 Health 1: not owned, LOCK, grey, background 6/10", "BrannicUppercut: not owned, LOCK, grey, background 6/10",
 			"page 2: Light Attack, centred", "page 2: Heavy Attack PLUS Light Attack, shifted left",
 			"Brannic360: not owned, LOCK, grey, background 10/10, focused", "page 3, right prompt grey",
 			"closed, gameplay keys on", "no chapter: Greymoor, camps shown", "at 100 %: 100 % frame shown, main quest hidden",
-			"Delete: mode on, on check shown", "world map: 3 chapters, on 0 unmarked, picture 3, locked, LOCKED shown", "again on page 1, Escape", "closed again", "secondary quest: its panel shown, abort hint shown", "world map during the quest: locked",
+			"Delete: mode on, on check shown", "world map: 3 chapters, on 0 unmarked, picture 3, locked, LOCKED shown, done: 0 1 2", "again on page 1, Escape", "closed again", "secondary quest: its panel shown, abort hint shown", "world map during the quest: locked",
 			"closed during the quest", "page 4", "DolmarRock: on, BG, picture, focused", "DolmarIce: on, BG, picture",
 			"DolmarFire: off, BG_SEC, no picture", "DolmarMagnetic: off, BG_SEC, no picture", "stone ranks shown: 2", "closed over the stone",
 			"08_Varnel2/Lvl_08_Varnel02.level.ot held", "world map over 08_Varnel2/Lvl_08_Varnel02.level.ot: locked, LOCKED shown",
 			"closed over 08_Varnel2/Lvl_08_Varnel02.level.ot", "09_Boss/Lvl_09_Boss.level.ot held",
 			"world map over 09_Boss/Lvl_09_Boss.level.ot: locked, LOCKED shown", "closed over 09_Boss/Lvl_09_Boss.level.ot",
-			"the quarry's checkpoint in the first play level: found", "world map: 3 chapters, on 0 unmarked, picture 3, open",
+			"the quarry's checkpoint in the first play level: found", "world map: 3 chapters, on 0 unmarked, picture 3, open, done: 0 1 2",
 			"chapters offered: Greymoor, Saltmarsh, Frostvale", "asked to travel", "answered Yes",
 			"the quarry's checkpoint activated, save requests refused", "loading screen shown",
 			"master level: Quarry/Quarry.level.ot",

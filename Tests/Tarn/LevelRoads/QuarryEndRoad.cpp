@@ -15,7 +15,9 @@
 // 2. The game started again on that folder: the main menu's profile holds
 //    the same achievements, Continue is marked; Continue and the lobby
 //    resume in the quarry with the crane beaten (its death state came back
-//    with the save), no boss bar and no second end; Escape, "Quit" to the
+//    with the save), no boss bar and no second end; the world map (M, Page
+//    Down) offers both chapters, both marked done (the end opened them,
+//    though this game started in the quarry); M, Escape, "Quit" to the
 //    main menu, "Quit".
 // Each run traces the states that come on top, the two named events, each
 // save request with its result and the achievements seen. Rewrite the
@@ -45,7 +47,9 @@
 #include "Tarn/App/oK7GameCreditsGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Game/Ui/oUINavigable.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -179,6 +183,8 @@ namespace
 				m_oKeys.Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && m_bRestarted)
 				_ActInContinued(since, frame);
+			else if (oCK7GameMenuGs* map = dynamic_cast<oCK7GameMenuGs*>(&top); map && m_bRestarted)
+				_ActInMap(*map, since, frame);
 			else if (m_oQuit.QuitFromPause(top, since, frame, m_oKeys))
 				return;
 			else if (dynamic_cast<oCK7PlayGs*>(&top))
@@ -230,15 +236,46 @@ namespace
 			scene->GetEntityContext()->TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("BOSS_DESTROYED")));
 		}
 
-		// A second after the HUD: what the quarry holds, then the pause menu.
+		// A second after the HUD: what the quarry holds, then the world map
+		// (M, Page Down), then the pause menu.
 		void _ActInContinued(unsigned since, unsigned frame)
 		{
 			oCK7GameScene* scene = oTarnRunningScene();
 			if (m_bPaused || !scene || scene->GrabLoadingScreen().IsActive() || !scene->IsHudBuilt() || since < 60)
 				return;
+			if (!m_bMapSeen)
+			{
+				if (!m_bMapAsked)
+				{
+					m_bMapAsked = true;
+					_Trace("continued in the quarry, " + _Crane(*scene));
+					m_oKeys.Press(frame + 20, SDL_SCANCODE_M, SDLK_m);
+				}
+				return;
+			}
 			m_bPaused = true;
-			_Trace("continued in the quarry, " + _Crane(*scene));
-			m_oKeys.Press(frame + 60, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			m_oKeys.Press(frame + 30, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+		}
+
+		// The world map's chapters as a restart after the end shows them.
+		void _ActInMap(oCK7GameMenuGs& menu, unsigned since, unsigned frame)
+		{
+			if (since == 20)
+				m_oKeys.Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+			else if (since == 60 && !m_bMapSeen)
+			{
+				m_bMapSeen = true;
+				std::string line = "world map:";
+				if (oCUINavigableZone* zone = menu.GetWorldMapZone())
+					for (oCUINavigable* entry : zone->GetNavigables())
+						if (entry->IsNavEnabled())
+							line += " " + oTestStr(entry->GetIdentifier());
+				for (unsigned i = 0; i < oCK7GameMenuGs::c_uWorldMapEntryCount; ++i)
+					if (menu.IsWorldMapEntryMarkedDone(i))
+						line += ", chapter " + std::to_string(i + 1) + " done";
+				_Trace(line);
+				m_oKeys.Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+			}
 		}
 
 		void _ActInCredits(oCK7GameCreditsGs& credits, unsigned since, unsigned frame)
@@ -262,7 +299,7 @@ namespace
 		oCRoadSaveWatch m_oSaves{[this](std::string const& line) { _Trace(line); }};
 		oCEntitySceneContext* m_pEntities = nullptr;
 		unsigned m_uStep = 0, m_uMenus = 0, m_uShotFrame = 0, m_uFrame = 0, m_uBossFrame = 0;
-		bool m_bPlayTraced = false, m_bBossDown = false, m_bPaused = false;
+		bool m_bPlayTraced = false, m_bBossDown = false, m_bPaused = false, m_bMapAsked = false, m_bMapSeen = false;
 	};
 } // namespace
 
@@ -317,7 +354,8 @@ namespace
 		// the restored checkpoint saves as play starts.
 		std::vector<std::string> const expected = {"main menu, finished on ACH_FINISH_EASY=1 ACH_FINISH_NORMAL=1 ACH_FINISH_HARD=0",
 			"Continue marked", "lobby", "main menu, finished on ACH_FINISH_EASY=1 ACH_FINISH_NORMAL=1 ACH_FINISH_HARD=0", "save Slot: ok",
-			"save Profile: ok", "play", "continued in the quarry, the crane beaten, no boss bar", "pause menu", "question",
+			"save Profile: ok", "play", "continued in the quarry, the crane beaten, no boss bar",
+			"world map: CHAPTER_0 CHAPTER_1, chapter 1 done, chapter 2 done", "pause menu", "question",
 			"main menu, finished on ACH_FINISH_EASY=1 ACH_FINISH_NORMAL=1 ACH_FINISH_HARD=0", "question"};
 		EXPECT_EQ(QuarryEndRun(true), expected);
 	}

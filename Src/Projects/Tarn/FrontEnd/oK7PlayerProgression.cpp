@@ -132,6 +132,24 @@ void oCK7PlayerProgression::SetSecondaryQuestFinished(unsigned chapter, unsigned
 		m_auSecondaryQuests[chapter] = count;
 }
 
+bool oCK7PlayerProgression::IsChapterDone(unsigned chapter) const
+{
+	if (chapter >= c_uChapterCount || !m_abChapterUnlocked[chapter])
+		return false;
+	for (unsigned later = chapter + 1; later < c_uChapterCount; ++later)
+		if (m_abChapterUnlocked[later])
+			return true;
+	return false;
+}
+
+void oCK7PlayerProgression::OpenChaptersAtTheEnd(unsigned chapter)
+{
+	// Outside any chapter (6) only the last one opens.
+	for (unsigned i = 0; chapter < c_uChapterCount && i <= chapter; ++i)
+		m_abChapterUnlocked[i] = true;
+	m_abChapterUnlocked[c_uChapterCount - 1] = true;
+}
+
 bool oCK7PlayerProgression::_CheckHasAllShopItems() const
 {
 	for (unsigned item = 0; item < oSK7TechnicItems::Count; ++item)

@@ -46,6 +46,13 @@ public:
 	void SetUpgradeItemOwned(unsigned item, bool owned);
 	// Chapters above 5 are ignored.
 	void SetSecondaryQuestFinished(unsigned chapter, unsigned count);
+	// A chapter is done once the players went past it: it is open and a
+	// later one is open too. The game's end opens the last chapter, which
+	// the world map never offers, so every chapter played is then done.
+	bool IsChapterDone(unsigned chapter) const;
+	// The end of the game reached in the given chapter: it and every chapter
+	// before it open, and the last one (outside any chapter, only the last).
+	void OpenChaptersAtTheEnd(unsigned chapter);
 	// Every used item owned, technic item 11 aside.
 	bool _CheckHasAllShopItems() const;
 	void _CheckAchievementShop();

@@ -796,7 +796,10 @@ void oCK7GameScene::_NamedEvent(oCGameNamedEvent const& event)
 			if (m_pPlayerProfile)
 				m_pPlayerProfile->GrabAchievementProgression().CompleteBoolAchievement(unsigned(i));
 		}
-		// The end is kept like a checkpoint: the profile's achievements with it.
+		// Every chapter played shows done on the world map from now on.
+		m_oProgression.OpenChaptersAtTheEnd(m_uChapter);
+		// The end is kept like a checkpoint: the profile's achievements and
+		// the chapters with it.
 		RequestSave();
 		if (oIGameState* play = _FindPlayState())
 			static_cast<oCK7PlayGs*>(play)->ShowCredits();

@@ -177,6 +177,8 @@ public:
 	bool IsWorldMapLocked() const { return m_bWorldMapLocked; }
 	unsigned GetWorldMapCurrentEntry() const { return m_uWorldMapCurrent; }
 	unsigned GetWorldMapHighlighted() const { return m_uWorldMapHighlighted; }
+	// Whether the entry shows its "DONE" mark; false past the entries.
+	bool IsWorldMapEntryMarkedDone(unsigned entry) const;
 	oCUINavigableZone* GetWorldMapZone() const { return m_pWorldMapZone; }
 	oCTVector<oCK7TechnicElementGameUi*> const& GetTechnicElements() const { return m_apTechnicElements; }
 	oCUINavigableZone* GetTechnicZone(unsigned page) const { return page < c_uTechnicPageCount ? m_aTechnicPages[page].m_pZone : nullptr; }
@@ -230,6 +232,8 @@ private:
 		oCUISplitPicture* m_pBackground = nullptr;
 		oCUISplitPicture* m_pShadow = nullptr;
 		oCUIPicture* m_apIcons[3] = {};
+		// "DONE": shown on a chapter the players went past.
+		oCUIWindow* m_pDone = nullptr;
 	};
 	struct oSK7TechnicPage
 	{

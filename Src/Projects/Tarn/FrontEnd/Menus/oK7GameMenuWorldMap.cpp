@@ -113,6 +113,8 @@ void oCK7GameMenuGs::_InitWorldMap()
 			bool const unlocked = progression.m_abChapterUnlocked[i];
 			// The sixth chapter is never chosen here.
 			bool const enterable = unlocked && i != 5;
+			entry.m_pDone = oK7FindWidget<oCUIWindow>(navigable, "DONE");
+			oK7GmShow(entry.m_pDone, enterable && progression.IsChapterDone(i), true);
 			if (unlocked && i <= 4)
 			{
 				anyUnlocked = true;
@@ -159,6 +161,12 @@ void oCK7GameMenuGs::_InitWorldMap()
 			_WorldMapLevelSelected(focus);
 		}
 	}
+}
+
+bool oCK7GameMenuGs::IsWorldMapEntryMarkedDone(unsigned entry) const
+{
+	oCUIWindow const* done = entry < c_uWorldMapEntryCount ? m_aWorldMapEntries[entry].m_pDone : nullptr;
+	return done && done->IsVisible();
 }
 
 void oCK7GameMenuGs::_WorldMapLevelSelected(oCUIEvent& event)
