@@ -15,21 +15,28 @@
 //    the saved checkpoint with the difficulty, costume and badges of run 1,
 //    the progression's stored bytes those of run 1's last save (frame:
 //    Data/WholeGame-Continue.png). Escape, "Quit", "Quit".
-// Runs 2, 4 and 5 are the existing roads' (FrontEndRoad.cpp: the arena and
-// the quarry's camp; QuarryCraneRoad.cpp and QuarryEndRoad.cpp: the crane
-// and the end; ArenaFightRoad.cpp: the waves).
+// 5. A new process: "Continue" again, play resumes at the same checkpoint in
+//    the courtyard; a second pad joins (RoadCoop.h), Brannic keeps the keys
+//    and Gorvald takes the pad, each runs to his own point, both in the one
+//    camera's view more than 4 m apart (frame: Data/WholeGame-Coop.png);
+//    the second player leaves, the partner AI takes Gorvald back and he
+//    comes back within 4 m of Brannic. Escape, "Quit", "Quit".
+// Runs 2 and 4 are the existing roads' (FrontEndRoad.cpp: the arena and
+// the quarry's camp; QuarryCraneRoad.cpp and QuarryEndRoad.cpp: the crane,
+// the end and the world map after it; ArenaEncounterRoad.cpp: the waves).
 // Each run's trace (the states that come on top, the entries marked, the
 // saves with their result) equals its section of Data/WholeGame.trace;
 // every frame within 3 a channel, at most 0.5 % of the pixels off, no GL
 // error. Rewrite the frames and the trace only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='WholeGame.*'
-// (run 1 before run 3).
+// (run 1 before runs 3 and 5).
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +48,8 @@
 #include "GameHarness.h"
 #include "RoadTrace.h"
 #include "MenuQuestions.h"
+#include "RoadCoop.h"
+#include "RoadWalk.h"
 #include "RoadPlayer.h"
 #include "RoadSaves.h"
 #include "Support/TestPng.h"
@@ -61,6 +70,14 @@ namespace
 	constexpr unsigned c_uWholeWidth = 320;
 	constexpr unsigned c_uWholeHeight = 180;
 	constexpr unsigned c_uWholeFrameLimit = 5000;
+	// Where each player runs in co-op: Brannic west on the keys, Gorvald
+	// east on the pad, about 6 m apart; frames after both arrived before the
+	// frame is read back (the camera at rest), and the partner's frames to
+	// come back once the second player left.
+	oCVec3 const c_v3WholeCoopBrannic(2.f, 0.f, 2.f);
+	oCVec3 const c_v3WholeCoopGorvald(7.5f, 0.f, -0.5f);
+	constexpr unsigned c_uWholeCoopLook = 30;
+	constexpr unsigned c_uWholeCatchUp = 120;
 
 	std::string oWholeUserData() { return (std::filesystem::temp_directory_path() / ("TarnWholeGame-" + std::to_string(getuid()))).string() + "/"; }
 	std::string oWholeExpectedPath() { return oWholeUserData() + "expected-progression.bin"; }
@@ -86,7 +103,7 @@ namespace
 	std::string oWholeWithSection(std::string const& text, unsigned run, std::vector<std::string> const& lines)
 	{
 		std::string out;
-		for (unsigned other : {1u, 3u})
+		for (unsigned other : {1u, 3u, 5u})
 		{
 			std::vector<std::string> const section = other == run ? lines : oWholeSection(text, other);
 			if (section.empty())
@@ -108,7 +125,7 @@ namespace
 	class oCWholePlayer
 	{
 	public:
-		oCWholePlayer(bool continued, oCGameHarness& harness) : m_bContinued(continued), m_rHarness(harness) {}
+		oCWholePlayer(unsigned run, oCGameHarness& harness) : m_bContinued(run != 1), m_bCoop(run == 5), m_rHarness(harness) {}
 
 		std::vector<std::string> m_asTrace;
 		std::vector<oSWholeFrame> m_aFrames;
@@ -315,8 +332,12 @@ namespace
 					_Trace(std::string("the progression ") +
 						   (save && oRoadStoredBytes(save->m_oPlayerProgression) == oRoadReadFile(oWholeExpectedPath()) ? "as run 1 saved it" : "differs from run 1's save"));
 				}
-				_Capture(frame, m_bContinued ? "WholeGame-Continue" : "WholeGame-FirstLevel");
+				if (!m_bCoop)
+					_Capture(frame, m_bContinued ? "WholeGame-Continue" : "WholeGame-FirstLevel");
+				m_uCoopFrom = frame;
 			}
+			else if (m_bPlayed && m_bCoop && m_uCoopStep != c_uCoopDone)
+				_ActInCoop(*scene, frame);
 			else if (m_bPlayed && m_oKeys.IsIdle() && !m_uCaptureFrame && !m_bPaused)
 			{
 				m_bPaused = true;
@@ -324,8 +345,97 @@ namespace
 			}
 		}
 
+		// Run 5: a second pad joins, both run apart under the one camera, the
+		// second player leaves and the partner comes back. A step that does
+		// not end in time says so and the run goes on to the pause menu.
+		void _ActInCoop(oCK7GameScene& scene, unsigned frame)
+		{
+			oCK7EntityCpntHeroController* gorvald = scene.GrabGorvald().m_pController;
+			oCEntity* brannic = scene.GrabBrannic().m_pEntity;
+			if (!gorvald || !brannic)
+				return;
+			auto give_up = [&](char const* what) {
+				_Trace(what);
+				m_oWalk.Stop();
+				m_oCoop.Stick(0.f, 0.f);
+				m_uCoopStep = c_uCoopDone;
+			};
+			switch (m_uCoopStep)
+			{
+			case 0: // the heroes settled after the load
+				if (frame >= m_uCoopFrom + 30)
+					++m_uCoopStep, m_uCoopFrom = frame;
+				break;
+			case 1:
+				if (m_oCoop.Join(scene))
+				{
+					oCK7EntityCpntHeroController const* second = oCRoadCoop::SecondHero(scene);
+					_Trace(std::string("a second pad joins: two players, ") + (second == gorvald ? "Gorvald on the pad" : "Brannic on the pad"));
+					m_oWalk.Restart({c_v3WholeCoopBrannic});
+					++m_uCoopStep, m_uCoopFrom = frame;
+				}
+				else if (frame > m_uCoopFrom + 180)
+					give_up("no second player");
+				break;
+			case 2:
+			{
+				bool const keys = m_oWalk.Frame(scene);
+				bool const pad = m_oCoop.WalkTo(scene, &gorvald->GrabEntity(), c_v3WholeCoopGorvald);
+				if (keys && pad)
+				{
+					_Capture(frame + c_uWholeCoopLook - 2, "WholeGame-Coop");
+					++m_uCoopStep, m_uCoopFrom = frame + c_uWholeCoopLook;
+				}
+				else if (frame > m_uCoopFrom + 400)
+					give_up("the heroes did not reach their points");
+				break;
+			}
+			case 3: // the frame of both, read as it is taken
+				if (frame < m_uCoopFrom)
+					break;
+				{
+					oCVec3 const pb = brannic->GetPosition(), pg = gorvald->GrabEntity().GetPosition();
+					oCUInt2 const window(c_uWholeWidth, c_uWholeHeight);
+					// Each hero's middle, a metre over his feet.
+					bool const both = oCRoadCoop::InView(scene, pb + oCVec3(0.f, 1.f, 0.f), window) &&
+									  oCRoadCoop::InView(scene, pg + oCVec3(0.f, 1.f, 0.f), window);
+					_Trace(std::string(both ? "both heroes in the camera's view" : "a hero out of the camera's view") +
+						   (std::hypot(pg.m_fX - pb.m_fX, pg.m_fZ - pb.m_fZ) > 4.f ? ", more than 4 m apart" : ", within 4 m"));
+				}
+				++m_uCoopStep, m_uCoopFrom = frame;
+				break;
+			case 4:
+				if (m_oCoop.Leave(scene))
+				{
+					_Trace("the second player leaves: the partner AI takes Gorvald");
+					++m_uCoopStep, m_uCoopFrom = frame;
+				}
+				else if (frame > m_uCoopFrom + 60)
+					give_up("the second player did not leave");
+				break;
+			case 5:
+				if (frame < m_uCoopFrom + c_uWholeCatchUp)
+					break;
+				{
+					oCVec3 const gap = gorvald->GrabEntity().GetPosition() - brannic->GetPosition();
+					_Trace(std::string("Gorvald ") + (std::hypot(gap.m_fX, gap.m_fZ) < 4.f ? "back within 4 m of Brannic" : "still far from Brannic") +
+						   (gorvald->IsPlayerDriven() ? ", player-driven" : ", on the partner AI"));
+				}
+				// The pad stays plugged in to the run's end: unplugged, the
+				// game would ask for it back.
+				m_uCoopStep = c_uCoopDone;
+				break;
+			}
+		}
+
+		static constexpr unsigned c_uCoopDone = 100;
+
 		bool m_bContinued;
+		bool m_bCoop;
 		oCGameHarness& m_rHarness;
+		oCRoadCoop m_oCoop;
+		oCRoadWalk m_oWalk;
+		unsigned m_uCoopStep = 0, m_uCoopFrom = 0;
 		oCGameHarnessKeys m_oKeys;
 		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uWholeFrameLimit};
@@ -343,9 +453,8 @@ namespace
 {
 	void WholeGameRun(unsigned run, std::vector<std::string> const& frames)
 	{
-		bool const continued = run != 1;
 		oCGameHarness harness(oCGameHarness::MakeRoot("WholeGame" + std::to_string(run)), oCWholeGameTestGame::c_uClassId, oCK7RootGs::c_uClassId);
-		oCWholePlayer player(continued, harness);
+		oCWholePlayer player(run, harness);
 		harness.m_sUserData = oWholeUserData();
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
@@ -368,6 +477,7 @@ namespace
 
 	void WholeGameFirstStart() { WholeGameRun(1, {"WholeGame-MainMenu", "WholeGame-Credits", "WholeGame-FirstLevel"}); }
 	void WholeGameContinue() { WholeGameRun(3, {"WholeGame-Continue"}); }
+	void WholeGameCoop() { WholeGameRun(5, {"WholeGame-Coop"}); }
 } // namespace
 
 TEST(WholeGame, Run1FirstStartTriesEveryEntryThenStartsANewGame)
@@ -382,4 +492,11 @@ TEST(WholeGame, Run3ContinuesWhereRun1Saved)
 	if (!std::filesystem::exists(oWholeExpectedPath()))
 		GTEST_SKIP() << "run 1 has not saved in " << oWholeUserData() << " (ctest runs it first)";
 	oGAME_HARNESS_ISOLATED(WholeGameContinue);
+}
+
+TEST(WholeGame, Run5ASecondPadJoinsInTheCourtyardAndLeaves)
+{
+	if (!std::filesystem::exists(oWholeExpectedPath()))
+		GTEST_SKIP() << "run 1 has not saved in " << oWholeUserData() << " (ctest runs it first)";
+	oGAME_HARNESS_ISOLATED(WholeGameCoop);
 }
