@@ -4,7 +4,8 @@
 // detector counts the crates in and out; a Grunt in the water ditch drowns
 // once deep enough, one in the pit dies the dead zone's death; a thrown
 // Grunt bounces across the ring, or falls past the floor's edge out of its
-// open gap; the arena's check names a wave that can never end.
+// open gap; a wave's Grunts sleep while the heroes are far; the arena's
+// check names a wave that can never end.
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,49 @@ TEST_F(K7ArenaEncounter, AGruntThrownOutThroughTheOpenGapFallsToItsDeath)
 	EXPECT_EQ(brain->GetDeathType(), oSEntityCpntEnemyDeathType::Fall);
 	EXPECT_LT(grunt->GetPosition().m_fZ, -18.f) << "past the floor's southern edge";
 	EXPECT_GT(grunt->GetPosition().m_fZ, -18.3f) << "by no more than a frame's flight";
+}
+
+// The first wave's Grunts with both heroes more than 40 m away (on z): each
+// goes to sleep (its hero detector off) and runs no state update while they
+// are away; with the heroes back in the ring each wakes in Base, its
+// detector on, and its state machine runs again.
+TEST_F(K7ArenaEncounter, AWavesGruntsSleepWhileTheHeroesAreFarAndWakeAsTheyComeBack)
+{
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_EQ(grunts.size(), 3u) << "the first burst";
+	oCEntity* heroes[] = {m_oScene.GrabBrannic().m_pEntity, m_oScene.GrabGorvald().m_pEntity};
+	ASSERT_TRUE(heroes[0] && heroes[1]) << "the level's own heroes";
+	auto place = [&](oCVec3 const& at) {
+		for (oCEntity* hero : heroes)
+			hero->Teleport(at, oCQuaternion::Identity);
+	};
+	auto brain = [](oCEntity* grunt) { return Find<oCK7EntityCpntCrazyEnemyController>(*grunt); };
+	place(oCVec3(0.f, 0.f, 60.f));
+	Frames(2);
+	std::vector<unsigned> updates;
+	for (oCEntity* grunt : grunts)
+	{
+		ASSERT_NE(brain(grunt), nullptr);
+		EXPECT_TRUE(brain(grunt)->IsStateEntitySleep()) << "asleep with both heroes 46 m or more away";
+		EXPECT_FALSE(Named(*grunt, "Detect")->IsActivated()) << "its hero detector off";
+		updates.push_back(brain(grunt)->GetStateUpdateCount());
+	}
+	Frames(20);
+	for (size_t k = 0; k < grunts.size(); ++k)
+	{
+		EXPECT_TRUE(brain(grunts[k])->IsStateEntitySleep());
+		EXPECT_EQ(brain(grunts[k])->GetStateUpdateCount(), updates[k]) << "no state update while asleep";
+	}
+	place(oCVec3(-3.f, 0.f, -5.f));
+	Frame();
+	for (size_t k = 0; k < grunts.size(); ++k)
+	{
+		EXPECT_FALSE(brain(grunts[k])->IsStateEntitySleep()) << "awake with the heroes back";
+		EXPECT_TRUE(Named(*grunts[k], "Detect")->IsActivated()) << "its hero detector on again";
+	}
+	Frames(5);
+	for (size_t k = 0; k < grunts.size(); ++k)
+		EXPECT_GT(brain(grunts[k])->GetStateUpdateCount(), updates[k]) << "its state machine runs again";
 }
 
 // The arena's own check before the start: none of its waves can be left
