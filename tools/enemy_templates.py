@@ -29,7 +29,9 @@ Each enemy is an oCEntitySettingsGo whose components are:
   ("ThrowedState", the hit clip): thrown, "ThrowBody", a ghost of its box
   seeing the enemies' boxes, is the volume of "ThrowAttack", which strikes
   each enemy it meets with "ThrowBlow" (THROW_DAMAGE, for enemies) as it
-  goes through them, straight on until a wall stops it;
+  goes through them; "ThrowWalls", a ghost of its box seeing the static
+  world, is the controller's collision volume: the walls it meets turn the
+  throw back (its bounces), the ground under it does not;
 - "SleepState", the controller's sleep far from the heroes (beyond 40 m):
   it switches "Detect" off while the enemy sleeps;
 - "Detect", a 6 m detector of nodes flagged "Hero" (no line of sight), and
@@ -275,6 +277,9 @@ CLASSES.update({
 # pursuer's), the collision group and mask of enemy bodies.
 ENEMY_AREAS, FORBIDDEN_AREAS = road_pursuer.ENEMY_AREAS, road_pursuer.FORBIDDEN_AREAS
 VOLUME_GROUP, VOLUME_MASK = 2, 3
+# A thrown enemy's wall probe: the group of the throw's own ray, seeing the
+# static world only (not the enemies it goes through).
+THROW_WALLS_GROUP, THROW_WALLS_MASK = 8, 1
 
 
 class Writer(road_pursuer.Writer):
@@ -419,7 +424,7 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
     most, bones = hit_points(enemy)[1], e.bones
     links = {state: state for state, _ in STATES}
     links["Physic"] = "Body"
-    links["CollisionVolume"] = "Volume"
+    links["CollisionVolume"] = "ThrowWalls"
     links["AggroAttacker"] = "Aggro"
     links["EntitySleepState"] = "SleepState"
     links["ThrowAttack"] = "ThrowAttack"
@@ -442,7 +447,7 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
             (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" else []) + \
             (["Hear", "Shout"] if calls and state == "AlertState" else []) + \
-            (["ThrowBody", "ThrowAttack"] if state == "ThrowedState" else []) + (["Drop"] if drop and state == "DeadState" else [])
+            (["ThrowBody", "ThrowAttack", "ThrowWalls"] if state == "ThrowedState" else []) + (["Drop"] if drop and state == "DeadState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
@@ -517,10 +522,15 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
                  w.raised(e.height / 2) + volume_tail(w, False)))
     # What a thrown enemy strikes, on while it flies: a ghost of its box
     # seeing the enemies' boxes (the box itself is solid and records
-    # nothing, so that the walls stop the throw, the controller's ray, and
-    # it goes on through the enemies it strikes).
+    # nothing): it goes on through the enemies it strikes.
     rows.append(("ThrowBody", "volume", False, False, ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % VOLUME_GROUP,
                                                        "u|Mask=%d" % VOLUME_GROUP] + w.value("(null)", e.half_width) +
+                 ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
+                 w.raised(e.height / 2) + volume_tail(w, True)))
+    # The walls a thrown enemy meets, on while it flies: a ghost of its box
+    # seeing the static world, whose wall contacts turn the throw.
+    rows.append(("ThrowWalls", "volume", False, False, ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % THROW_WALLS_GROUP,
+                                                        "u|Mask=%d" % THROW_WALLS_MASK] + w.value("(null)", e.half_width) +
                  ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
                  w.raised(e.height / 2) + volume_tail(w, True)))
     rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.ENEMY_FLAG)))

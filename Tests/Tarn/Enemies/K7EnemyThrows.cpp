@@ -90,6 +90,49 @@ TEST_F(K7EnemyThrows, ThrowsBounceOffWallsAndEndAfterTheMaximum)
 	}
 }
 
+// A throw with no ground left below it would fly on for ever: past the
+// corridor's open west end it ends in a fall's death. A trigger box in its
+// way (a ghost of the world's groups) is nothing solid: it flies through.
+TEST_F(K7EnemyThrows, AThrowPastTheGroundsEdgeEndsInAFall)
+{
+	struct oSRow
+	{
+		char const* m_szReason;
+		oCVec3 m_v3Start, m_v3Direction;
+		unsigned m_uBounces;
+	};
+	oSRow const rows[] = {
+		{"west through a trigger and off the open end", oCVec3(-4.f, 0.f, 0.f), oCVec3(-1.f, 0.f, 0.f), 0},
+		{"east to the end wall, back along the corridor and off its open end", oCVec3(50.f, 0.f, -2.f), oCVec3(1.f, 0.f, 0.f), 1},
+	};
+	auto* trigger = NavNew<oCEntityCpntCollisionVolumeSettings>("Trigger");
+	trigger->m_oExtent = oCExtentUnion(oCVec3(0.5f, 1.f, 3.f));
+	trigger->m_bGhost = true;
+	trigger->m_oFilter = oCPhysicFilter::All;
+	trigger->m_oLocator.m_m4Offset.SetRow(3, oCVec3(0.f, 1.f, 0.f));
+	oSNavEnemy const host = Enemy(oCVec3(-7.f, 0.f, 2.5f), false, {}, oSK7PhysicMode::Inert, {trigger});
+	Frames(2);
+	Place(*host.m_pEntity, oCVec3(-7.f, 0.f, 2.5f));
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szReason);
+		oSNavEnemy e = Enemy(row.m_v3Start);
+		Frames(2);
+		e.m_pBrain->SetStateAsThrowed(row.m_v3Direction, false, nullptr);
+		ASSERT_TRUE(e.m_pBrain->IsStateThrowed());
+		unsigned const frames = WhileThrown(e, 60 * 8);
+		EXPECT_LT(frames, 60u * 8u) << "the throw ends";
+		EXPECT_EQ(e.m_pBrain->GetBounceCount(), row.m_uBounces);
+		EXPECT_TRUE(e.m_pBrain->IsStateDead());
+		EXPECT_EQ(e.m_pBrain->GetDeathType(), oSEntityCpntEnemyDeathType::Fall);
+		EXPECT_TRUE(e.On("ThrowOver"));
+		EXPECT_LT(e.m_pEntity->GetPosition().m_fX, -10.f) << "past the floor's end";
+		EXPECT_GT(e.m_pEntity->GetPosition().m_fX, -10.3f) << "no farther than one frame's flight";
+		e.m_pEntity->Despawn(false);
+		Frame();
+	}
+}
+
 TEST_F(K7EnemyThrows, DirectionRethrowsAndTouches)
 {
 	oSNavEnemy e = Enemy(oCVec3(5.f, 0.f, 0.f));

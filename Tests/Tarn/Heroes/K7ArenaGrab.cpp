@@ -1,8 +1,8 @@
 // The heroes' grab and throw on the cooked arena, with the heroes and Grunts
 // of the game's own templates: the grab lesson unlocks both heroes' grabs;
 // Brannic grabs the Grunt in front of him, holds it, and throws it into two
-// others, which are knocked over and land; a grab with no Grunt in reach
-// holds nothing and pays nothing.
+// others, which are knocked over and land, and it bounces off the walls; a
+// grab with no Grunt in reach holds nothing and pays nothing.
 
 #include <gtest/gtest.h>
 
@@ -99,8 +99,8 @@ TEST_F(K7ArenaGrab, TheLessonUnlocksBothHeroesGrabsOnce)
 // Brannic grabs the Grunt before him, holds it on his arm (blows and
 // deaths pass it by), and at the release throws it along his facing: it
 // goes through the two Grunts ahead, striking each (they flinch and settle
-// on the floor), and ends stunned at the wall it meets; Brannic is back on
-// his feet.
+// on the floor), bounces off the corner's wall and back across the ring, and
+// ends stunned at its fourth bounce; Brannic is back on his feet.
 TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 {
 	std::vector<oCEntity*> grunts = FirstWave();
@@ -147,7 +147,8 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 	EXPECT_EQ(hero->GetCarriedEnemy(), nullptr) << "let go as it flies";
 
 	std::set<oCEntity*> knocked;
-	int moving = -1; // the first frame Brannic moves again
+	std::vector<float> bounces; // where each bounce turned it (x)
+	int moving = -1;            // the first frame Brannic moves again
 	for (int k = 0; k < 900 && enemy->IsStateThrowed(); ++k)
 	{
 		if (moving < 0 && hero->IsPlayerState(&oCHero::_PlayerStateMove))
@@ -156,11 +157,17 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 		for (oCEntity* other : {grunts[1], grunts[2]})
 			if (Enemy(other) && Enemy(other)->IsStateHitted())
 				knocked.insert(other);
+		if (enemy->GetBounceCount() > bounces.size())
+			bounces.push_back(held->GetPosition().m_fX);
+		if (bounces.empty())
+			EXPECT_LT(held->GetPosition().m_fX, 5.8f) << "never into the corner's wall, frame " << k;
 	}
 	EXPECT_EQ(knocked.size(), 2u) << "both Grunts ahead struck by the thrown one";
 	EXPECT_FALSE(enemy->IsStateThrowed()) << "the throw is over within 15 s";
-	EXPECT_LT(held->GetPosition().m_fX, 5.8f) << "stopped short of the corner's wall, on through the two";
-	EXPECT_GT(held->GetPosition().m_fX, 4.f);
+	ASSERT_EQ(bounces.size(), 4u) << "the fourth bounce ends it (at most 3)";
+	EXPECT_GT(bounces[0], 4.f) << "on through the two, off the corner's wall";
+	EXPECT_LT(bounces[0], 5.8f);
+	EXPECT_LT(bounces[1], -12.f) << "back across the ring, off its west wall";
 	Frames(60);
 	EXPECT_TRUE(enemy->IsStateStunned() || enemy->IsStateDead()) << "it ends stunned (or dead where it cannot stand)";
 	for (oCEntity* other : {grunts[1], grunts[2]})

@@ -2,7 +2,9 @@
 // crates tell a landing (not a rest from the start) and drop a health
 // pickup when they go, but not while the arena unloads; the ring's entity
 // detector counts the crates in and out; a Grunt in the water ditch drowns
-// once deep enough, one in the pit dies the dead zone's death; the arena's
+// once deep enough, one in the pit dies the dead zone's death; a thrown
+// Grunt bounces across the ring, or falls past the floor's edge out of its
+// open gap; a wave's Grunts sleep while the heroes are far; the arena's
 // check names a wave that can never end.
 
 #include <gtest/gtest.h>
@@ -232,9 +234,11 @@ TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
 }
 
 // A wave's Grunt thrown north from its point (as a hero's throw throws it)
-// flies at its throw speed until the ring's wall stops it: it stands there,
-// inside the ring, stunned, and its state machine went Throwed then Stun.
-TEST_F(K7ArenaEncounter, AThrownGruntStopsAtTheRingsWallStunned)
+// flies at its throw speed, bounces off the ring's wall, back across the
+// ring off the exit gate (shut since the wave began) and so on, each bounce
+// costing it hit points; the fourth bounce ends the throw (at most 3):
+// it stands inside the ring, stunned, having gone Throwed then Stun.
+TEST_F(K7ArenaEncounter, AThrownGruntBouncesAcrossTheRingAndEndsStunned)
 {
 	std::vector<oCEntity*> const grunts = FirstBurst();
 	ASSERT_GE(grunts.size(), 1u) << "the first burst";
@@ -244,27 +248,113 @@ TEST_F(K7ArenaEncounter, AThrownGruntStopsAtTheRingsWallStunned)
 	oCVec3 const from(0.f, 0.f, 8.f);
 	grunt->Teleport(from, grunt->GetOrientation());
 	Frame();
+	float const hitPoints = brain->GetHitPoint()->GetHitPoint();
 	brain->SetStateAsThrowed(oCVec3(0.f, 0.f, 1.f), false, nullptr);
 	ASSERT_TRUE(brain->IsStateThrowed());
 	EXPECT_FLOAT_EQ(brain->GetThrowSpeed(), 15.f) << "the template's throw speed";
 	std::vector<oSK7EnemyState::EType> states{brain->GetState()};
+	std::vector<float> bounces; // where each bounce turned it (z)
 	float farthest = 0.f;
-	for (int k = 0; k < 60 && (brain->IsStateThrowed() || states.size() < 2); ++k)
+	for (int k = 0; k < 60 * 10 && (brain->IsStateThrowed() || states.size() < 2); ++k)
 	{
 		Frame();
-		farthest = std::max(farthest, grunt->GetPosition().m_fZ);
+		oCVec3 const at = grunt->GetPosition();
+		farthest = std::max(farthest, std::fabs(at.m_fZ));
+		EXPECT_NEAR(at.m_fX, 0.f, 0.01f) << "straight north and south, frame " << k;
+		if (brain->GetBounceCount() > bounces.size())
+		{
+			bounces.push_back(at.m_fZ);
+			EXPECT_FLOAT_EQ(brain->GetThrowDirection().m_fZ, at.m_fZ > 0.f ? -1.f : 1.f) << "turned back across the ring";
+		}
 		if (brain->GetState() != states.back())
 			states.push_back(brain->GetState());
 	}
 	ASSERT_GE(states.size(), 2u);
 	EXPECT_EQ(states[0], oSK7EnemyState::Throwed);
-	EXPECT_EQ(states[1], oSK7EnemyState::Stun) << "stopped by the wall on valid ground";
-	oCVec3 const at = grunt->GetPosition();
-	EXPECT_GT(at.m_fZ, 12.f) << "it flew up to the wall";
-	float const ring = std::hypot(at.m_fX, at.m_fZ);
-	EXPECT_LT(ring, 13.9f) << "short of the wall's inner face (the ring 15.5 m, its blocks 3.2 m thick)";
-	EXPECT_LT(farthest, 13.9f) << "never inside the wall";
-	EXPECT_NEAR(at.m_fX, 0.f, 0.01f) << "straight north";
+	EXPECT_EQ(states[1], oSK7EnemyState::Stun) << "the throw over on valid ground";
+	ASSERT_EQ(bounces.size(), 4u) << "the fourth bounce ends it";
+	for (unsigned k = 0; k < bounces.size(); ++k)
+	{
+		SCOPED_TRACE(k);
+		if (k % 2 == 0)
+			EXPECT_NEAR(bounces[k], 13.6f, 0.3f) << "the north wall's inner face (13.9 m) less the Grunt's half width";
+		else
+			EXPECT_NEAR(bounces[k], -14.2f, 0.3f) << "the exit gate's bars in the southern gap";
+	}
+	EXPECT_LT(farthest, 14.6f) << "never inside a wall or through the gate";
+	EXPECT_NEAR(hitPoints - brain->GetHitPoint()->GetHitPoint(), 4.f * 5.f, 0.01f) << "each bounce's damage";
+}
+
+// With the exit gate open, a Grunt thrown south goes out through the ring's
+// gap and on past the floor's edge, where no ground is left below it: the
+// throw ends there in a fall's death instead of flying on for ever.
+TEST_F(K7ArenaEncounter, AGruntThrownOutThroughTheOpenGapFallsToItsDeath)
+{
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_GE(grunts.size(), 1u) << "the first burst";
+	oCEntity* gate = EntityOf("ArenaExitGate");
+	ASSERT_NE(gate, nullptr);
+	oIEntityCpnt::SafeDeactivate(Named(*gate, "Shut"));
+	Frames(2);
+	oCEntity* grunt = grunts[0];
+	auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+	ASSERT_NE(brain, nullptr);
+	grunt->Teleport(oCVec3(0.f, 0.f, -8.f), grunt->GetOrientation());
+	Frame();
+	brain->SetStateAsThrowed(oCVec3(0.f, 0.f, -1.f), false, nullptr);
+	ASSERT_TRUE(brain->IsStateThrowed());
+	int frames = 0;
+	for (; frames < 60 * 10 && brain->IsStateThrowed(); ++frames)
+		Frame();
+	EXPECT_LT(frames, 60 * 10) << "the throw ends";
+	EXPECT_EQ(brain->GetBounceCount(), 0u) << "nothing in the gap turned it";
+	EXPECT_TRUE(brain->IsStateDead());
+	EXPECT_EQ(brain->GetDeathType(), oSEntityCpntEnemyDeathType::Fall);
+	EXPECT_LT(grunt->GetPosition().m_fZ, -18.f) << "past the floor's southern edge";
+	EXPECT_GT(grunt->GetPosition().m_fZ, -18.3f) << "by no more than a frame's flight";
+}
+
+// The first wave's Grunts with both heroes more than 40 m away (on z): each
+// goes to sleep (its hero detector off) and runs no state update while they
+// are away; with the heroes back in the ring each wakes in Base, its
+// detector on, and its state machine runs again.
+TEST_F(K7ArenaEncounter, AWavesGruntsSleepWhileTheHeroesAreFarAndWakeAsTheyComeBack)
+{
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_EQ(grunts.size(), 3u) << "the first burst";
+	oCEntity* heroes[] = {m_oScene.GrabBrannic().m_pEntity, m_oScene.GrabGorvald().m_pEntity};
+	ASSERT_TRUE(heroes[0] && heroes[1]) << "the level's own heroes";
+	auto place = [&](oCVec3 const& at) {
+		for (oCEntity* hero : heroes)
+			hero->Teleport(at, oCQuaternion::Identity);
+	};
+	auto brain = [](oCEntity* grunt) { return Find<oCK7EntityCpntCrazyEnemyController>(*grunt); };
+	place(oCVec3(0.f, 0.f, 60.f));
+	Frames(2);
+	std::vector<unsigned> updates;
+	for (oCEntity* grunt : grunts)
+	{
+		ASSERT_NE(brain(grunt), nullptr);
+		EXPECT_TRUE(brain(grunt)->IsStateEntitySleep()) << "asleep with both heroes 46 m or more away";
+		EXPECT_FALSE(Named(*grunt, "Detect")->IsActivated()) << "its hero detector off";
+		updates.push_back(brain(grunt)->GetStateUpdateCount());
+	}
+	Frames(20);
+	for (size_t k = 0; k < grunts.size(); ++k)
+	{
+		EXPECT_TRUE(brain(grunts[k])->IsStateEntitySleep());
+		EXPECT_EQ(brain(grunts[k])->GetStateUpdateCount(), updates[k]) << "no state update while asleep";
+	}
+	place(oCVec3(-3.f, 0.f, -5.f));
+	Frame();
+	for (size_t k = 0; k < grunts.size(); ++k)
+	{
+		EXPECT_FALSE(brain(grunts[k])->IsStateEntitySleep()) << "awake with the heroes back";
+		EXPECT_TRUE(Named(*grunts[k], "Detect")->IsActivated()) << "its hero detector on again";
+	}
+	Frames(5);
+	for (size_t k = 0; k < grunts.size(); ++k)
+		EXPECT_GT(brain(grunts[k])->GetStateUpdateCount(), updates[k]) << "its state machine runs again";
 }
 
 // The arena's own check before the start: none of its waves can be left

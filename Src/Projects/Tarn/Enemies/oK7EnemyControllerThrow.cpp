@@ -66,11 +66,31 @@ namespace
 			return static_cast<oIEntityCpnt*>(data.GetTarget())->GetEntity();
 		return nullptr;
 	}
+	// A trigger or another ghost: nothing solid to bounce off.
+	bool ThrowIsGhost(oIPhysicObject const* object)
+	{
+		int const kind = object ? object->GetKind() : oSPhysicObjectKind::Count;
+		return kind >= oSPhysicObjectKind::GhostBox && kind <= oSPhysicObjectKind::GhostShapeList;
+	}
 	// A hittable that lets thrown enemies through (its destructible filter).
 	bool ThrowPassesThrown(oCEntity const* entity)
 	{
 		oCK7EntityCpntHittable const* hittable = ThrowFind<oCK7EntityCpntHittable>(entity);
 		return hittable && hittable->GetHittableFilter(oSK7EntityCpntHittableFilter::Destructible);
+	}
+	// The nearest hit of the throw's ray that stops it: something solid
+	// facing the throw that does not let thrown enemies through.
+	struct oSThrowRayHit
+	{
+		oCVec3 m_v3Direction;
+		float m_fFraction = 2.f;
+	};
+	void ThrowRayHit(oIPhysicObject& object, oCVec3 const& normal, float fraction, void* data)
+	{
+		oSThrowRayHit& hit = *static_cast<oSThrowRayHit*>(data);
+		if (fraction < hit.m_fFraction && normal.Dot(hit.m_v3Direction) < 0.f && !ThrowIsGhost(&object) &&
+			!ThrowPassesThrown(ThrowOwnerEntity(object.m_oUserData)))
+			hit.m_fFraction = fraction;
 	}
 } // namespace
 
@@ -217,12 +237,12 @@ void oCThrowEnemy::_UpdateThrowed(float delta)
 	if (oIPhysicWorld* world = scene ? scene->GetPhysicWorld() : nullptr)
 	{
 		oCVec3 const lift(0.f, c_fThrowRayLift, 0.f);
-		oCVec3 hit, normal;
-		oIPhysicObject* object = nullptr;
-		if (world->RayCast(oCPhysicFilter(8, 3), at + lift, next + lift, &hit, &normal, &object) && normal.Dot(m_v3ThrowDirection) < 0.f &&
-			!(object && ThrowPassesThrown(ThrowOwnerEntity(object->m_oUserData))))
+		oSThrowRayHit hit;
+		hit.m_v3Direction = m_v3ThrowDirection;
+		world->RawRayCast(oCPhysicFilter(8, 3), at + lift, next + lift, &ThrowRayHit, &hit, false);
+		if (hit.m_fFraction <= 1.f)
 		{
-			next = hit - lift;
+			next = at + (next - at) * hit.m_fFraction;
 			oCVec3 back = at - next;
 			back.m_fY = 0.f;
 			if (back.GetSquareNorm() > c_fMinSquareLength)
@@ -230,13 +250,25 @@ void oCThrowEnemy::_UpdateThrowed(float delta)
 			stop = true;
 		}
 	}
+	// Flown off the edge of the world: with no ground within the landing
+	// reach below it, nothing would ever stop it, so it falls to its death.
+	bool const groundless = scene && scene->GetPhysicWorld() &&
+							!oK7PhysicsUtils::QuickRayCast(*scene, next + oCVec3(0.f, c_fFlyRayUp, 0.f),
+								next + oCVec3(0.f, c_fFlyRayUp - c_fFlyRayDown, 0.f), oCPhysicRaycastFilter(1, 0, 0xFFFF), nullptr, nullptr);
 	entity.SetOrientation(oCQuaternion::FromAtAndUp(m_v3ThrowDirection, oCVec3(0.f, 1.f, 0.f)));
 	entity.MoveTo(next);
+	if (groundless)
+	{
+		m_bLethal = m_bLethalHit = false;
+		SetStateAsDead(oSEntityCpntEnemyDeathType::Fall);
+		SafeActivateCpnt(m_apLinks[oSK7EnemyLink::ThrowOver]);
+		return;
+	}
 	volume->ProcessCollisions();
 	for (oCGhostCollisionData const& contact : volume->GetContacts())
 	{
 		oCEntity* owner = ThrowOwnerEntity(contact.m_oOtherUserData);
-		if (owner == &entity || !(contact.m_u16OtherGroup & 3u))
+		if (owner == &entity || !(contact.m_u16OtherGroup & 3u) || ThrowIsGhost(contact.m_pOther))
 			continue;
 		oCVec3 const n = contact.m_v3Normal * -1.f;
 		if (std::fabs(n.m_fY) >= c_fThrowWallNormalY || ThrowPassesThrown(owner))
