@@ -21,7 +21,7 @@ bool oC2dWindowDescHolder::CreateGameUiFromLevel(oCGameScene& scene, oCResourceR
 		return false;
 	m_pLevel = streamed;
 	m_pDesc = static_cast<oC2dWindowDescGo*>(streamed->GrabLevel().FindGameObjectByType(oC2dWindowDescGo::c_uClassId));
-	oCUIWindow* window = m_pDesc ? m_pDesc->m_oRootElement.BuildInstance(parent, rect, true) : nullptr;
+	oCUIWindow* window = m_pDesc ? m_pDesc->m_oRootElement.BuildInstance(parent, rect, true, &m_oLayout) : nullptr;
 	if (window == nullptr)
 	{
 		oReportError("Ui", "the screen level %s %s", _GetLevelName().GetPtr(),
@@ -47,6 +47,9 @@ void oC2dWindowDescHolder::DestroyGameUi()
 		m_pWindow->DestroyAndDelete();
 		m_pWindow = nullptr;
 	}
+	// Windows the owner moved out of the tree are not laid out by a
+	// description about to go.
+	m_oLayout.Clear();
 	m_pDesc = nullptr;
 	if (m_pScene && m_pLevel)
 		m_pScene->GrabStreamer().RemoveManualLevel(*m_pLevel, true);

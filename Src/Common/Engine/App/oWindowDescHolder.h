@@ -23,6 +23,7 @@
 
 #include "Engine/App/oGameState.h"
 #include "Kernel/Strings/oStr.h"
+#include "Ui/Descriptions/o2dElementDesc.h"
 
 class oC2dWindowDescGo;
 class oC2dWindowDescWindow;
@@ -48,6 +49,13 @@ public:
 	bool CreateGameUiFromLevel(oCGameScene& scene, oCResourceRef const& level, oCUIWindow& parent, oCIntRect const& rect);
 	// GameUiDestroying, the window destroyed, the level given back; empty.
 	void DestroyGameUi();
+	// The built windows laid out again over rect, each where its description
+	// puts it (the screen resized): the windows and what was set in them
+	// stay. Instances the owner builds from the same descriptions with
+	// GrabInstanceLayout follow too; what the owner placed by hand it places
+	// again itself.
+	void RelayoutGameUi(oCIntRect const& rect) { m_oLayout.Relayout(rect); }
+	oC2dInstanceLayout& GrabInstanceLayout() { return m_oLayout; }
 	void InitFromExistingGameUi(oCGameScene& scene, oCUIWindow& window);
 	// GameUiDestroying, then the window forgotten (not destroyed).
 	void ReleaseFromExistingGameUi();
@@ -94,6 +102,7 @@ private:
 	oCStreamedGameLevel* m_pLevel = nullptr;
 	oC2dWindowDescGo* m_pDesc = nullptr;
 	oCUIWindow* m_pWindow = nullptr;
+	oC2dInstanceLayout m_oLayout;
 };
 
 class oIWindowDescGs : public oIGameState
