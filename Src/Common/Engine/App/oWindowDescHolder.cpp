@@ -35,8 +35,15 @@ bool oC2dWindowDescHolder::CreateGameUiFromLevel(oCGameScene& scene, oCResourceR
 	}
 	m_pWindow = window;
 	m_pScene = &scene;
+	m_oLaidOut = rect;
 	GameUiCreated(*window);
 	return true;
+}
+
+void oC2dWindowDescHolder::RelayoutGameUi(oCIntRect const& rect)
+{
+	m_oLayout.Relayout(rect);
+	m_oLaidOut = rect;
 }
 
 void oC2dWindowDescHolder::DestroyGameUi()
@@ -50,6 +57,7 @@ void oC2dWindowDescHolder::DestroyGameUi()
 	// Windows the owner moved out of the tree are not laid out by a
 	// description about to go.
 	m_oLayout.Clear();
+	m_oLaidOut = oCIntRect(0, 0, 0, 0);
 	m_pDesc = nullptr;
 	if (m_pScene && m_pLevel)
 		m_pScene->GrabStreamer().RemoveManualLevel(*m_pLevel, true);
@@ -57,10 +65,11 @@ void oC2dWindowDescHolder::DestroyGameUi()
 	m_pLevel = nullptr;
 }
 
-void oC2dWindowDescHolder::InitFromExistingGameUi(oCGameScene& scene, oCUIWindow& window)
+void oC2dWindowDescHolder::InitFromExistingGameUi(oCGameScene& scene, oCUIWindow& window, oCIntRect const& rect)
 {
 	m_pScene = &scene;
 	m_pWindow = &window;
+	m_oLaidOut = rect;
 	GameUiCreated(window);
 }
 
