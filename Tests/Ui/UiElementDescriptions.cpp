@@ -262,6 +262,64 @@ TEST_F(UiElementDescTree, BuildInstanceStampsIndependentTrees)
 	first->DestroyAndDelete();
 }
 
+TEST_F(UiElementDescTree, AnInstanceLaysItselfOutAgainForAnotherReference)
+{
+	// A1 in absolute units of the reference height: its size follows the
+	// reference, not the parent.
+	oC2dElementDesc* a1 = m_pA->FindChild(oCTStrLiteral<char>("A1"));
+	ASSERT_NE(a1, nullptr);
+	a1->m_bAbsSize = a1->m_bAbsPos = true;
+	a1->m_v2Size = oCVec2(0.1f, 0.05f);
+	a1->m_v2Pos = oCVec2(0.2f, 0.1f);
+	a1->m_v2Pivot = oCVec2(0.f, 0.f);
+	// A's own A1.
+	auto const inA = [](oCUIWindow& root) {
+		oCUIWindow* a = root.FindChildByIdentifier(oCTStrLiteral<char>("A"));
+		return a ? a->FindChildByIdentifier(oCTStrLiteral<char>("A1")) : nullptr;
+	};
+	auto const rects = [&](oCUIWindow& root) {
+		std::string out;
+		for (char const* id : {"A", "A1 in A", "B", "X"})
+		{
+			oCUIWindow const* w = std::string(id) == "A1 in A" ? inA(root) : root.FindChildByIdentifierRec(oCTStr<char>(id));
+			oCIntRect const r = w ? w->GetRect() : oCIntRect(-1, -1, -1, -1);
+			out += std::string(id) + " " + std::to_string(r.m_i2TopLeft.m_iX) + "," + std::to_string(r.m_i2TopLeft.m_iY) + " " +
+				   std::to_string(r.m_i2Size.m_iX) + "x" + std::to_string(r.m_i2Size.m_iY) + "; ";
+		}
+		return out;
+	};
+	oCIntRect const small(0, 0, 480, 270), large(0, 0, 1920, 1080);
+	oC2dInstanceLayout layout;
+	oCUIWindow* instance = m_oRoot.BuildInstance(*m_pDesktop, small, false, &layout);
+	ASSERT_NE(instance, nullptr);
+	EXPECT_EQ(layout.GetCount(), 8u) << "every description's window";
+	EXPECT_EQ(m_oRoot.GetWindow(), nullptr) << "still detached";
+	// What the owner set in a window stays through the layout.
+	instance->FindChildByIdentifierRec(oCTStrLiteral<char>("X"))->SetTitle(oCTStrLiteral<char>("kept"));
+	layout.Relayout(large);
+	oCUIWindow* fresh = m_oRoot.BuildInstance(*m_pDesktop, large, false);
+	ASSERT_NE(fresh, nullptr);
+	EXPECT_EQ(rects(*instance), rects(*fresh));
+	EXPECT_NE(rects(*instance).find("A1 in A 216,108 192x54"), std::string::npos) << rects(*instance);
+	EXPECT_EQ(oCTStr<char>(instance->FindChildByIdentifierRec(oCTStrLiteral<char>("X"))->GetTitle()), oCTStrLiteral<char>("kept"));
+	fresh->DestroyAndDelete();
+
+	// A window that goes leaves the record, its children with it; a linked
+	// build of the same descriptions keeps its own windows through a layout.
+	instance->FindChildByIdentifierRec(oCTStrLiteral<char>("B"))->DestroyAndDelete();
+	EXPECT_EQ(layout.GetCount(), 5u);
+	oCUIWindow* linked = m_oRoot.Build(*m_pDesktop);
+	ASSERT_NE(linked, nullptr);
+	m_oRoot.UpdateWindowsRectRec(small);
+	layout.Relayout(small);
+	EXPECT_EQ(m_oRoot.GetWindow(), linked);
+	EXPECT_EQ(a1->GetWindow()->GetRect(), oCIntRect(54, 27, 48, 13));
+	EXPECT_EQ(inA(*instance)->GetRect(), oCIntRect(54, 27, 48, 13));
+	layout.Clear();
+	EXPECT_EQ(layout.GetCount(), 0u);
+	instance->DestroyAndDelete();
+}
+
 TEST_F(UiElementDescTree, EditingOperations)
 {
 	// Duplicates go just before what they copy, with their subtree.

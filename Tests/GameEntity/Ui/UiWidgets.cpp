@@ -16,6 +16,7 @@
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
+#include "Ui/Descriptions/o2dElementDesc.h"
 #include "Ui/oUIGauge.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIWindowMgr.h"
@@ -62,12 +63,25 @@ public:
 void oCTestGameUiSettings::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestGameUiSettings)
 
+// When set, the widget is an instance of this description, laid out over
+// the UI's root as a level's widget is.
+oC2dElementDesc* s_pWidgetDesc = nullptr;
+
 void oCTestGameUi::_CreateGameUi()
 {
 	{
 		oCGameUiDesktop* desktop = oEntityGameUiDesktop(GrabEntity());
 		if (!desktop || !GetSettingsAs<oCTestGameUiSettings>().m_bBuild)
 			return;
+		if (s_pWidgetDesc)
+		{
+			oCIntRect const rect = desktop->GetRootRect();
+			oCUIWindow* root =
+				s_pWidgetDesc->BuildInstance(*desktop->GetGameUiLayer(Settings().m_iGameUiLayerId), rect, false, &GrabHolder().GrabInstanceLayout());
+			GrabHolder().InitFromExistingGameUi(*GrabEntity().GetEntityContext()->GetGameScene(), *root, rect);
+			GrabHolder().SetVisibleRightNow(false);
+			return;
+		}
 		oCUIWindow* root = oAddChild<oCUIWindow>(*desktop->GetGameUiLayer(Settings().m_iGameUiLayerId), "ROOT");
 		oAddChild<oCUIGauge>(*root, "BAR");
 		oAddChild<oCUILabel>(*root, "COUNT");
@@ -239,6 +253,38 @@ TEST_F(UiWidgets, GameUiShowsWhileActive)
 	EXPECT_FALSE(ui.IsConnectedToLastUpdate());
 	oIEntityCpnt::SafeActivate(&ui);
 	EXPECT_TRUE(Widget()->IsVisible());
+}
+
+// A widget laid out over the UI's root is laid out again when the window is
+// resized, as it is placed.
+TEST_F(UiWidgets, AWidgetFollowsAResizeOfTheWindow)
+{
+	// ROOT and BADGE in units of the reference height.
+	oC2dElementDesc root;
+	root.m_sIdentifier = "ROOT";
+	root.m_bAbsSize = true;
+	root.m_v2Size = oCVec2(0.2f, 0.1f);
+	oC2dElementDesc* badge = oNew<oC2dElementDesc>();
+	badge->m_sIdentifier = "BADGE";
+	badge->m_bAbsSize = true;
+	badge->m_v2Size = oCVec2(0.05f, 0.05f);
+	root.AddChild(*badge);
+	s_pWidgetDesc = &root;
+	Begin();
+	s_pWidgetDesc = nullptr;
+	oCEntityCpntGameUi& ui = Cpnt<oCEntityCpntGameUi>("Ui");
+	ASSERT_TRUE(ui.IsBuilt());
+	oIEntityCpnt::SafeActivate(&ui);
+	ASSERT_NE(Child("BADGE"), nullptr);
+	EXPECT_EQ(Widget()->GetSize(), oCInt2(384, 108));
+	EXPECT_EQ(Child("BADGE")->GetSize(), oCInt2(96, 54));
+	m_pDesktop->SetSize(960, 540, true);
+	ui.LastUpdate(oSTime());
+	EXPECT_EQ(Widget()->GetSize(), oCInt2(192, 54)) << "as if built at 960 x 540";
+	EXPECT_EQ(Child("BADGE")->GetSize(), oCInt2(48, 27));
+	EXPECT_EQ(ui.GrabHolder().GetLaidOutRect().m_i2Size, oCInt2(960, 540));
+	// The descriptions go with this test: the widget first.
+	m_oWorld.m_oRun.Stop();
 }
 
 // Parented under another game UI: the root for an empty or unknown

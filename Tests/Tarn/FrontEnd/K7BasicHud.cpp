@@ -239,6 +239,84 @@ TEST(K7BasicHud, PlayFxRestartsOnlyWhenAskedAndStopFxHides)
 	parent.DestroyAndDelete();
 }
 
+// --- resize ----------------------------------------------------------------------------------------
+
+namespace
+{
+	// Every window of the HUD's tree, depth first: identifier, place, size,
+	// whether it shows, and a label's text zoom.
+	void oDumpHudTree(oCUIWindow const& window, std::string const& indent, std::string& out)
+	{
+		oCIntRect const& r = window.GetRect();
+		out += indent + window.GetIdentifier().GetPtr() + " " + std::to_string(r.m_i2TopLeft.m_iX) + "," + std::to_string(r.m_i2TopLeft.m_iY) + " " +
+			   std::to_string(r.m_i2Size.m_iX) + "x" + std::to_string(r.m_i2Size.m_iY) + (window.IsVisible() ? " shown" : "");
+		if (oIMetaClass const* meta = window.GetMetaClass(); meta && meta->IsKindOf(*oCTRegisterClass<oCUILabel>::MetaClass()))
+			out += " zoom " + std::to_string(static_cast<oCUILabel const&>(window).GetTextZoom());
+		out += "\n";
+		auto const& children = window.GetChildren();
+		for (oCUIWindow* child = children.GetFirst(); child; child = children.GetNext(child))
+			oDumpHudTree(*child, indent + " ", out);
+	}
+}
+
+// A resize of the game UI (the player resizing the window, a level started
+// while it was small) lays the HUD out again: once the HUD has updated, its
+// whole tree is the tree of a HUD built at the new size and shown the same.
+TEST_F(K7BasicHudFixture, AResizeLaysTheHudOutAsIfBuiltAtTheNewSize)
+{
+	struct oSCase
+	{
+		char const* m_szWhy;
+		int m_iFromW, m_iFromH, m_iToW, m_iToH;
+	};
+	oSCase const cases[] = {
+		{"a quarter of the size, grown back", 160, 90, 640, 360},
+		{"large, shrunk", 1280, 720, 640, 360},
+		{"a narrow screen (black bars) made wide", 960, 720, 1280, 720},
+		{"wider than 16:9 (no bars), then 16:9", 1600, 720, 1280, 720},
+	};
+	auto const build = [&](int w, int h) {
+		Hud().Destroy();
+		m_pDesktop->SetSize(w, h, true);
+		Hud().Create(m_oGame, m_oScene);
+		EXPECT_TRUE(Hud().IsCreated());
+		Hud().SetPlayer1MaxHealth(7);
+		Hud().SetPlayerHealth(true, 5, false);
+		Hud().SetPlayer2FrameVisible(true);
+		Hud().SetPlayer2MaxHealth(12);
+		Hud().SetPlayerHealth(false, 12, false);
+		Hud().ShowInteractionPanel(oCTStrLiteral<char>("Pull the lever"));
+		Hud().ShowTutoPanel(oCTStrLiteral<char>("Walk"), oCTStrLiteral<char>("Walk about the courtyard to find the way out"),
+			oCTResourceRef<oCTexture>(), oCTString<char>("Hero Move Up"), oCTString<char>());
+		Hud().SetComboGaugeBlocCount(true, 9, 3);
+	};
+	auto const dump = [&]() {
+		std::string out;
+		if (oCUIWindow const* root = Hud().GetHolder().GetWindow())
+			oDumpHudTree(*root, "", out);
+		return out;
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		build(c.m_iToW, c.m_iToH);
+		HudFrame();
+		std::string const fresh = dump();
+		EXPECT_FALSE(Hud().FollowResize()) << "built at its size: nothing to follow";
+
+		build(c.m_iFromW, c.m_iFromH);
+		HudFrame();
+		std::string const small = dump();
+		m_pDesktop->SetSize(c.m_iToW, c.m_iToH, true);
+		HudFrame();
+		EXPECT_EQ(Hud().GetLaidOutRect().m_i2Size, m_oGame.GetGameUiDesktop()->GetRootRect().m_i2Size);
+		EXPECT_NE(small, fresh) << "the sizes lay the HUD out differently";
+		EXPECT_EQ(dump(), fresh);
+		EXPECT_FALSE(Hud().FollowResize()) << "once followed, nothing more";
+	}
+	m_pDesktop->SetSize(1280, 720, true);
+}
+
 // --- player panels -------------------------------------------------------------------------------
 
 TEST_F(K7BasicHudFixture, HeartsByMaximumAndHealth)

@@ -21,7 +21,7 @@ bool oC2dWindowDescHolder::CreateGameUiFromLevel(oCGameScene& scene, oCResourceR
 		return false;
 	m_pLevel = streamed;
 	m_pDesc = static_cast<oC2dWindowDescGo*>(streamed->GrabLevel().FindGameObjectByType(oC2dWindowDescGo::c_uClassId));
-	oCUIWindow* window = m_pDesc ? m_pDesc->m_oRootElement.BuildInstance(parent, rect, true) : nullptr;
+	oCUIWindow* window = m_pDesc ? m_pDesc->m_oRootElement.BuildInstance(parent, rect, true, &m_oLayout) : nullptr;
 	if (window == nullptr)
 	{
 		oReportError("Ui", "the screen level %s %s", _GetLevelName().GetPtr(),
@@ -35,8 +35,15 @@ bool oC2dWindowDescHolder::CreateGameUiFromLevel(oCGameScene& scene, oCResourceR
 	}
 	m_pWindow = window;
 	m_pScene = &scene;
+	m_oLaidOut = rect;
 	GameUiCreated(*window);
 	return true;
+}
+
+void oC2dWindowDescHolder::RelayoutGameUi(oCIntRect const& rect)
+{
+	m_oLayout.Relayout(rect);
+	m_oLaidOut = rect;
 }
 
 void oC2dWindowDescHolder::DestroyGameUi()
@@ -47,6 +54,10 @@ void oC2dWindowDescHolder::DestroyGameUi()
 		m_pWindow->DestroyAndDelete();
 		m_pWindow = nullptr;
 	}
+	// Windows the owner moved out of the tree are not laid out by a
+	// description about to go.
+	m_oLayout.Clear();
+	m_oLaidOut = oCIntRect(0, 0, 0, 0);
 	m_pDesc = nullptr;
 	if (m_pScene && m_pLevel)
 		m_pScene->GrabStreamer().RemoveManualLevel(*m_pLevel, true);
@@ -54,10 +65,11 @@ void oC2dWindowDescHolder::DestroyGameUi()
 	m_pLevel = nullptr;
 }
 
-void oC2dWindowDescHolder::InitFromExistingGameUi(oCGameScene& scene, oCUIWindow& window)
+void oC2dWindowDescHolder::InitFromExistingGameUi(oCGameScene& scene, oCUIWindow& window, oCIntRect const& rect)
 {
 	m_pScene = &scene;
 	m_pWindow = &window;
+	m_oLaidOut = rect;
 	GameUiCreated(window);
 }
 

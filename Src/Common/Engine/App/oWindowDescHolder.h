@@ -23,6 +23,8 @@
 
 #include "Engine/App/oGameState.h"
 #include "Kernel/Strings/oStr.h"
+#include "Math/Geometry/oRect.h"
+#include "Ui/Descriptions/o2dElementDesc.h"
 
 class oC2dWindowDescGo;
 class oC2dWindowDescWindow;
@@ -31,7 +33,6 @@ class oCResourceRef;
 class oCStreamedGameLevel;
 class oCUIWindow;
 class oIMetaClass;
-class oCIntRect;
 
 class oC2dWindowDescHolder
 {
@@ -48,7 +49,19 @@ public:
 	bool CreateGameUiFromLevel(oCGameScene& scene, oCResourceRef const& level, oCUIWindow& parent, oCIntRect const& rect);
 	// GameUiDestroying, the window destroyed, the level given back; empty.
 	void DestroyGameUi();
-	void InitFromExistingGameUi(oCGameScene& scene, oCUIWindow& window);
+	// The built windows laid out again over rect, each where its description
+	// puts it (the screen resized): the windows and what was set in them
+	// stay. Instances the owner builds from the same descriptions with
+	// GrabInstanceLayout follow too; what the owner placed by hand it places
+	// again itself.
+	void RelayoutGameUi(oCIntRect const& rect);
+	oC2dInstanceLayout& GrabInstanceLayout() { return m_oLayout; }
+	// The rectangle the windows were last laid out over (empty when none
+	// was given).
+	oCIntRect const& GetLaidOutRect() const { return m_oLaidOut; }
+	// A window built elsewhere, laid out over rect (its windows in the
+	// instance layout when they are to follow a relayout).
+	void InitFromExistingGameUi(oCGameScene& scene, oCUIWindow& window, oCIntRect const& rect = oCIntRect(0, 0, 0, 0));
 	// GameUiDestroying, then the window forgotten (not destroyed).
 	void ReleaseFromExistingGameUi();
 
@@ -94,6 +107,8 @@ private:
 	oCStreamedGameLevel* m_pLevel = nullptr;
 	oC2dWindowDescGo* m_pDesc = nullptr;
 	oCUIWindow* m_pWindow = nullptr;
+	oC2dInstanceLayout m_oLayout;
+	oCIntRect m_oLaidOut{0, 0, 0, 0};
 };
 
 class oIWindowDescGs : public oIGameState

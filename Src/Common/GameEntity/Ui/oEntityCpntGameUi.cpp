@@ -278,6 +278,12 @@ void oCEntityCpntGameUi::_UpdateGameUiPosition()
 	oCUIWindow* widget = GetWidget();
 	if (!desktop || !widget)
 		return;
+	// A widget laid out for another size (the window resized) is laid out
+	// again; one laid out over no known rectangle stays as it is.
+	oCIntRect const& root = desktop->GetRootRect();
+	oCInt2 const& laidOut = m_oHolder.GetLaidOutRect().m_i2Size;
+	if (laidOut.m_iY > 0 && root.m_i2Size != laidOut && root.m_i2Size.m_iX > 0 && root.m_i2Size.m_iY > 0)
+		m_oHolder.RelayoutGameUi(root);
 	oCMatrix4 m;
 	m_oLocator.ComputeWorldMatrix(m);
 	oCCamera const& camera = game->IsFreeCamEnabled() ? game->GrabFreeCamera() : game->GrabGameCamera();

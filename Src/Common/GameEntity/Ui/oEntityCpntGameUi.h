@@ -2,8 +2,9 @@
 // Entity widgets on the game UI. oCEntityCpntGameUi builds a window tree
 // from a UI description level into a numbered layer of the game UI desktop,
 // hidden at Init; active, it shows it and places it every frame over a 3D
-// point of the entity (priority 40 of the last update), or, parented under a
-// window of another entity's game UI, leaves the placing to that one. Four
+// point of the entity (priority 40 of the last update), laid out again for
+// the new size when the window is resized, or, parented under a window of
+// another entity's game UI, leaves the placing to that one. Four
 // components drive windows of such a widget from sibling values, with no
 // code: the frame (visibility, opacity, offset, scale, rotation of a window
 // or of a whole layer), the label (text, colour), the gauge (fill) and the
@@ -88,7 +89,9 @@ public:
 	oCUIWindow* GetWidget() const { return IsBuilt() ? m_oHolder.GetWindow() : nullptr; }
 	oC2dWindowDescHolder& GrabHolder() { return m_oHolder; }
 	oCEntityCpntGameUi* GetParentGameUi() const { return m_pParent; }
-	// Under the game's camera (the free one while it is on).
+	// Under the game's camera (the free one while it is on); first, laid
+	// out again when the game UI's root is no longer the size it was built
+	// for (the window resized).
 	void _UpdateGameUiPosition();
 
 protected:

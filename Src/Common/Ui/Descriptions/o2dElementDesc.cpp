@@ -261,7 +261,7 @@ void oC2dElementDesc::UpdateWindowsRect(oCIntRect const& reference)
 
 // --- building ----------------------------------------------------------------------------------
 
-oCUIWindow* oC2dElementDesc::BuildInstance(oCUIWindow& parent, oCIntRect const& reference, bool)
+oCUIWindow* oC2dElementDesc::BuildInstance(oCUIWindow& parent, oCIntRect const& reference, bool, oC2dInstanceLayout* layout)
 {
 	if (m_pWindow != nullptr)
 		Destroy(true);
@@ -269,8 +269,61 @@ oCUIWindow* oC2dElementDesc::BuildInstance(oCUIWindow& parent, oCIntRect const& 
 	if (root == nullptr)
 		return nullptr;
 	UpdateWindowsRectRec(reference);
+	if (layout == nullptr)
+	{
+		DetachWindowsRec();
+		return root;
+	}
+	// Handed over after the detach, which clears the windows' destroy handlers.
+	unsigned const first = layout->m_aLinks.GetLength();
+	_RecordWindowsRec(*layout);
 	DetachWindowsRec();
+	for (unsigned i = first; i < layout->m_aLinks.GetLength(); ++i)
+		layout->m_aLinks[i].m_pWindow->m_oDestroyHandler = oCUIWindow::oTEventHandler(layout, &oC2dInstanceLayout::_OnWindowDestroyed);
 	return root;
+}
+
+void oC2dElementDesc::_RecordWindowsRec(oC2dInstanceLayout& layout)
+{
+	if (m_pWindow != nullptr)
+		layout.m_aLinks.AddCopy(oC2dInstanceLayout::oSLink{this, m_pWindow});
+	for (oC2dElementDesc* child : m_aChildren)
+		child->_RecordWindowsRec(layout);
+}
+
+// --- instance layout ---------------------------------------------------------------------------
+
+void oC2dInstanceLayout::_OnWindowDestroyed(oCUIEvent& event)
+{
+	for (unsigned i = 0; i < m_aLinks.GetLength(); ++i)
+		if (m_aLinks[i].m_pWindow == event.m_pWindow)
+		{
+			m_aLinks.Remove(i);
+			return;
+		}
+}
+
+void oC2dInstanceLayout::Relayout(oCIntRect const& reference)
+{
+	for (oSLink const& link : m_aLinks)
+	{
+		// The description lends its window slot to the instance's window for
+		// the layout; a window of its own (a linked build) comes back after.
+		oC2dElementDesc& desc = *link.m_pDesc;
+		oCUIWindow* const own = desc.m_pWindow;
+		desc.m_pWindow = link.m_pWindow;
+		desc.UpdateWindowsRect(reference);
+		desc.m_pWindow = own;
+	}
+}
+
+void oC2dInstanceLayout::Clear()
+{
+	oCUIWindow::oTEventHandler const mine(this, &oC2dInstanceLayout::_OnWindowDestroyed);
+	for (oSLink const& link : m_aLinks)
+		if (link.m_pWindow->m_oDestroyHandler == mine)
+			link.m_pWindow->m_oDestroyHandler = oCUIWindow::oTEventHandler();
+	m_aLinks.Clear();
 }
 
 oCUIWindow* oC2dElementDesc::Build(oCUIWindow& parent) { return m_pWindow != nullptr ? nullptr : _Build(parent, true); }

@@ -42,6 +42,7 @@
 class oCUIWindow;
 class oCUIEvent;
 class oC2dElementDesc;
+class oC2dInstanceLayout;
 class oC2dElementAnimMgr;
 class oC2dElementStyleMgr;
 class oIGoPtrOwner;
@@ -186,8 +187,10 @@ public:
 	// A tree the caller owns: Destroy(true) when a window is still held,
 	// Build, layout, DetachWindowsRec. Element classes are not created for
 	// it, since they would act on windows their descriptions no longer hold.
-	// The flag has no effect.
-	oCUIWindow* BuildInstance(oCUIWindow& parent, oCIntRect const& reference, bool flag);
+	// The flag has no effect. With a layout, the instance's windows are
+	// recorded there with the descriptions that built them, to be laid out
+	// again later (oC2dInstanceLayout).
+	oCUIWindow* BuildInstance(oCUIWindow& parent, oCIntRect const& reference, bool flag, oC2dInstanceLayout* layout = nullptr);
 	// The tree, kept linked to the descriptions (and element classes
 	// attached); null when a window is still held.
 	oCUIWindow* Build(oCUIWindow& parent);
@@ -290,10 +293,52 @@ protected:
 	// short name. False when that is empty, for the caller's own fallback.
 	bool _BuildTextShortName(oCTString<char>& out, oCLocalSentence const& text, oCTString<char> const& tempText) const;
 
+	friend class oC2dInstanceLayout;
+	// This description and those below with their windows, parents first.
+	void _RecordWindowsRec(oC2dInstanceLayout& layout);
+
 	oC2dElementDesc* m_pParent = nullptr;
 	oCUIWindow* m_pWindow = nullptr;
 	oT2dElementCall m_oCall;
 	oI2dElementClass* m_pElementClass = nullptr;
 	bool m_bRegistered = false;
 	oIGoPtrOwner* m_pGameOwner = nullptr;
+};
+
+// oC2dInstanceLayout: the windows of instances (BuildInstance), each with
+// the description that built it, so that the instances can be laid out
+// again for another reference (the screen resized) while their windows live
+// on with whatever their owner set in them since. A window that is destroyed
+// leaves the record; so does every window when the record is cleared or
+// goes. The descriptions must outlive the windows recorded (an owner
+// destroys its windows before it gives their level back).
+//
+//     oC2dInstanceLayout layout;
+//     oCUIWindow* panel = desc.BuildInstance(*layer, layer->GetRect(), false, &layout);
+//     ...                                             // the layer resized
+//     layout.Relayout(layer->GetRect());              // panel as if built now
+class oC2dInstanceLayout
+{
+public:
+	oC2dInstanceLayout() = default;
+	oC2dInstanceLayout(oC2dInstanceLayout const&) = delete;
+	oC2dInstanceLayout& operator=(oC2dInstanceLayout const&) = delete;
+	~oC2dInstanceLayout() { Clear(); }
+
+	// Every recorded window moved and sized by its description against the
+	// reference, in the order they were built (parents before children).
+	void Relayout(oCIntRect const& reference);
+	void Clear();
+	unsigned GetCount() const { return m_aLinks.GetLength(); }
+
+private:
+	friend class oC2dElementDesc;
+	struct oSLink
+	{
+		oC2dElementDesc* m_pDesc;
+		oCUIWindow* m_pWindow;
+	};
+	void _OnWindowDestroyed(oCUIEvent& event);
+
+	oCTVector<oSLink> m_aLinks;
 };

@@ -459,10 +459,54 @@ void oCK7BasicHud::SetVisibleSavingIcon(bool show)
 	PlayFx(m_pSaveIcon, true);
 }
 
+bool oCK7BasicHud::FollowResize()
+{
+	oCGameUiDesktop* desktop = m_bCreated && m_pGame ? m_pGame->GetGameUiDesktop() : nullptr;
+	if (desktop == nullptr)
+		return false;
+	oCIntRect const rect = desktop->GetRootRect();
+	// A minimised window keeps the last layout.
+	if (rect.m_i2Size == m_oRootRect.m_i2Size || rect.m_i2Size.m_iX <= 0 || rect.m_i2Size.m_iY <= 0)
+		return false;
+	m_oRootRect = rect;
+	// Every window where its description puts it for the new size; then the
+	// measures taken on that layout, and what the HUD places itself.
+	m_pHolder->RelayoutGameUi(rect);
+	oCUIWindow* left = _Find("POS_MENU_DOLMAR_LEFT");
+	oCUIWindow* right = _Find("POS_MENU_DOLMAR_RIGHT");
+	m_i2DolmarLeft = left ? left->GetPosition() : oCInt2(0, 0);
+	m_i2DolmarRight = right ? right->GetPosition() : oCInt2(0, 0);
+	// What shows is placed again; the rest is placed when it next shows.
+	if (m_pDolmarInputFrame && m_pDolmarInputFrame->IsVisible())
+		_PlaceDolmarStates();
+	_MeasureDialog();
+	_MeasureWorldPanels();
+	if (m_pTutoFrame && m_pTutoFrame->IsVisible())
+		_PlaceTutoPanel(m_asTuto[2], m_asTuto[3]);
+	if (m_pInteraction && m_pInteraction->IsVisible())
+		_PlaceInteractionPanel();
+	_ReplaceQuestPanel();
+	for (unsigned i = 0; i < 2; ++i)
+	{
+		oSK7HudPlayerInfo& p = m_aPlayers[i];
+		SetComboGaugeBlocCount(i == 0, p.m_uBlocCount, p.m_uRegenBlocCount);
+		// The hearts again, showing what they showed.
+		oSK7HudHealth& health = p.m_oHealth;
+		if (health.m_pHealthFrame == nullptr || health.m_pHealthFrame->GetChildren().GetFirst() == nullptr)
+			continue;
+		unsigned const displayed = health.m_uDisplayed;
+		_BuildHearts(p, health.m_uMax, i == 1);
+		health.m_uDisplayed = displayed;
+		_UpdatePlayerHealthHearts(health, displayed, false);
+	}
+	return true;
+}
+
 void oCK7BasicHud::Update(oSTime const& time)
 {
 	if (!m_bCreated)
 		return;
+	FollowResize();
 	float const dt = time.m_fDelta;
 	for (oSK7HudPlayerInfo& p : m_aPlayers)
 		_UpdateGauge(p, dt);

@@ -93,7 +93,8 @@ struct oSK7HudPlayerInfo
 	oCUIWindow* m_pCombo = nullptr;
 	oCUIWindow* m_pGaugesFrame = nullptr;
 	oCUIWindow* m_pComboGauges = nullptr;
-	float m_fBlocRatio = 0.f; // of the gauge width the blocks use
+	float m_fBlocRatio = 0.f;                         // of the gauge width the blocks use
+	unsigned m_uBlocCount = 0, m_uRegenBlocCount = 0; // as last laid out
 	oCUIGauge* m_pGaugeBg = nullptr;
 	oCUIGauge* m_pSpikes = nullptr;
 	oCUIGauge* m_pGaugeBorder = nullptr;
@@ -213,8 +214,18 @@ public:
 	bool IsCreated() const { return m_bCreated; }
 	// The panels back to rest on a master-level change.
 	void Reset();
-	// Timers and animations, once per frame.
+	// Timers and animations, once per frame; first the HUD follows a resize
+	// of the game UI (see FollowResize).
 	void Update(oSTime const& time);
+	// When the UI's root rectangle is no longer the size the HUD was laid
+	// out for (the window resized, a level started while it was small), its
+	// windows are laid out again for the new size, as a HUD built at that
+	// size would be, keeping what they show: hearts, quest panel, combo
+	// gauges, tutorial and interaction popups, the stone wheel. A line of
+	// dialogue, a quest message or the 100 % banner on screen at that moment
+	// is fitted again when the next one shows. False when nothing changed.
+	bool FollowResize();
+	oCIntRect const& GetLaidOutRect() const { return m_oRootRect; }
 	oCK7BasicHudSettingsGo const* GetSettings() const { return m_pSettings; }
 	oC2dWindowDescHolder const& GetHolder() const { return *m_pHolder; }
 
@@ -456,6 +467,15 @@ public:
 private:
 	void _LookUp();
 	void _LookUpDialog();
+	// Measures taken on the windows as their descriptions place them, and
+	// what the HUD places itself: at creation and after a resize.
+	void _MeasureDialog();
+	void _MeasureQuestPanel();
+	void _ReplaceQuestPanel();
+	void _MeasureWorldPanels();
+	void _PlaceTutoPanel(oCTStr<char> const& primary, oCTStr<char> const& secondary);
+	void _PlaceInteractionPanel();
+	void _PlaceDolmarStates();
 	void _FillPlayer(oSK7HudPlayerInfo& player, unsigned index);
 	void _InitialStates();
 	void _SetMenusAllowed(bool allowed) const;

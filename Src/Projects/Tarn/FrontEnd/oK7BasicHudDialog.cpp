@@ -52,19 +52,25 @@ void oCK7BasicHud::_LookUpDialog()
 	d.m_pBubbleTail = oK7HudUnder(d.m_pBubbleFrame, "SUBTITLE_BUBBLE");
 	d.m_pBubbleSkip = oK7HudUnder(d.m_pBubbleFrame, "SKIP_BUTTON");
 	d.m_pBubbleBg = oK7HudUnder<oCUISplitPicture>(d.m_pBubbleFrame, "SUBTITLE_BG");
+	d.m_pAmbienceFrame = _Find("SUBTITLE_FRAME_AMBIENCE");
+	d.m_pAmbienceBg = oK7HudUnder<oCUISplitPicture>(d.m_pAmbienceFrame, "BG");
+	d.m_pAmbienceName = oK7HudUnder<oCUILabel>(d.m_pAmbienceFrame, "CHARACTER_NAME");
+	d.m_pAmbienceText = oK7HudUnder<oCUILabel>(d.m_pAmbienceFrame, "SUBTITLE_TEXT");
+	_MeasureDialog();
+	for (oCUIWindow* frame : {d.m_pSubtitleFrame, d.m_pBubbleFrame, d.m_pAmbienceFrame, d.m_pBubbleTail})
+		oK7HudFade(frame, false, true);
+}
+
+void oCK7BasicHud::_MeasureDialog()
+{
+	oSK7HudDialogLines& d = m_oDialog;
 	if (d.m_pBubbleFrame && d.m_pBubbleTextFrame)
 	{
 		d.m_iBubbleTextFrameHeight = d.m_pBubbleTextFrame->GetHeight();
 		d.m_iBubbleTextFrameExtra = d.m_iBubbleTextFrameHeight - (d.m_pBubbleText ? d.m_pBubbleText->GetHeight() : 0);
 		d.m_iBubbleBottomMargin = d.m_pBubbleFrame->GetHeight() - d.m_iBubbleTextFrameHeight - d.m_pBubbleTextFrame->GetPosition().m_iY;
 	}
-	d.m_pAmbienceFrame = _Find("SUBTITLE_FRAME_AMBIENCE");
-	d.m_pAmbienceBg = oK7HudUnder<oCUISplitPicture>(d.m_pAmbienceFrame, "BG");
-	d.m_pAmbienceName = oK7HudUnder<oCUILabel>(d.m_pAmbienceFrame, "CHARACTER_NAME");
-	d.m_pAmbienceText = oK7HudUnder<oCUILabel>(d.m_pAmbienceFrame, "SUBTITLE_TEXT");
 	d.m_iAmbienceLeftMargin = d.m_pAmbienceName ? d.m_pAmbienceName->GetPosition().m_iX : 0;
-	for (oCUIWindow* frame : {d.m_pSubtitleFrame, d.m_pBubbleFrame, d.m_pAmbienceFrame, d.m_pBubbleTail})
-		oK7HudFade(frame, false, true);
 
 	// The skip frame: its label fits its text, the space right of it and the
 	// gauge's offset from it kept; its right edge at 95 % of its parent.

@@ -293,6 +293,8 @@ void oCK7BasicHud::SetComboGaugeBlocCount(bool player1, unsigned count, unsigned
 	if (m_pSettings == nullptr || m_pSettings->m_uComboGaugeMaxBlocCount == 0)
 		return;
 	unsigned const max = m_pSettings->m_uComboGaugeMaxBlocCount;
+	p.m_uBlocCount = count;
+	p.m_uRegenBlocCount = regenCount;
 	p.m_fBlocRatio = float(count) / float(max);
 	for (oCUIGauge* gauge : {p.m_pSpikes, p.m_pGaugeBg, p.m_pGaugeBorder})
 		if (gauge)
@@ -434,6 +436,13 @@ void oCK7BasicHud::SetDolmarStateUnlocked(unsigned state, bool unlocked)
 
 void oCK7BasicHud::SetInputFrameVisible(bool)
 {
+	_PlaceDolmarStates();
+	PlayFx(DolmarWheelOpenFx, true);
+	FadeCombo(m_pDolmarInputFrame, true);
+}
+
+void oCK7BasicHud::_PlaceDolmarStates()
+{
 	int32_t const w = m_apDolmarStates[0] ? m_apDolmarStates[0]->GetWidth() : 0;
 	oCInt2 const places[4] = {oCInt2(-w / 2, int32_t(0.3f * float(w))), oCInt2(int32_t(-1.3f * float(w)), -w / 2),
 		oCInt2(-w / 2, int32_t(-1.3f * float(w))), oCInt2(int32_t(0.3f * float(w)), -w / 2)};
@@ -444,8 +453,6 @@ void oCK7BasicHud::SetInputFrameVisible(bool)
 		if (m_apDolmarBgs[i])
 			m_apDolmarBgs[i]->SetColor(i == m_uSelectedDolmarState ? oCColor(1.f, 1.f, 1.f, 1.f) : oCColor(0.f, 0.f, 0.f, 0.f));
 	}
-	PlayFx(DolmarWheelOpenFx, true);
-	FadeCombo(m_pDolmarInputFrame, true);
 }
 
 void oCK7BasicHud::HideAllMenuDolmar()

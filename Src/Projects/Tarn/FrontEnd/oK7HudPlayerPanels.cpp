@@ -163,7 +163,7 @@ void oCK7BasicHud::_BuildHearts(oSK7HudPlayerInfo& p, unsigned max, bool mirrore
 	unsigned const count = (max + 1) / 2;
 	for (unsigned i = 0; i < count; ++i)
 	{
-		oCUIWindow* heart = m_pHeartTemplate->BuildInstance(*frame, m_oRootRect, false);
+		oCUIWindow* heart = m_pHeartTemplate->BuildInstance(*frame, m_oRootRect, false, &m_pHolder->GrabInstanceLayout());
 		if (heart == nullptr)
 			return;
 		heart->_SetVisible(true, true);

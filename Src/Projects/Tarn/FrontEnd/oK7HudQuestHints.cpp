@@ -120,7 +120,7 @@ void oCK7BasicHud::UpdateQuestHintList(oCK7GameScene& scene)
 		}
 		if (m_pHintTemplate == nullptr || m_pHintsFrame == nullptr)
 			continue;
-		oCUIWindow* container = m_pHintTemplate->BuildInstance(*m_pHintsFrame, m_oRootRect, false);
+		oCUIWindow* container = m_pHintTemplate->BuildInstance(*m_pHintsFrame, m_oRootRect, false, &m_pHolder->GrabInstanceLayout());
 		if (container == nullptr)
 			continue;
 		oSK7HudHint& hint = m_aQuestHints.Add();

@@ -59,17 +59,36 @@ void oCK7BasicHud::_LookUpQuestPanel()
 		return;
 	if (q.m_pObjectiveDesc == nullptr)
 		oReportError("HUD", "no element OBJECTIVE_TEMPLATE in MAIN_QUEST: the quest panel shows no objective");
-	// The layout as designed.
-	q.m_iTemplateHeight = q.m_pObjectiveTemplate ? q.m_pObjectiveTemplate->GetHeight() : 0;
-	q.m_iBaseHeight = q.m_pPanel->GetHeight() - q.m_iTemplateHeight;
-	q.m_iPanelWidth = q.m_pPanel->GetWidth();
-	int32_t const titleHeight = q.m_pTitleFrame ? q.m_pTitleFrame->GetHeight() : 0;
-	q.m_iGap = (q.m_pObjectiveTemplate ? q.m_pObjectiveTemplate->GetPosition().m_iY : 0) - titleHeight;
-	_SizeQuestTitle();
+	_MeasureQuestPanel();
 	oK7HudFade(q.m_pMainIcon, false, true);
 	oK7HudFade(q.m_pSecondaryIcon, false, true);
 	q.m_pPanel->SetSize(q.m_iPanelWidth, q.m_iBaseHeight, true);
 	q.m_pPanel->_SetVisible(false, true);
+}
+
+void oCK7BasicHud::_MeasureQuestPanel()
+{
+	// The layout as designed (the objective template keeps its place).
+	oSK7HudQuest& q = m_oQuest;
+	if (q.m_pPanel == nullptr)
+		return;
+	oCUIWindow const* objective = oK7HudUnder(q.m_pPanel, "OBJECTIVE_TEMPLATE");
+	q.m_iTemplateHeight = objective ? objective->GetHeight() : 0;
+	q.m_iBaseHeight = q.m_pPanel->GetHeight() - q.m_iTemplateHeight;
+	q.m_iPanelWidth = q.m_pPanel->GetWidth();
+	int32_t const titleHeight = q.m_pTitleFrame ? q.m_pTitleFrame->GetHeight() : 0;
+	q.m_iGap = (objective ? objective->GetPosition().m_iY : 0) - titleHeight;
+	_SizeQuestTitle();
+}
+
+void oCK7BasicHud::_ReplaceQuestPanel()
+{
+	oSK7HudQuest& q = m_oQuest;
+	_MeasureQuestPanel();
+	if (q.m_pPanel == nullptr)
+		return;
+	q.m_pPanel->SetSize(q.m_iPanelWidth, q.m_iBaseHeight, true);
+	_UpdateCurrentQuestObjectiveDisplay();
 }
 
 void oCK7BasicHud::_SizeQuestTitle()
@@ -253,7 +272,7 @@ oSK7HudObjective* oCK7BasicHud::_CreateObjectiveSlot()
 	oSK7HudQuest& q = m_oQuest;
 	if (q.m_pObjectiveDesc == nullptr)
 		return nullptr;
-	oCUIWindow* window = q.m_pObjectiveDesc->BuildInstance(*q.m_pPanel, m_oRootRect, false);
+	oCUIWindow* window = q.m_pObjectiveDesc->BuildInstance(*q.m_pPanel, m_oRootRect, false, &m_pHolder->GrabInstanceLayout());
 	// A description still linked to the designed window frees it when it
 	// builds an instance: the designed window is not used again.
 	q.m_pObjectiveTemplate = nullptr;

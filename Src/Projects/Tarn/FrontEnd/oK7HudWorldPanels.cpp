@@ -63,6 +63,40 @@ void oCK7BasicHud::_LookUpWorldPanels()
 	m_pTutoFrame = _Find("TUTO_FRAME");
 	m_pTutoFade = _Find("TUTO_FADE");
 	m_fTutoTimer = 0.f;
+	// Interaction popup.
+	m_pInteraction = _Find("POPUP_INTERACTION");
+	m_pInteractionText = oK7HudUnder<oCUILabel>(m_pInteraction, "TEXT");
+	m_pInteractionBg = oK7HudUnder(m_pInteraction, "BG");
+	// Collectibles.
+	m_pCollectiblesFrame = _Find("COLLECTIBLES_FRAME");
+	m_pCollectiblesLabel = oK7HudUnder<oCUILabel>(m_pCollectiblesFrame, "COLLECTIBLES_LABEL");
+	m_pCollectiblesIcon = oK7HudUnder<oCUIPicture>(m_pCollectiblesFrame, "COLLECTIBLES_ICON");
+	_MeasureWorldPanels();
+	oK7HudFade(m_pTutoFrame, false, true);
+	// Boss bar.
+	m_pBossFrame = _Find("BOSSBAR_FRAME");
+	m_pBossGauge = oK7HudUnder<oCUIGauge>(m_pBossFrame, "GAUGE");
+	m_pBossFx = oK7HudUnder(m_pBossFrame, "FX");
+	m_pBossPortrait = oK7HudUnder<oCUIPicture>(m_pBossFrame, "SACA");
+	oK7HudFade(m_pBossFrame, false, true);
+	// Life bars.
+	m_pLifeBarsFrame = _Find("LIFE_BARS_FRAME");
+	if (oC2dWindowDescGo* desc = m_pHolder->GetDesc())
+		m_pLifeBarTemplate = desc->m_oRootElement.FindChildRec(oCTStrLiteral<char>("LIFE_BAR_TEMPLATE"));
+	oK7HudFade(oK7HudUnder(m_pLifeBarsFrame, "LIFE_BAR_TEMPLATE"), false, true);
+	// Badges.
+	m_pBadgeFrame = _Find("COLLECTIBLE_FRAME");
+	m_pBadgeLabel = oK7HudUnder<oCUILabel>(m_pBadgeFrame, "COLLECTIBLE_LABEL");
+	// The 100 % banner (optional).
+	m_p100PerFrame = _Find("100_PER_FRAME");
+	m_p100PerLabel = oK7HudUnder<oCUILabel>(m_p100PerFrame, "LABEL");
+	m_p100PerBg = oK7HudUnder(m_p100PerFrame, "BG");
+	oK7HudFade(m_p100PerFrame, false, true);
+}
+
+void oCK7BasicHud::_MeasureWorldPanels()
+{
+	// Tutorial panel: its margins as designed.
 	if (m_pTutoFrame && m_pTutoFrame->GetParent())
 	{
 		oCUIWindow* bg = oK7HudUnder(m_pTutoFrame, "BG");
@@ -77,42 +111,15 @@ void oCK7BasicHud::_LookUpWorldPanels()
 			m_iTutoInputsDepth = bgHeight - inputs->GetPosition().m_iY;
 		m_i2TutoInputPos = input ? input->GetPosition() : oCInt2(0, 0);
 	}
-	oK7HudFade(m_pTutoFrame, false, true);
-	// Interaction popup.
-	m_pInteraction = _Find("POPUP_INTERACTION");
-	m_pInteractionText = oK7HudUnder<oCUILabel>(m_pInteraction, "TEXT");
-	m_pInteractionBg = oK7HudUnder(m_pInteraction, "BG");
 	if (m_pInteraction && m_pInteractionText)
 		m_iInteractionRightMargin = m_pInteraction->GetWidth() - m_pInteractionText->GetWidth() - m_pInteractionText->GetPosition().m_iX;
-	// Boss bar.
-	m_pBossFrame = _Find("BOSSBAR_FRAME");
-	m_pBossGauge = oK7HudUnder<oCUIGauge>(m_pBossFrame, "GAUGE");
-	m_pBossFx = oK7HudUnder(m_pBossFrame, "FX");
-	m_pBossPortrait = oK7HudUnder<oCUIPicture>(m_pBossFrame, "SACA");
-	oK7HudFade(m_pBossFrame, false, true);
-	// Life bars.
-	m_pLifeBarsFrame = _Find("LIFE_BARS_FRAME");
-	if (oC2dWindowDescGo* desc = m_pHolder->GetDesc())
-		m_pLifeBarTemplate = desc->m_oRootElement.FindChildRec(oCTStrLiteral<char>("LIFE_BAR_TEMPLATE"));
-	oK7HudFade(oK7HudUnder(m_pLifeBarsFrame, "LIFE_BAR_TEMPLATE"), false, true);
 	// Collectibles: the background reaches out past the frame's left side.
-	m_pCollectiblesFrame = _Find("COLLECTIBLES_FRAME");
-	m_pCollectiblesLabel = oK7HudUnder<oCUILabel>(m_pCollectiblesFrame, "COLLECTIBLES_LABEL");
-	m_pCollectiblesIcon = oK7HudUnder<oCUIPicture>(m_pCollectiblesFrame, "COLLECTIBLES_ICON");
 	if (oCUIWindow* bg = oK7HudUnder(m_pCollectiblesFrame, "COLLECTIBLES_BG"))
 	{
 		int32_t const w = m_pCollectiblesFrame->GetWidth(), x = m_pCollectiblesFrame->GetPosition().m_iX;
 		bg->SetSize(int32_t(float(w) * 1.3f) + x, bg->GetHeight(), true);
 		bg->SetPosition(-int32_t(float(w) * 0.3f) - x, bg->GetPosition().m_iY);
 	}
-	// Badges.
-	m_pBadgeFrame = _Find("COLLECTIBLE_FRAME");
-	m_pBadgeLabel = oK7HudUnder<oCUILabel>(m_pBadgeFrame, "COLLECTIBLE_LABEL");
-	// The 100 % banner (optional).
-	m_p100PerFrame = _Find("100_PER_FRAME");
-	m_p100PerLabel = oK7HudUnder<oCUILabel>(m_p100PerFrame, "LABEL");
-	m_p100PerBg = oK7HudUnder(m_p100PerFrame, "BG");
-	oK7HudFade(m_p100PerFrame, false, true);
 }
 
 void oCK7BasicHud::_DestroyWorldPanels()
@@ -199,9 +206,6 @@ void oCK7BasicHud::ShowTutoPanel(oCTStr<char> const& title, oCTStr<char> const& 
 	oCUIPicture* icon = oK7HudUnder<oCUIPicture>(frame, "ICON");
 	oCUIGameInputDisplay* input = oK7HudUnder<oCUIGameInputDisplay>(frame, "INPUT_DISPLAY");
 	oCUIGameInputDisplay* inputSec = oK7HudUnder<oCUIGameInputDisplay>(frame, "INPUT_DISPLAY_SEC");
-	oCUIWindow* inputs = oK7HudUnder(frame, "TUTO_INPUTS");
-	oCUIWindow* inputsMove = oK7HudUnder(frame, "TUTO_INPUTS_MOVE");
-	oCUIWindow* bg = oK7HudUnder(frame, "BG");
 	if (titleLabel)
 		titleLabel->SetTitle(title);
 	if (desc)
@@ -214,23 +218,7 @@ void oCK7BasicHud::ShowTutoPanel(oCTStr<char> const& title, oCTStr<char> const& 
 		inputSec->SetInputId(secondary);
 	oK7HudFade(oK7HudUnder(frame, "PLUS"), secondary.IsNotEmpty());
 	oK7HudFade(oK7HudUnder(frame, "INPUT_DISPLAY_PRESSED"), primary == oSK7GameInputDef::GetLabel(c_iHeroComboModeInput), true);
-	if (desc)
-	{
-		oK7HudLabelMinSize(*desc);
-		desc->SetSize(desc->GetWidth(), desc->ComputeHeightFromWrappedText(), true);
-		if (inputs)
-			inputs->SetPosition(inputs->GetPosition().m_iX, desc->GetPosition().m_iY + desc->GetHeight() + m_iTutoInputsGap);
-	}
-	if (bg && desc && inputs)
-	{
-		int32_t const h = primary.IsNotEmpty() ? inputs->GetPosition().m_iY + m_iTutoInputsDepth
-											   : desc->GetPosition().m_iY + desc->GetHeight() + m_iTutoInputsDepth - inputs->GetHeight();
-		bg->SetSize(bg->GetWidth(), h, true);
-	}
-	if (bg)
-		frame->SetSize(frame->GetWidth(), bg->GetHeight(), true);
-	if (frame->GetParent())
-		frame->SetPosition(frame->GetPosition().m_iX, frame->GetParent()->GetHeight() - frame->GetHeight() - m_iTutoBottomMargin);
+	_PlaceTutoPanel(primary, secondary);
 	// The pad icons of the hero the input belongs to.
 	int controller = -1;
 	bool const potion = primary == oSK7GameInputDef::GetLabel(c_iHeroDrinkPotionInput);
@@ -248,6 +236,38 @@ void oCK7BasicHud::ShowTutoPanel(oCTStr<char> const& title, oCTStr<char> const& 
 		for (oCUIGameInputDisplay* display : {input, inputSec})
 			if (display)
 				display->SetControlerId(controller);
+	if (!frame->IsVisible())
+		PlayFx(TutoShowFx, true);
+	frame->_SetVisible(true, false);
+}
+
+void oCK7BasicHud::_PlaceTutoPanel(oCTStr<char> const& primary, oCTStr<char> const& secondary)
+{
+	oCUIWindow* frame = m_pTutoFrame;
+	if (frame == nullptr)
+		return;
+	oCUILabel* desc = oK7HudUnder<oCUILabel>(frame, "DESC");
+	oCUIGameInputDisplay* input = oK7HudUnder<oCUIGameInputDisplay>(frame, "INPUT_DISPLAY");
+	oCUIWindow* inputs = oK7HudUnder(frame, "TUTO_INPUTS");
+	oCUIWindow* inputsMove = oK7HudUnder(frame, "TUTO_INPUTS_MOVE");
+	oCUIWindow* bg = oK7HudUnder(frame, "BG");
+	if (desc)
+	{
+		oK7HudLabelMinSize(*desc);
+		desc->SetSize(desc->GetWidth(), desc->ComputeHeightFromWrappedText(), true);
+		if (inputs)
+			inputs->SetPosition(inputs->GetPosition().m_iX, desc->GetPosition().m_iY + desc->GetHeight() + m_iTutoInputsGap);
+	}
+	if (bg && desc && inputs)
+	{
+		int32_t const h = primary.IsNotEmpty() ? inputs->GetPosition().m_iY + m_iTutoInputsDepth
+											   : desc->GetPosition().m_iY + desc->GetHeight() + m_iTutoInputsDepth - inputs->GetHeight();
+		bg->SetSize(bg->GetWidth(), h, true);
+	}
+	if (bg)
+		frame->SetSize(frame->GetWidth(), bg->GetHeight(), true);
+	if (frame->GetParent())
+		frame->SetPosition(frame->GetPosition().m_iX, frame->GetParent()->GetHeight() - frame->GetHeight() - m_iTutoBottomMargin);
 	if (inputsMove && inputs)
 	{
 		inputsMove->SetPosition(inputsMove->GetPosition().m_iX, inputs->GetPosition().m_iY);
@@ -269,9 +289,6 @@ void oCK7BasicHud::ShowTutoPanel(oCTStr<char> const& title, oCTStr<char> const& 
 		else
 			input->SetPosition(input->GetParent()->GetWidth() / 2 - input->GetWidth() / 2, input->GetPosition().m_iY);
 	}
-	if (!frame->IsVisible())
-		PlayFx(TutoShowFx, true);
-	frame->_SetVisible(true, false);
 }
 
 void oCK7BasicHud::HideTutoPanel()
@@ -303,13 +320,21 @@ void oCK7BasicHud::ShowInteractionPanel(oCTStr<char> const& text)
 	m_sInteractionText = text;
 	if (m_pInteraction == nullptr || m_pInteractionText == nullptr)
 		return;
-	int32_t const centre = m_pInteraction->GetPosition().m_iX + m_pInteraction->GetWidth() / 2;
 	m_pInteractionText->SetTitle(text);
+	_PlaceInteractionPanel();
+	m_pInteraction->_SetVisible(true, false);
+}
+
+void oCK7BasicHud::_PlaceInteractionPanel()
+{
+	if (m_pInteraction == nullptr || m_pInteractionText == nullptr)
+		return;
+	// The popup fits its text about the centre it has.
+	int32_t const centre = m_pInteraction->GetPosition().m_iX + m_pInteraction->GetWidth() / 2;
 	int32_t const w = oK7HudFitLabelWidth(*m_pInteractionText);
 	m_pInteraction->SetSize(m_pInteractionText->GetPosition().m_iX + w + m_iInteractionRightMargin, m_pInteraction->GetHeight(), true);
 	oK7HudSetSize(m_pInteractionBg, m_pInteraction->GetWidth(), m_pInteraction->GetHeight());
 	m_pInteraction->SetPosition(centre - m_pInteraction->GetWidth() / 2, m_pInteraction->GetPosition().m_iY);
-	m_pInteraction->_SetVisible(true, false);
 }
 
 void oCK7BasicHud::HideInteractionPanel()
@@ -392,7 +417,7 @@ void oCK7BasicHud::AddDisplayedLifeBar(oCK7EntityCpntDisplayedLifeBar const& cpn
 {
 	if (!m_bCreated || m_pLifeBarTemplate == nullptr || m_pLifeBarsFrame == nullptr)
 		return;
-	oCUIWindow* window = m_pLifeBarTemplate->BuildInstance(*m_pLifeBarsFrame, m_oRootRect, false);
+	oCUIWindow* window = m_pLifeBarTemplate->BuildInstance(*m_pLifeBarsFrame, m_oRootRect, false, &m_pHolder->GrabInstanceLayout());
 	if (window == nullptr)
 		return;
 	oSK7HudLifeBarElement& element = m_aLifeBars.Add();
