@@ -57,8 +57,9 @@ public:
 	void SetScene(oCGameScene& scene);
 	void ClearScene();
 	oCGameScene* GetScene() const { return m_pScene; }
-	// Empties the state save and the levels.
-	void Clear();
+	// Empties the state save and the levels (and what a game's own save
+	// adds beside them).
+	virtual void Clear();
 
 	// The levels become the scene's last master level (none when the scene
 	// has no master); every store gets an entry and its values are captured.

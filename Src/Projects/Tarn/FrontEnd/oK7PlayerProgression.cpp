@@ -240,16 +240,59 @@ bool oCK7PlayerProgression::OnLoadingChangedClassHierarchy(oCSerializationChange
 
 // --- game save --------------------------------------------------------------------------------
 
+void oSK7SavedHero::Reset()
+{
+	m_bHeld = false;
+	oCK7EntityCpntHeroControllerPersistentData const controller;
+	m_oController.m_uPotionPortionCount = controller.m_uPotionPortionCount;
+	m_oController.m_fComboGauge = controller.m_fComboGauge;
+	m_oController.m_fPipkinGauge = controller.m_fPipkinGauge;
+	m_oController.m_uPotionMaxCount = controller.m_uPotionMaxCount;
+	m_oController.m_fComboGaugeMaxBonus = controller.m_fComboGaugeMaxBonus;
+	m_oController.m_fComboGaugeAutoRegenBonus = controller.m_fComboGaugeAutoRegenBonus;
+	oCEntityCpntHitPointPersistentData const hitPoints;
+	m_oHitPoints.m_fMaxHitPoint = hitPoints.m_fMaxHitPoint;
+	m_oHitPoints.m_fCurrentHitPoint = hitPoints.m_fCurrentHitPoint;
+}
+
 void oCK7GameSave::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("K7 Game Save"));
+	meta.SetVersion(oCVersion(1, c_uMinor));
 	oREGISTER_ATTRIBUTE(meta, oCK7GameSave, m_oPlayerProgression, 294588610);
 }
 oREGISTER_CLASS(oCK7GameSave)
 
+void oCK7GameSave::Clear()
+{
+	oCGameSave::Clear();
+	for (oSK7SavedHero& hero : m_aoHeroes)
+		hero.Reset();
+}
+
 bool oCK7GameSave::Serialize(oISerializer& s)
 {
-	return oCGameSave::Serialize(s) && s.Serialize(m_oPlayerProgression, "m_oPlayerProgression");
+	bool const saving = s.IsSaving();
+	if (!saving)
+		for (oSK7SavedHero& hero : m_aoHeroes)
+			hero.Reset();
+	if (!oCGameSave::Serialize(s) || !s.Serialize(m_oPlayerProgression, "m_oPlayerProgression"))
+		return false;
+	unsigned const minor = saving ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (minor < 1)
+		return true;
+	for (oSK7SavedHero& hero : m_aoHeroes)
+	{
+		if (!s.Serialize(hero.m_bHeld, "m_bHeld"))
+			return false;
+		if (hero.m_bHeld && (!s.Serialize(hero.m_oController, "m_oController") || !s.Serialize(hero.m_oHitPoints, "m_oHitPoints")))
+		{
+			// Half a hero is none: the level's own values are safer.
+			hero.Reset();
+			return false;
+		}
+	}
+	return true;
 }
 
 // --- achievements -----------------------------------------------------------------------------

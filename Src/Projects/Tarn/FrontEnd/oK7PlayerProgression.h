@@ -4,7 +4,10 @@
 // badges, the stone and the 100 % mode); oCK7GameSave, a progression
 // slot's payload, the engine's game save followed by one progression; and
 // oCK7PlayerProfile with its oCK7AchievementProgression, one achieved value
-// per row of the achievement table.
+// per row of the achievement table. The game save also holds each hero's
+// record (potion, gauges, hit points) as it was at the last level change or
+// save, which the scene gives the heroes of the next level and of a
+// continued game.
 //
 //     oCK7PlayerProgression live;           // the scene's, linked to it
 //     live.SetScene(&scene);
@@ -17,6 +20,8 @@
 
 #include "Basis/oAchievedValue.h"
 #include "Engine/Saves/oGameSave.h"
+#include "GameEntity/Combat/oEntityCpntHitPoint.h"
+#include "Tarn/Heroes/Controller/oK7HeroControllerData.h"
 #include "Tarn/App/oK7Common.h"
 
 class oCK7GameScene;
@@ -87,15 +92,36 @@ private:
 	oCK7GameScene* m_pScene = nullptr; // never stored
 };
 
+// One hero as the game save holds him: his controller's record and his hit
+// points. Not held: the save has nothing of him (a new game, a save of
+// version 1.0), and the level's hero keeps his own values.
+struct oSK7SavedHero
+{
+	bool m_bHeld = false;
+	oCK7EntityCpntHeroControllerPersistentData m_oController;
+	oCEntityCpntHitPointPersistentData m_oHitPoints;
+
+	// Not held, the records at their defaults.
+	void Reset();
+};
+
 class oCK7GameSave : public oCGameSave
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7GameSave, oCGameSave, 294582398)
 public:
+	static constexpr unsigned c_uMinor = 1;
+	static constexpr unsigned c_uHeroCount = 2; // Brannic, Gorvald
+
 	oCK7GameSave() = default;
-	// The game save's fields, then the progression embedded.
+	// The base's, and the heroes are no longer held (the progression stays).
+	void Clear() override;
+	// The game save's fields, then the progression embedded; from minor 1
+	// each hero: a held flag, and when held his two records embedded. A
+	// 1.0 save holds no hero.
 	bool Serialize(oISerializer& s) override;
 
 	oCK7PlayerProgression m_oPlayerProgression;
+	oSK7SavedHero m_aoHeroes[c_uHeroCount];
 };
 
 // The achievement table's rows.

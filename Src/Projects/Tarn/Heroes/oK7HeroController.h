@@ -326,6 +326,8 @@ public:
 	void SetCurrentHealth(float value);
 	void ChangeZoneHeal(oSK7GameDifficulty::EType difficulty);
 	void SetHealthOnRespawn(oSK7GameDifficulty::EType difficulty);
+	// The hit points a respawn gives at that difficulty, of that maximum.
+	static float ComputeHealthOnRespawn(float maximum, oSK7GameDifficulty::EType difficulty);
 	// False, changing nothing, without hit points or above 0.
 	bool RevivePlayer(bool full);
 	void SetPlayerDead();
@@ -709,6 +711,8 @@ public:
 	float GetComboGaugeMax() const { return m_fComboGaugeMax; }
 	float GetComboGaugeAutoRegenMax() const { return m_fComboGaugeAutoRegenMax; }
 	float GetPipkinGauge() const { return m_fPipkinGauge; }
+	float GetComboGaugeMaxSup() const { return m_fComboGaugeMaxSup; }
+	float GetComboGaugeAutoRegenSup() const { return m_fComboGaugeAutoRegenSup; }
 	unsigned GetPotionPortionCount() const { return m_uPotionPortionCount; }
 	unsigned GetPotionMax() const { return m_uPotionMax; }
 	void UpdateComboUpgradeSignals();

@@ -324,6 +324,7 @@ void oCK7GameScene::GameUpdate(oSTime const& time)
 		TeleportHerosPosToCheckPoint();
 		m_bPendingTeleport = false;
 	}
+	_ApplyPendingHeroRecords();
 	_Step(6);
 	_UpdateAudioListener();
 	_Step(7);

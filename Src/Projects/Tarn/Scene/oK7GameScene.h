@@ -98,6 +98,9 @@ struct oSK7HeroSlot
 	// before the former level's go): registered once the slot is free.
 	oCEntity* m_pWaitingEntity = nullptr;                         // not owned
 	oCK7EntityCpntHeroController* m_pWaitingController = nullptr; // not owned
+	// The level changed (or a save was applied) before this hero came: the
+	// game save's record of him goes to him on the next frame.
+	bool m_bSavedRecordPending = false;
 
 	bool IsRegistered() const { return m_pEntity != nullptr; }
 };
@@ -361,7 +364,7 @@ public:
 	unsigned GetSaveRequestCount() const { return m_uSaveRequests; }
 	void RequestLoad();
 	// The slot applied without reload, its progression taken, difficulty
-	// and costumes kept as they were.
+	// and costumes kept as they were, the heroes given their saved records.
 	void ApplySaveToCurrentScene();
 	// Reads the save file a reference names into the slot's save: false
 	// (and an error) for a path outside the resource root, a file that
@@ -369,6 +372,13 @@ public:
 	// cleared and its progression as it was.
 	bool SetSaveToLoad(oCResourceRef const& save);
 	oCK7GameSave* GetGameSave() const { return m_pGameSave; }
+	// The heroes' records (potion, gauges, upgrades, hit points) into the
+	// game save, for each registered hero; the others keep theirs.
+	void StoreHeroRecordsInSave();
+	// The game save's record of each registered hero given to him; a hero
+	// not yet registered gets his on the frame after he came. Saved at 0 hit
+	// points (down), he comes back with the health of a respawn.
+	void ApplyHeroRecordsFromSave();
 	oCK7SettingsProfile* GetSettingsProfile() const { return m_pSettingsProfile; }
 	oCK7PlayerProfile* GetPlayerProfile() const { return m_pPlayerProfile; }
 	oCK7PlayerProgression& GrabProgression() { return m_oProgression; }
@@ -492,6 +502,12 @@ private:
 	void _UpdateAudioListener();
 	void _StopAllVibrations();
 	void _HudHealth(oSK7HeroSlot const& slot);
+	void _ApplyHeroRecord(oSK7HeroSlot& slot, oSK7SavedHero const& saved);
+	// Each hero the save holds is to receive the save's record.
+	void _MarkHeroRecordsPending();
+	// Each registered hero still to receive it, once per frame: by then all
+	// his components have activated (his hit points last of all).
+	void _ApplyPendingHeroRecords();
 	bool _NearXZ(oSK7HeroSlot const& slot, oCVec3 const& p, float d) const;
 	bool _NearXZY(oSK7HeroSlot const& slot, oCVec3 const& p, float d, float below, float above) const;
 	// The topmost play state, or null.

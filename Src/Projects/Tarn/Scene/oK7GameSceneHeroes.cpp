@@ -545,6 +545,115 @@ void oCK7GameScene::SetHeroesPotionMax(int count)
 			hero.m_pController->SetPotionMax(count);
 }
 
+// --- the heroes' records in the game save --------------------------------------------------------
+
+void oCK7GameScene::StoreHeroRecordsInSave()
+{
+	if (!m_pGameSave)
+		return;
+	for (unsigned h = 0; h < oCK7GameSave::c_uHeroCount; ++h)
+	{
+		oSK7HeroSlot const& slot = m_aHeroes[h];
+		oCK7EntityCpntHeroController const* controller = slot.m_pController;
+		// A hero still to receive the save's record has nothing newer.
+		if (!controller || slot.m_bSavedRecordPending)
+			continue;
+		oSK7SavedHero& saved = m_pGameSave->m_aoHeroes[h];
+		saved.m_bHeld = true;
+		oCK7EntityCpntHeroControllerPersistentData& record = saved.m_oController;
+		record.m_uPotionPortionCount = controller->GetPotionPortionCount();
+		record.m_fComboGauge = controller->GetComboGauge();
+		record.m_fPipkinGauge = controller->GetPipkinGauge();
+		record.m_uPotionMaxCount = controller->GetPotionMax();
+		record.m_fComboGaugeMaxBonus = controller->GetComboGaugeMaxSup();
+		record.m_fComboGaugeAutoRegenBonus = controller->GetComboGaugeAutoRegenSup();
+		// Without hit points of his own, 0 says "none": a respawn's health.
+		oCEntityCpntHitPoint const* hp = FindHitPoint(slot);
+		saved.m_oHitPoints.m_fMaxHitPoint = hp ? hp->GetMaxHitPoint() : 0.f;
+		saved.m_oHitPoints.m_fCurrentHitPoint = hp ? hp->GetHitPoint() : 0.f;
+	}
+}
+
+void oCK7GameScene::ApplyHeroRecordsFromSave()
+{
+	if (!m_pGameSave)
+		return;
+	for (unsigned h = 0; h < oCK7GameSave::c_uHeroCount; ++h)
+	{
+		oSK7HeroSlot& slot = m_aHeroes[h];
+		oSK7SavedHero const& saved = m_pGameSave->m_aoHeroes[h];
+		if (!saved.m_bHeld)
+			slot.m_bSavedRecordPending = false;
+		else if (slot.m_pController)
+			_ApplyHeroRecord(slot, saved);
+		else
+			slot.m_bSavedRecordPending = true;
+	}
+}
+
+void oCK7GameScene::_MarkHeroRecordsPending()
+{
+	if (!m_pGameSave)
+		return;
+	for (unsigned h = 0; h < oCK7GameSave::c_uHeroCount; ++h)
+		m_aHeroes[h].m_bSavedRecordPending = m_pGameSave->m_aoHeroes[h].m_bHeld;
+}
+
+void oCK7GameScene::_ApplyPendingHeroRecords()
+{
+	for (unsigned h = 0; h < oCK7GameSave::c_uHeroCount; ++h)
+		if (m_aHeroes[h].m_bSavedRecordPending && m_aHeroes[h].m_pController && m_pGameSave)
+			_ApplyHeroRecord(m_aHeroes[h], m_pGameSave->m_aoHeroes[h]);
+}
+
+void oCK7GameScene::_ApplyHeroRecord(oSK7HeroSlot& slot, oSK7SavedHero const& saved)
+{
+	slot.m_bSavedRecordPending = false;
+	oCK7EntityCpntHeroController* controller = slot.m_pController;
+	if (!controller || !saved.m_bHeld)
+		return;
+	// Each value only when it differs: an unchanged hero is not touched.
+	// Values no save reader refuses (the record made in memory) are held
+	// within their limits here too.
+	auto bonus = [](float v) { return std::isfinite(v) && v > 0.f ? v : 0.f; };
+	oCK7EntityCpntHeroControllerPersistentData const& record = saved.m_oController;
+	if (bonus(record.m_fComboGaugeAutoRegenBonus) != controller->GetComboGaugeAutoRegenSup())
+		controller->SetComboGaugeAutoRegenSup(bonus(record.m_fComboGaugeAutoRegenBonus));
+	if (bonus(record.m_fComboGaugeMaxBonus) != controller->GetComboGaugeMaxSup())
+		controller->SetComboGaugeMaxSup(bonus(record.m_fComboGaugeMaxBonus));
+	unsigned const potionMax = std::min(record.m_uPotionMaxCount, oCK7EntityCpntHeroControllerPersistentData::c_uMaxPotionCount);
+	if (potionMax != controller->GetPotionMax())
+		controller->SetPotionMax(int(potionMax));
+	if (record.m_uPotionPortionCount != controller->GetPotionPortionCount())
+		controller->SetPotionPortionCount(record.m_uPotionPortionCount);
+	float const combo = std::clamp(bonus(record.m_fComboGauge), 0.f, controller->GetComboGaugeMax());
+	if (combo != controller->GetComboGauge())
+	{
+		controller->SetComboGauge(combo, false);
+		controller->ResetComboGaugeHud();
+	}
+	float const dog = std::isfinite(record.m_fPipkinGauge) ? std::clamp(record.m_fPipkinGauge, 0.f, 1.f) : 1.f;
+	if (dog != controller->GetPipkinGauge())
+		controller->SetPipkinGauge(dog);
+
+	oCEntityCpntHitPoint* hp = FindHitPoint(slot);
+	if (!hp)
+		return;
+	float const max = saved.m_oHitPoints.m_fMaxHitPoint;
+	float const current = saved.m_oHitPoints.m_fCurrentHitPoint;
+	float const maximum = std::isfinite(max) && max > 0.f ? std::min(max, c_fMaxHitPoints) : hp->GetMaxHitPoint();
+	if (maximum != hp->GetMaxHitPoint())
+		hp->SetMaxHitPoint(maximum, false);
+	// Saved while down (or a record without hit points): at 0 he would go
+	// down again as he arrives; he comes back as a respawn brings him.
+	float restored = std::isfinite(current) && current > 0.f ? std::min(current, maximum) : oCK7EntityCpntHeroController::ComputeHealthOnRespawn(maximum, GetGameDifficulty());
+	if (!(restored > 0.f))
+		restored = maximum;
+	if (restored != hp->GetHitPoint())
+		hp->ResetHitPoint(restored, maximum);
+	_HudHealth(slot);
+}
+
 // --- stone -----------------------------------------------------------------------------------
 
 void oCK7GameScene::SetDolmarAvailable(bool available, bool force)

@@ -89,6 +89,9 @@ void oCK7GameScene::ApplySaveToCurrentScene()
 {
 	oSK7GameDifficulty::EType const difficulty = GetGameDifficulty();
 	oSK7PlayerCostume::EType const costumes[2] = {m_oProgression.GetCostume(false), m_oProgression.GetCostume(true)};
+	// The save's heroes are newer than those the level brings: no save made
+	// while it applies may take the level's in their place.
+	_MarkHeroRecordsPending();
 	if (m_pSavesContext)
 		m_pSavesContext->ApplyProgressionSlotToGameScene(m_pSavesContext->m_uCurrentProgressionSlot, false);
 	_CopyProgressionFromSave();
@@ -99,6 +102,7 @@ void oCK7GameScene::ApplySaveToCurrentScene()
 	SetGameDifficulty(difficulty);
 	m_oProgression.m_eBrannicCostume = costumes[0];
 	m_oProgression.m_eGorvaldCostume = costumes[1];
+	ApplyHeroRecordsFromSave();
 }
 
 bool oCK7GameScene::SetSaveToLoad(oCResourceRef const& save)
@@ -201,6 +205,7 @@ void oCK7GameScene::_OnSaveOperationEnd(oSK7SaveRequest& request)
 				levels[levels.GetLength() - 1] = level;
 		}
 		m_pGameSave->m_oPlayerProgression = m_oProgression;
+		StoreHeroRecordsInSave();
 		break;
 	case oSK7SaveRequest::ApplyToScene:
 		_CopyProgressionFromSave();
@@ -225,7 +230,10 @@ void oCK7GameScene::_LevelChanging(oCResourceRef const& level)
 	oCTVector<oCResourceRef> const& masters = GrabStreamer().GetMasterLevels();
 	m_bSameLevelChange = !masters.IsEmpty() && !level.IsEmpty() && masters.GetLast() == level;
 	_StopAllVibrations();
-	// The heroes' last positions stay behind with the level.
+	// The heroes' records go with them (their positions stay behind with
+	// the level).
+	StoreHeroRecordsInSave();
+	_MarkHeroRecordsPending();
 	for (oSK7HeroSlot& hero : m_aHeroes)
 		hero.m_bFormerLevel = true;
 	if (m_pEntityContext)
@@ -258,6 +266,8 @@ void oCK7GameScene::_LevelChanged(oCResourceRef const&)
 	m_bSameLevelChange = false;
 	if (!same)
 		ApplySaveToCurrentScene();
+	else
+		ApplyHeroRecordsFromSave();
 	m_bTeleportWhenRegistered = !TeleportHerosPosToCheckPoint();
 	if (m_oLoadingScreen.IsActive())
 		m_oLoadingScreen.OnAsyncLoadFinished();

@@ -137,13 +137,16 @@ void oCHealthCtl::SetHealthOnRespawn(oSK7GameDifficulty::EType difficulty)
 	m_oCalls.Add("SetHealthOnRespawn", float(difficulty));
 	if (!m_pHitPoint)
 		return;
-	float const maximum = m_pHitPoint->GetMaxHitPoint();
-	float target = maximum;
+	SetCurrentHealth(ComputeHealthOnRespawn(m_pHitPoint->GetMaxHitPoint(), difficulty));
+}
+
+float oCHealthCtl::ComputeHealthOnRespawn(float maximum, oSK7GameDifficulty::EType difficulty)
+{
 	if (difficulty == oSK7GameDifficulty::Medium)
-		target = HealthShare(maximum, c_fHealthMediumRatio);
-	else if (difficulty == oSK7GameDifficulty::Hard)
-		target = HealthShare(maximum, c_fHealthHardRatio);
-	SetCurrentHealth(target);
+		return HealthShare(maximum, c_fHealthMediumRatio);
+	if (difficulty == oSK7GameDifficulty::Hard)
+		return HealthShare(maximum, c_fHealthHardRatio);
+	return maximum;
 }
 
 bool oCHealthCtl::_IsDown() const { return oTPlayerMachine::IsCurrentState(&oCHealthCtl::_PlayerStateDown); }
