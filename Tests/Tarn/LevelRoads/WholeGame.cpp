@@ -1,6 +1,6 @@
 // The whole game as a player starts it, over several processes: each run
 // is a CTest entry of its own (one process), all on one user-data folder
-// (<temp>/TarnWholeGame-<uid>/), through the game harness at 320 x 180,
+// (<temp>/TarnWholeGame-<uid>-<tree>/, one per source tree), through the game harness at 320 x 180,
 // 1/60 s a frame, on the keyboard:
 // 1. First start (the folder emptied first): the intros skipped by Space,
 //    press start answered by Return, the main menu with "New game" marked
@@ -11,6 +11,14 @@
 //    then "New game", Down to Hard, the first costume, one player: the
 //    first play level with its HUD (frame: Data/WholeGame-FirstLevel.png).
 //    Escape, "Quit" to the main menu, "Quit" the game.
+// 2. A new process: "Continue", the lobby, the courtyard at run 1's
+//    checkpoint. Brannic runs Right, then Up into the gate's zone: the
+//    gate's cinematic plays through, not skipped, each subtitled line in the
+//    trace (frame of the first line: Data/WholeGame-GateLine.png); play
+//    comes back and the pursuer comes to stand within 3 m of Brannic; Tab
+//    gives Gorvald the keys, R orders the dog (no enemy in the level: he
+//    barks), Tab gives Brannic the keys back. No checkpoint is reached, so
+//    the slot stays as run 1 saved it. Escape, "Quit", "Quit".
 // 3. A new process: "Continue" is marked first; the lobby; play resumes at
 //    the saved checkpoint with the difficulty, costume and badges of run 1,
 //    the progression's stored bytes those of run 1's last save (frame:
@@ -21,15 +29,15 @@
 //    camera's view more than 4 m apart (frame: Data/WholeGame-Coop.png);
 //    the second player leaves, the partner AI takes Gorvald back and he
 //    comes back within 4 m of Brannic. Escape, "Quit", "Quit".
-// Runs 2 and 4 are the existing roads' (FrontEndRoad.cpp: the arena and
-// the quarry's camp; QuarryCraneRoad.cpp and QuarryEndRoad.cpp: the crane,
+// Run 4 and the rest of run 2 (the arena's waves fought) are the existing
+// roads' (FrontEndRoad.cpp: the arena and the quarry's camp; QuarryCraneRoad.cpp and QuarryEndRoad.cpp: the crane,
 // the end and the world map after it; ArenaEncounterRoad.cpp: the waves).
 // Each run's trace (the states that come on top, the entries marked, the
 // saves with their result) equals its section of Data/WholeGame.trace;
 // every frame within 3 a channel, at most 0.5 % of the pixels off, no GL
 // error. Rewrite the frames and the trace only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='WholeGame.*'
-// (run 1 before runs 3 and 5).
+// (run 1 before runs 2, 3 and 5).
 
 #include <gtest/gtest.h>
 
@@ -37,13 +45,17 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CinematicGame/oCinematicGo.h"
 #include "ConsolesEngine/oEngagementGs.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
 #include "RoadTrace.h"
@@ -62,6 +74,7 @@
 #include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/Heroes/Dog/oK7PipkinController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "VideoGame/oVideoGs.h"
 
@@ -78,8 +91,20 @@ namespace
 	oCVec3 const c_v3WholeCoopGorvald(7.5f, 0.f, -0.5f);
 	constexpr unsigned c_uWholeCoopLook = 30;
 	constexpr unsigned c_uWholeCatchUp = 120;
+	// Run 2's walk: Right until in line with the gate, then Up into its zone.
+	constexpr float c_fWholeGateX = 2.8f;
+	constexpr float c_fWholePursuerNear = 3.f; // [Units: m]
 
-	std::string oWholeUserData() { return (std::filesystem::temp_directory_path() / ("TarnWholeGame-" + std::to_string(getuid()))).string() + "/"; }
+	// One folder per user and per source tree: two trees' runs on one
+	// machine never share (or damage) each other's saves.
+	std::string oWholeUserData()
+	{
+		std::string const tree = TARN_TEST_DATA;
+		return (std::filesystem::temp_directory_path() /
+				   ("TarnWholeGame-" + std::to_string(getuid()) + "-" + std::to_string(std::hash<std::string>()(tree) % 1000000)))
+				   .string() +
+			   "/";
+	}
 	std::string oWholeExpectedPath() { return oWholeUserData() + "expected-progression.bin"; }
 	std::string oWholeTracePath() { return std::string(TARN_TEST_DATA) + "/WholeGame.trace"; }
 
@@ -103,7 +128,7 @@ namespace
 	std::string oWholeWithSection(std::string const& text, unsigned run, std::vector<std::string> const& lines)
 	{
 		std::string out;
-		for (unsigned other : {1u, 3u, 5u})
+		for (unsigned other : {1u, 2u, 3u, 5u})
 		{
 			std::vector<std::string> const section = other == run ? lines : oWholeSection(text, other);
 			if (section.empty())
@@ -125,7 +150,7 @@ namespace
 	class oCWholePlayer
 	{
 	public:
-		oCWholePlayer(unsigned run, oCGameHarness& harness) : m_bContinued(run != 1), m_bCoop(run == 5), m_rHarness(harness) {}
+		oCWholePlayer(unsigned run, oCGameHarness& harness) : m_bContinued(run != 1), m_bCoop(run == 5), m_bGate(run == 2), m_rHarness(harness) {}
 
 		std::vector<std::string> m_asTrace;
 		std::vector<oSWholeFrame> m_aFrames;
@@ -159,7 +184,7 @@ namespace
 		};
 
 		void _Trace(std::string const& text) { m_asTrace.push_back(text); }
-		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
+		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key, unsigned frames = 2) { m_oKeys.Press(frame, scancode, key, frames); }
 		void _Capture(unsigned frame, char const* name)
 		{
 			m_sCapture = name;
@@ -332,12 +357,14 @@ namespace
 					_Trace(std::string("the progression ") +
 						   (save && oRoadStoredBytes(save->m_oPlayerProgression) == oRoadReadFile(oWholeExpectedPath()) ? "as run 1 saved it" : "differs from run 1's save"));
 				}
-				if (!m_bCoop)
+				if (!m_bCoop && !m_bGate)
 					_Capture(frame, m_bContinued ? "WholeGame-Continue" : "WholeGame-FirstLevel");
 				m_uCoopFrom = frame;
 			}
 			else if (m_bPlayed && m_bCoop && m_uCoopStep != c_uCoopDone)
 				_ActInCoop(*scene, frame);
+			else if (m_bPlayed && m_bGate && m_uGateStep != c_uCoopDone)
+				_ActAtTheGate(*scene, frame);
 			else if (m_bPlayed && m_oKeys.IsIdle() && !m_uCaptureFrame && !m_bPaused)
 			{
 				m_bPaused = true;
@@ -428,11 +455,168 @@ namespace
 			}
 		}
 
+		template <class T>
+		static T* _Find(oCK7GameScene& scene, char const* name)
+		{
+			return static_cast<T*>(scene.FindGameObjectByNameAndType(oCTStr<char>(name), T::c_uClassId));
+		}
+
+		// Run 2: the gate's cinematic played through, the pursuer met, a
+		// swap and a dog order. A step that does not end in time says so and
+		// the run goes on to the pause menu.
+		void _ActAtTheGate(oCK7GameScene& scene, unsigned frame)
+		{
+			oCK7EntityCpntHeroController* brannic = scene.GrabBrannic().m_pController;
+			oCK7EntityCpntHeroController* gorvald = scene.GrabGorvald().m_pController;
+			oCK7EntityCpntPipkinController* dog = scene.GetPipkinController();
+			oCCinematicGo* cinematic = _Find<oCCinematicGo>(scene, "GateCinematic");
+			if (!brannic || !gorvald || !dog || !cinematic)
+				return;
+			oCEntity& hero = brannic->GrabEntity();
+			auto next = [&] {
+				++m_uGateStep;
+				m_uGateFrom = frame;
+				m_bGatePressed = false;
+			};
+			// The step's key, once, half a second or more into the step.
+			auto press_once = [&](unsigned after, SDL_Scancode scancode, SDL_Keycode key, unsigned frames) {
+				if (m_bGatePressed || frame < m_uGateFrom + after)
+					return false;
+				m_bGatePressed = true;
+				_Press(frame + 1, scancode, key, frames);
+				return true;
+			};
+			auto give_up = [&](char const* what) {
+				_Trace(what);
+				m_uGateStep = c_uCoopDone;
+			};
+			switch (m_uGateStep)
+			{
+			case 0: // the heroes settled after the load
+				if (frame >= m_uCoopFrom + 30)
+					next();
+				break;
+			case 1: // Right held, until in line with the gate
+				if (!m_bGatePressed)
+				{
+					m_bGatePressed = true;
+					oGameHarnessPushKey(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true);
+				}
+				if (hero.GetPosition().m_fX <= c_fWholeGateX)
+				{
+					oGameHarnessPushKey(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false);
+					next();
+				}
+				else if (frame > m_uGateFrom + 400)
+				{
+					oGameHarnessPushKey(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false);
+					give_up("Brannic did not reach the gate's line");
+				}
+				break;
+			case 2: // Up held, until the cinematic plays
+				if (!m_bGatePressed)
+				{
+					m_bGatePressed = true;
+					oGameHarnessPushKey(SDL_SCANCODE_UP, SDLK_UP, true);
+				}
+				if (cinematic->IsPlayingCinematic() || frame > m_uGateFrom + 600)
+					oGameHarnessPushKey(SDL_SCANCODE_UP, SDLK_UP, false);
+				if (cinematic->IsPlayingCinematic())
+				{
+					_Trace("the gate's cinematic starts");
+					m_uDialogSeen = scene.GrabHud().m_oDialog.m_aCalls.GetLength();
+					next();
+				}
+				else if (frame > m_uGateFrom + 600)
+				{
+					char where[96];
+					std::snprintf(where, sizeof(where), "the gate's cinematic did not start (Brannic at %.1f %.1f)", double(hero.GetPosition().m_fX),
+						double(hero.GetPosition().m_fZ));
+					give_up(where);
+				}
+				break;
+			case 3: // its lines as they show, nothing pressed
+			{
+				auto const& calls = scene.GrabHud().m_oDialog.m_aCalls;
+				for (; m_uDialogSeen < calls.GetLength(); ++m_uDialogSeen)
+				{
+					oSK7HudDialogCall const& call = calls[m_uDialogSeen];
+					if (call.m_eKind != oSK7HudDialogCall::Subtitle || !call.m_bTaken || call.m_sText.IsEmpty())
+						continue;
+					_Trace(std::string("line: ") + call.m_sText.GetPtr());
+					if (!m_bLineShot)
+					{
+						m_bLineShot = true;
+						_Capture(frame + 20, "WholeGame-GateLine");
+					}
+				}
+				if (!cinematic->IsPlayingCinematic())
+				{
+					_Trace("the gate's cinematic ends: play again");
+					next();
+				}
+				else if (frame > m_uGateFrom + 1800)
+					give_up("the gate's cinematic did not end");
+				break;
+			}
+			case 4: // the pursuer comes to the hero
+			{
+				oCEntitySpawnerGo* spawner = _Find<oCEntitySpawnerGo>(scene, "PursuerSpawn");
+				oCEntity* pursuer = spawner ? spawner->GetEntity() : nullptr;
+				oCVec3 const gap = pursuer ? pursuer->GetPosition() - hero.GetPosition() : oCVec3(1e3f, 0.f, 0.f);
+				if (std::hypot(gap.m_fX, gap.m_fZ) < c_fWholePursuerNear)
+				{
+					_Trace("the pursuer met: within 3 m of Brannic");
+					next();
+				}
+				else if (frame > m_uGateFrom + 900)
+					give_up("the pursuer did not come");
+				break;
+			}
+			case 5: // Tab: Gorvald on the keys
+				if (press_once(30, SDL_SCANCODE_TAB, SDLK_TAB, 3))
+					break;
+				if (m_bGatePressed && gorvald->IsPlayerDriven() && !brannic->IsPlayerDriven())
+				{
+					_Trace("Tab: Gorvald on the keys, Brannic the partner");
+					next();
+				}
+				else if (frame > m_uGateFrom + 150)
+					give_up("Tab did not swap the heroes");
+				break;
+			case 6: // R: the dog's order
+				if (press_once(30, SDL_SCANCODE_R, SDLK_r, 2))
+					break;
+				if (m_bGatePressed && std::string(dog->GetStateName()) == "_AIStateBark")
+				{
+					_Trace("R: Gorvald orders Pipkin, who barks (no enemy near)");
+					next();
+				}
+				else if (frame > m_uGateFrom + 250)
+					give_up("the dog took no order");
+				break;
+			case 7: // Tab: Brannic back
+				if (press_once(60, SDL_SCANCODE_TAB, SDLK_TAB, 3))
+					break;
+				if (m_bGatePressed && brannic->IsPlayerDriven() && !gorvald->IsPlayerDriven())
+				{
+					_Trace("Tab: Brannic back on the keys");
+					m_uGateStep = c_uCoopDone;
+				}
+				else if (frame > m_uGateFrom + 200)
+					give_up("Tab did not swap the heroes back");
+				break;
+			}
+		}
+
 		static constexpr unsigned c_uCoopDone = 100;
 
 		bool m_bContinued;
 		bool m_bCoop;
+		bool m_bGate;
 		oCGameHarness& m_rHarness;
+		unsigned m_uGateStep = 0, m_uGateFrom = 0, m_uDialogSeen = 0;
+		bool m_bLineShot = false, m_bGatePressed = false;
 		oCRoadCoop m_oCoop;
 		oCRoadWalk m_oWalk;
 		unsigned m_uCoopStep = 0, m_uCoopFrom = 0;
@@ -476,6 +660,7 @@ namespace
 	}
 
 	void WholeGameFirstStart() { WholeGameRun(1, {"WholeGame-MainMenu", "WholeGame-Credits", "WholeGame-FirstLevel"}); }
+	void WholeGameAtTheGate() { WholeGameRun(2, {"WholeGame-GateLine"}); }
 	void WholeGameContinue() { WholeGameRun(3, {"WholeGame-Continue"}); }
 	void WholeGameCoop() { WholeGameRun(5, {"WholeGame-Coop"}); }
 } // namespace
@@ -485,6 +670,13 @@ TEST(WholeGame, Run1FirstStartTriesEveryEntryThenStartsANewGame)
 	std::filesystem::remove_all(oWholeUserData());
 	std::filesystem::create_directories(oWholeUserData());
 	oGAME_HARNESS_ISOLATED(WholeGameFirstStart);
+}
+
+TEST(WholeGame, Run2PlaysTheGatesCinematicMeetsThePursuerSwapsAndOrdersTheDog)
+{
+	if (!std::filesystem::exists(oWholeExpectedPath()))
+		GTEST_SKIP() << "run 1 has not saved in " << oWholeUserData() << " (ctest runs it first)";
+	oGAME_HARNESS_ISOLATED(WholeGameAtTheGate);
 }
 
 TEST(WholeGame, Run3ContinuesWhereRun1Saved)
