@@ -234,8 +234,9 @@ ENEMIES = {
                      {"AttackState": 1.2, "HittedState": 0.4, "DeadState": 1.2}, 0.6, skeleton="Grunt", extra_clips=("Buff",),
                      state_clips={"AttackState": "Buff"}),
     # Two of a hero's blows fewer than the Grunt; one stone takes a Grunt's
-    # blow off a hero. Its hit frame is the throw's launch frame.
-    "Slinger": Enemy(80.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (4.0, 0.2), 2.0, RANGED,
+    # blow off a hero, with a nudge (a hero riding a platform stays on it).
+    # Its hit frame is the throw's launch frame.
+    "Slinger": Enemy(80.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (1.0, 0.1), 2.0, RANGED,
                      {"AttackState": 1.0, "HittedState": 0.4, "DeadState": 1.2}, 0.55, skeleton="Grunt", extra_clips=("Throw",),
                      state_clips={"AttackState": "Throw"}, reach=14.0, cooldown=2.5),
 }
