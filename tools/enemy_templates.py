@@ -68,6 +68,18 @@ Every enemy's death counts in a camp: its hit points running out ("HP"'s
 on-death picker) switch on "KillPoint", a camp value increment of one point
 of "Raider_Kill", which adds to the scene's current camp and does nothing
 outside one.
+The Slinger is a ranged Grunt in a leather coat with a sling (Meshes/
+Slinger.meshsrc, the Grunt's skeleton and clips) that keeps its post, on
+a height over the yard, and throws stones instead of coming to blows: its
+aggro attacker is Ranged, its detector sees a hero within its SLING_REACH;
+in Aggro it turns to the hero and, whenever its cooldown allows, plays its
+throw (Animations/SlingerThrow.animsrc), whose launch frame raises
+"SLING_LAUNCH" on it. "Launch" hears it and switches "Sling" on, a
+projectile attack that spawns one stone of "SlingStoneSettings"
+(tools/enemy_slinger.py) at its hand's height and launches it along the
+controller's direction to the hero, at the distance to him per second:
+the stone takes its "Damage" (for heroes only) to what it hits and never
+hits the Slinger.
 The Captain is a Grunt in another coat (Meshes/Captain.meshsrc, the Grunt's
 skeleton and clips) whose attack is its buff gesture (Animations/
 CaptainBuff.animsrc): at the gesture's end "BuffEnd" raises
@@ -151,7 +163,7 @@ CONTROLLER_ROWS = [
 STATES = [("BaseState", "Idle"), ("AlertState", "Alert"), ("TargetFoundState", "Alert"), ("AggroState", "Run"),
           ("MoveToAttackState", "Walk"), ("AttackState", "Attack"), ("HittedState", "Hit"), ("StunState", "Stun"),
           ("DeadState", "Die"), ("ThrowedState", "Hit"), ("CarriedState", "Stun")]
-ONE_SHOTS = ("Alert", "Attack", "Hit", "Die")
+ONE_SHOTS = ("Alert", "Attack", "Hit", "Die", "Throw")
 # The one-shot states timed by a clock: the clock, its end component and
 # what that does (switch the state off, or raise the event).
 CLOCKS = {"AttackState": ("AttackClock", "AttackEnd", "off"), "HittedState": ("HitClock", "HitEnd", "off"),
@@ -169,7 +181,7 @@ SWING_REACH = 3.0
 # hittable kinds, for "Hero" (the first), whatever the others.
 ENEMY_ATTACK, HERO_FILTER, ENEMY_FILTER, FILTERS = 17, 0, 1, 8
 NO_ELEMENT = 4
-MELEE, STRONG_MELEE, LEADER = 1, 2, 5
+MELEE, STRONG_MELEE, RANGED, LEADER = 1, 2, 3, 5
 CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
 # The states in which an enemy walks: its go-to steering and character move
 # run while one of them lasts.
@@ -177,6 +189,9 @@ MOVERS = ("BaseState", "AlertState", "TargetFoundState", "AggroState", "MoveToAt
 # Signals the movers follow: the controller's move target, move coefficient
 # and look direction; the go-to steering's steering.
 BRAIN_MOVE_TARGET, BRAIN_MOVE_COEFF, BRAIN_LOOK = 272380233, 277115186, 279640045
+# The controller's direction (a unit vector) and distance to its target,
+# from its feet to the hero's.
+BRAIN_TARGET_DIRECTION, BRAIN_TARGET_DISTANCE = 282493647, 282493648
 # No combat arena is named: a wanderer keeps to its area around where it
 # came, which in the arena lies inside the ring, so that it stays within
 # sight of what happens around its spawner.
@@ -201,11 +216,14 @@ ROAMING = ("wander",)
 # plays otherwise.
 class Enemy:
     def __init__(self, hit_points, bones, height, half_width, damage, push, speed, aggro, lengths, hit_frame, skeleton=None,
-                 extra_clips=(), state_clips=None):
+                 extra_clips=(), state_clips=None, reach=None, cooldown=None):
         self.hit_points, self.bones, self.height, self.half_width = hit_points, bones, height, half_width
         self.damage, self.push, self.speed, self.aggro, self.lengths = damage, push, speed, aggro, lengths
         self.hit_frame = hit_frame
         self.skeleton, self.extra_clips, self.state_clips = skeleton, tuple(extra_clips), dict(state_clips or {})
+        # A ranged enemy's detector reach (m) and its attack cooldown (s;
+        # the controller's default 5 when None).
+        self.reach, self.cooldown = reach, cooldown
 
 
 ENEMIES = {
@@ -217,7 +235,18 @@ ENEMIES = {
     "Captain": Enemy(135.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (5.0, 0.2), 2.5, LEADER,
                      {"AttackState": 1.2, "HittedState": 0.4, "DeadState": 1.2}, 0.6, skeleton="Grunt", extra_clips=("Buff",),
                      state_clips={"AttackState": "Buff"}),
+    # Two of a hero's blows fewer than the Grunt; one stone takes a Grunt's
+    # blow off a hero, with a nudge (a hero riding a platform stays on it).
+    # Its hit frame is the throw's launch frame.
+    "Slinger": Enemy(80.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 1.0, (1.0, 0.1), 2.0, RANGED,
+                     {"AttackState": 1.0, "HittedState": 0.4, "DeadState": 1.2}, 0.55, skeleton="Grunt", extra_clips=("Throw",),
+                     state_clips={"AttackState": "Throw"}, reach=14.0, cooldown=2.5),
 }
+# The Slinger's throw: its reach (m), the event its throw clip raises at
+# the launch frame and how high over its feet the stone leaves (m).
+SLING_REACH = ENEMIES["Slinger"].reach
+SLING_LAUNCH, SLING_HEIGHT = "SLING_LAUNCH", 1.5
+SLING_STONE = "SlingStoneSettings"
 # Each enemy's behaviours: name, kind, the states that switch it on.
 BEHAVIOURS = {
     "Grunt": [("Wander", "wander", ("BaseState",)), ("NearAlert", "near_alert", ("AlertState",)),
@@ -225,6 +254,7 @@ BEHAVIOURS = {
     "Brute": [("Hold", "keep", ("BaseState", "AlertState", "TargetFoundState")), ("Strike", "look_attack", ("AggroState",))],
     "Captain": [("Wander", "wander", ("BaseState",)), ("NearAlert", "near_alert", ("AlertState",)),
                 ("Lead", "captain", ("TargetFoundState", "AggroState"))],
+    "Slinger": [("Hold", "keep", ("BaseState", "AlertState", "TargetFoundState")), ("Strike", "look_attack", ("AggroState",))],
 }
 # The behaviours' numbers: the ring (reach, leave) of each kind, the
 # wanderer's area (x, z) around its spawn without an arena and its wait
@@ -272,6 +302,9 @@ CLASSES.update({
     "alert_controller": "oCK7EntityCpntAlertEnemyControllerSettings[277833887](1.1)<[274522181]",
     "difficulty_value": "oCK7EntityCpntDifficultyBasedValueSettings[296663671](1.0)<[207651625]",
     "collision_attack": "oCEntityCpntCollisionAttackSettings[282644606](1.3)<[207651625]",
+    "listener": "oCEntityCpntNamedEventListenerSettings[278935827](1.1)<[207651625]",
+    "projectile_attack": "oCEntityCpntProjectileAttackSettings[267036627](1.3)<[207651625]",
+    "event": "oCVfxEventCineBloc[127731852](1.1)<[20520188]",
 })
 # The navigation areas the enemies walk and those they never enter (as the
 # pursuer's), the collision group and mask of enemy bodies.
@@ -307,12 +340,17 @@ class Writer(road_pursuer.Writer):
                 out += self.bone(bones[row[1] - 1])
         return out
 
-    def clip(self, enemy, clip):
+    def clip(self, enemy, clip, events=()):
+        """The clip's animatic; its cinematic holds the event blocks (object
+        indices) that raise the clip's named events on the enemy."""
         e = ENEMIES[enemy]
         source = enemy if e.skeleton is None or clip in e.extra_clips else e.skeleton
         lines = self.animatic(source + clip, ())
+        cinematic = lines.index("(null)=C%d" % self.c["cinematic"])
+        if events:
+            lines[cinematic + 2:cinematic + 3] = ["u|Vector.Length=%d" % len(events)] + ["Vector[%d]=&%d" % e for e in enumerate(events)]
         # The animatic's loop flag follows its cinematic record.
-        at = lines.index("}", lines.index("(null)=C%d" % self.c["cinematic"])) + 1
+        at = lines.index("}", cinematic) + 1
         lines[at] = "b|(null)=%d" % (0 if clip in ONE_SHOTS else 1)
         return lines
 
@@ -390,6 +428,16 @@ class Writer(road_pursuer.Writer):
             self.picker("(null)", "Look") + self.picker("(null)") + self.picker("(null)") + \
             self.value("(null)", 1.0, "Brain", BRAIN_MOVE_COEFF) + ["f|(null)=0", "f|(null)=0", "b|(null)=0", "b|(null)=0"]
 
+    def sling(self):
+        """The Slinger's projectile attack: one stone of SLING_STONE at its
+        hand's height per activation, along the controller's direction to
+        the hero at the distance to him per second (so that, flying
+        straight, it comes to his height over his feet in one second),
+        carrying a record of "Damage", never hitting the Slinger."""
+        return ["i|(null)=2", "s|(null)=level:" + SLING_STONE] + self.raised(SLING_HEIGHT) + ["f|(null)=10"] + \
+            self.picker("(null)", "Damage") + self.value("(null)", (0.0, 0.0, 1.0), "Brain", BRAIN_TARGET_DIRECTION) + ["b|(null)=0"] + \
+            self.value("(null)", 10.0, "Brain", BRAIN_TARGET_DISTANCE)
+
     def head_then(self, name, on_start, auto_off, then):
         """The common head, switching then on whenever this activates."""
         lines = self.head(name, on_start, auto_off)
@@ -434,7 +482,10 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
     rows = [("Look", "look", True, False, look),
             ("Player", "player", True, True, w.picker("(null)", "Look") + w.picker("(null)") + w.picker("(null)") +
              ["b|(null)=0", "f|(null)=0.200000003"])]
-    rows += [("Anim" + clip, "animatic", False, False, w.clip(enemy, clip)) for clip in CLIPS + list(e.extra_clips)]
+    ranged = e.aggro == RANGED
+    rows += [("Anim" + clip, "animatic", False, False,
+              w.clip(enemy, clip, [w.launch_index] if ranged and clip == e.state_clips.get("AttackState") else []))
+             for clip in CLIPS + list(e.extra_clips)]
     behaviours = [b for b in BEHAVIOURS.get(enemy, []) if role == FREE or b[1] not in ROAMING]
     if calls:
         # Its controller walks it in Alert, where the attack-position
@@ -445,7 +496,7 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
         clip = e.state_clips.get(state, clip)
         clock = CLOCKS.get(state)
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
-            (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" else []) + \
+            (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" and not ranged else []) + \
             (["Hear", "Shout"] if calls and state == "AlertState" else []) + \
             (["ThrowBody", "ThrowAttack", "ThrowWalls"] if state == "ThrowedState" else []) + (["Drop"] if drop and state == "DeadState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
@@ -465,7 +516,11 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
     # the state it left), back on at waking.
     rows.append(("SleepState", "state", False, False, w.names([]) + w.names(["Detect"]) + ["u|Vector.Length=0"] * 2 +
                  w.names(["Detect"]) + w.names([])))
-    brain = w.rows(HITTABLE_ROWS + CONTROLLER_ROWS, links, bones)
+    # A ranged enemy's own cooldown, and its alert growing over its reach.
+    own = {"AttackCooldown": e.cooldown, "AlertDistance": e.reach}
+    controller_rows = [V(row[2], 0, w.f(own[row[2]]), 0, 0) if row[0] == "V" and own.get(row[2]) is not None else row
+                       for row in CONTROLLER_ROWS]
+    brain = w.rows(HITTABLE_ROWS + controller_rows, links, bones)
     if calls:
         links["AttackPosComputer"] = "Aggro"
         brain += w.rows([P("AttackPosComputer")], links, bones)
@@ -499,8 +554,13 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
                  w.picker("(null)", "ThrowBody") + ["b|(null)=0"] + w.picker("(null)")))
     if drop:
         rows.append(("Drop", "entity_spawner", False, False, drop_spawner(w, drop)))
-    rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
-    rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
+    if ranged:
+        # The throw's launch event lets the stone go: one per throw.
+        rows.append(("Launch", "listener", True, False, ["s|m_sEventName=" + SLING_LAUNCH, "u|m_eScope=0"] + w.picker("m_oTarget", "Sling")))
+        rows.append(("Sling", "projectile_attack", False, True, w.sling()))
+    else:
+        rows.append(("SwingClock", "timer", False, False, w.timer(e.hit_frame, "Swing")))
+        rows.append(("Swing", "swipe", False, True, w.picker("(null)") * 2 + w.picker("(null)", "Damage") + w.picker("(null)", "Reach")))
     if calls:
         rows.append(("Call", "k7damage", False, True, ["f|(null)=0", "f|(null)=1", "f|(null)=0", "f|(null)=0", "f|(null)=0",
                                                        "f|(null)=10", "f|(null)=5"] + w.picker("(null)") + w.picker("(null)") +
@@ -536,7 +596,8 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
     rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.ENEMY_FLAG)))
     rows.append(("Detect", "detector", True, False, w.detector_of(road_pursuer.HERO_FLAG, w.around_index)))
     rows.append(("Aggro", "aggro", True, False, w.picker("m_oDetectorPicker", "Detect") +
-                 ["f|m_fMinRange=0", "f|m_fApproachOffset=" + w.f(APPROACH_OFFSET), "f|m_fMaxRange=" + w.f(ATTACK_RANGE)] +
+                 ["f|m_fMinRange=0", "f|m_fApproachOffset=" + w.f(APPROACH_OFFSET),
+                  "f|m_fMaxRange=" + w.f(e.reach if ranged else ATTACK_RANGE)] +
                  w.picker("m_oProfilePicker", "Profile") + ["i|(null)=%d" % e.aggro, "i|(null)=0", "i|(null)=0", "i|(null)=0"] +
                  w.value("(null)", 0.5) + w.value("(null)", 0.15)))
     return rows
@@ -575,7 +636,12 @@ def place_enemy(lines, table, class_index, place_object, object_head, float_text
     c = {key: class_index(lines, table, text) for key, text in classes.items()}
     w = Writer(c, float_text)
     who = template_name or enemy
-    place_around(lines, table, place_object, w, who, DETECT_REACH if role == FREE else WAVE_REACH, calls)
+    e = ENEMIES[enemy]
+    place_around(lines, table, place_object, w, who, (e.reach or DETECT_REACH) if role == FREE else WAVE_REACH, calls)
+    if e.aggro == RANGED:
+        w.launch_index = place_object(lines, table, "The %s's throw's launch event." % who, CLASSES["event"][:CLASSES["event"].index("[")],
+                                      lambda index: ["f|(null)=" + float_text(e.hit_frame), "b|(null)=1", "s|(null)=" + SLING_LAUNCH,
+                                                     "u|(null)=0"], False)
     own = []
     for cpnt, key, on_start, auto_off, body, *then in components(w, enemy, role, calls, drop):
         name = classes[key][:classes[key].index("[")]

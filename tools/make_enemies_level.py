@@ -20,6 +20,10 @@ with the level's short id, "enemies:GruntSettings".
                    and it calls (tools/arena_callers.py)
     DropHealthSettings  the health pickup the Brutes drop where they die
                    (tools/enemy_drops.py)
+    SlingerSettings  the Slinger: the Grunt's build with a sling, ranged: it
+                   keeps its post and throws stones at a hero within 14 m
+    SlingStoneSettings  the stone it throws (tools/enemy_slinger.py), and
+                   its mesh, Meshes/SlingStone.meshsrc
 
 The templates stand apart, out of the way of the world origin (an alert
 position of exactly (0, 0, 0) reads as unset); nothing of them shows.
@@ -35,6 +39,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import arena_callers  # noqa: E402
 import enemy_drops  # noqa: E402
+import enemy_slinger  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_arena_level as arena  # noqa: E402
 import make_road_level as road  # noqa: E402
@@ -47,7 +52,8 @@ TEMPLATES = [("Grunt", "Grunt", enemy_templates.FREE, (0.0, 0.0, 12.0)), ("Brute
              ("WaveGrunt", "Grunt", enemy_templates.WAVE, (9.0, 0.0, 12.0)),
              ("WaveCaptain", "Captain", enemy_templates.WAVE, (12.0, 0.0, 12.0)),
              ("CallerGrunt", "Grunt", enemy_templates.FREE, (15.0, 0.0, 12.0), True),
-             ("WaveBrute", "Brute", enemy_templates.WAVE, (18.0, 0.0, 12.0)), arena_callers.TEMPLATE]
+             ("WaveBrute", "Brute", enemy_templates.WAVE, (18.0, 0.0, 12.0)), arena_callers.TEMPLATE,
+             ("Slinger", "Slinger", enemy_templates.FREE, (27.0, 0.0, 12.0))]
 
 
 def build(road_lines):
@@ -62,16 +68,20 @@ def build(road_lines):
         enemy_templates.place_enemy(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy, at, role,
                                     name, bool(calls and calls[0]), enemy_drops.HEALTH_MODEL if name in enemy_drops.DROPPERS else None)
     enemy_drops.place_drops(lines, table, road.class_index, road.place_object, road.object_head, road.float_text)
+    enemy_slinger.place_stone(lines, table, road.class_index, road.place_object, road.object_head, road.float_text)
     return "\n".join(lines)
 
 
 def main():
     text = build(road.LEVEL.read_text().split("\n"))
+    files = {LEVEL: text}
+    files.update({arena.RESOURCES / "Meshes" / n: "\n".join(t) + "\n" for n, t in enemy_slinger.meshes().items()})
     if "--check" in sys.argv[1:]:
-        sys.exit(0 if LEVEL.exists() and LEVEL.read_text() == text else 1)
-    LEVEL.parent.mkdir(parents=True, exist_ok=True)
-    if not LEVEL.exists() or LEVEL.read_text() != text:
-        LEVEL.write_text(text)
+        sys.exit(0 if all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)
+    for path, content in files.items():
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if not path.exists() or path.read_text() != content:
+            path.write_text(content)
     print("make_enemies_level: %s: %d lines, %s" % (LEVEL.name, text.count("\n") + 1,
                                                      ", ".join(name for name, *_ in TEMPLATES)))
 

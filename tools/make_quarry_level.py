@@ -67,7 +67,7 @@ STONE_AT = (0.0, 0.0, 14.0)
 STONE_CHARGE = (0.3, 1.5)
 STONE_RADIUS = (2.0, 5.0)
 # The modules that add their content to the yard (see the docstring).
-YARD_MODULES = ["quarry_movers", "quarry_camp", "quarry_hazards", "quarry_audio", "quarry_end", "quarry_saved_states"]
+YARD_MODULES = ["quarry_movers", "quarry_camp", "quarry_hazards", "quarry_audio", "quarry_end", "quarry_saved_states", "quarry_slingers"]
 
 APPROACH_WIDTH, APPROACH_FROM = 8.0, -24.0
 YARD_SIZE = 32.0

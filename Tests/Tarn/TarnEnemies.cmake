@@ -25,6 +25,10 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyProjectile.cpp
 )
+# The Slinger and its stones in the cooked quarry.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7Slinger.cpp
+)
 # The fall-end detector.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7MovementAnalyzer.cpp

@@ -283,7 +283,12 @@ private:
 			{
 				s_oKeys.m_bGorvaldOnKeys = true;
 				oKeysTrace("Gorvald on the keys");
-				m_oWalk.Restart({c_v3KeysSlamAt});
+				// Still on the approach (his follow may have left him behind),
+				// he takes Brannic's way into the yard, clear of the crate stack.
+				if (gorvald.m_pEntity->GetPosition().m_fZ < c_av3KeysToFragment[1].m_fZ)
+					m_oWalk.Restart({c_av3KeysToFragment[0], c_av3KeysToFragment[1], c_v3KeysSlamAt});
+				else
+					m_oWalk.Restart({c_v3KeysSlamAt});
 				_Step(3);
 			}
 			break;

@@ -12,15 +12,28 @@
 // after the quarry came matches Data/QuarryEntrance.png (every channel
 // within 3, at most 0.5 % of the pixels off), no GL error. Regenerate it with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='QuarryRoad.*'
+//
+// Then the quarry in two-player mode: play pushed on the quarry, a second
+// player joins with a pad (RoadCoop.h), Brannic on the keys and Gorvald on
+// the pad run up the approach into the yard to the pit's west rim, step
+// onto the shuttle once it docks there and ride it over the pit to its
+// east rim, under the Slinger's rock: the Slinger sees them within its
+// reach and throws, and its stones take hit points off them; both keep
+// their places on the slab. What happened, in order, matches
+// Data/Quarry.trace.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadClearedArena.h"
+#include "RoadCoop.h"
 #include "RoadPlayer.h"
 #include "RoadTrace.h"
 #include "RoadWalk.h"
@@ -29,7 +42,10 @@
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
+#include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/World/oK7EntityCpntDolmarController.h"
+#include "Tarn/World/oK7EntityCpntPlatformController.h"
 
 namespace
 {
@@ -155,3 +171,272 @@ namespace
 } // namespace
 
 TEST(QuarryRoad, WalkingOutOfTheArenaLoadsTheQuarryAtItsEntrance) { oGAME_HARNESS_ISOLATED(QuarryRoadRun); }
+
+namespace
+{
+	oCResourceRef const c_rrQuarryLevel(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
+	constexpr unsigned c_uCoopLastFrame = 1600;
+	// Frames a step may take before the road gives up.
+	constexpr unsigned c_uCoopStepLimit = 700;
+	// Up the approach west of its geyser and tent, east of its crate stack,
+	// into the yard to the pit's west rim, Gorvald a step behind Brannic.
+	oCVec3 const c_av3CoopBrannic[] = {oCVec3(-1.f, 0.f, -14.f), oCVec3(-1.f, 0.f, -1.f), oCVec3(-0.5f, 0.f, 5.5f)};
+	oCVec3 const c_av3CoopGorvald[] = {oCVec3(-1.f, 0.f, -15.f), oCVec3(-1.f, 0.f, -2.f), oCVec3(-0.8f, 0.f, 6.8f)};
+	// The shuttle's docks (its centre's x) and each hero's place on its slab
+	// (2 m square) from its centre.
+	constexpr float c_fCoopWest = 2.f, c_fCoopEast = 10.f;
+	constexpr float c_fCoopBrannicOnSlab = -0.45f, c_fCoopGorvaldOnSlab = 0.45f;
+	// On the east rim, the frames the heroes stay under the Slinger's throws.
+	constexpr unsigned c_uCoopUnderFire = 240;
+
+	struct oSCoopSeen
+	{
+		bool m_bPlay = false, m_bQuarry = false, m_bJoined = false, m_bAtRim = false, m_bBoarded = false, m_bCarried = false;
+		unsigned m_uStep = 0, m_uBrannicHits = 0, m_uGorvaldHits = 0, m_uThrows = 0;
+		float m_fBrannicFrom = 99.f, m_fBrannicTo = -99.f, m_fGorvaldFrom = 99.f, m_fGorvaldTo = -99.f;
+		std::string m_sTrace, m_sNotes;
+	};
+	oSCoopSeen s_oCoop;
+
+	template <class T>
+	T* oCoopOn(oCGameScene& scene, char const* name)
+	{
+		auto* spawner = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStr<char>(name), oCEntitySpawnerGo::c_uClassId));
+		oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
+		return entity ? static_cast<T*>(entity->FindFirstEntityCpnt(*oCTRegisterClass<T>::MetaClass(), oCHashId(), false)) : nullptr;
+	}
+	void oCoopTrace(std::string const& line) { s_oCoop.m_sTrace += line + "\n"; }
+} // namespace
+
+oROAD_TEST_GAME(oCQuarryCoopTestGame, 0x7E5A14F0, c_uQuarryWidth, c_uQuarryHeight)
+
+// The root without its front end: play pushed on the quarry.
+class oCQuarryCoopTestRootGs : public oCK7RootGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCQuarryCoopTestRootGs, oCK7RootGs, 0x7E5A14F1)
+public:
+	oCQuarryCoopTestRootGs() : oCK7RootGs(false) {}
+	void PreUpdate(oSTime const& time) override
+	{
+		++m_uFrame;
+		bool const stuck = m_uStep && m_uFrame > m_uStepFrame + c_uCoopStepLimit;
+		if (m_uFrame > c_uCoopLastFrame || stuck || m_uStep == c_uDone)
+		{
+			m_oWalk.Stop();
+			m_oCoop.Stick(0.f, 0.f);
+			// Let go of the Slinger while the scene still holds it.
+			if (m_pSling)
+				m_pSling->m_oActivatedSignal.Remove(this, &oCQuarryCoopTestRootGs::_Thrown);
+			m_pSling = nullptr;
+			AskPopThisStateRec();
+			return;
+		}
+		oCK7RootGs::PreUpdate(time);
+		oCK7GameScene& scene = GrabK7Scene();
+		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrQuarryLevel))
+		{
+			s_oCoop.m_bPlay = true;
+			return;
+		}
+		m_pShuttle = oCoopOn<oCK7EntityCpntPlatformController>(scene, "QuarryShuttle");
+		oSK7HeroSlot& brannic = scene.GrabBrannic();
+		oSK7HeroSlot& gorvald = scene.GrabGorvald();
+		if (!m_pShuttle || !brannic.m_pController || !gorvald.m_pController || !scene.GetGameCamera())
+			return;
+		if (!s_oCoop.m_bQuarry)
+		{
+			s_oCoop.m_bQuarry = true;
+			m_fBrannicHealth = brannic.m_pController->GetCurrentHealth();
+			m_fGorvaldHealth = gorvald.m_pController->GetCurrentHealth();
+			_Step(1);
+		}
+		_Watch(scene, brannic, gorvald);
+		_Play(scene, brannic, gorvald);
+	}
+
+private:
+	static constexpr unsigned c_uDone = 99;
+	void _Step(unsigned step)
+	{
+		m_uStep = step;
+		s_oCoop.m_uStep = step;
+		m_uStepFrame = m_uFrame;
+	}
+	void _Note(char const* what, oCEntity const* hero)
+	{
+		char text[128];
+		oCVec3 const at = hero ? hero->GetPosition() : oCVec3(0.f, 0.f, 0.f);
+		std::snprintf(text, sizeof(text), "frame %u, %s at (%.2f, %.2f, %.2f)\n", m_uFrame, what, at.m_fX, at.m_fY, at.m_fZ);
+		s_oCoop.m_sNotes += text;
+	}
+	bool _Docked(float x) const { return m_pShuttle->IsStopped() && std::fabs(m_pShuttle->GetEntity()->GetPosition().m_fX - x) < 0.05f; }
+	// Gorvald on the pad through his course, a point at a time.
+	bool _Gorvald(oCK7GameScene& scene, oSK7HeroSlot& gorvald, oCVec3 const* course, size_t count, float reach = oCRoadCoop::c_fReach)
+	{
+		while (m_uGorvaldNext < count && m_oCoop.WalkTo(scene, gorvald.m_pEntity, course[m_uGorvaldNext], reach))
+			++m_uGorvaldNext;
+		return m_uGorvaldNext >= count;
+	}
+
+	// The Slinger's throws, and each hero's hit points going down, into
+	// the trace: a stone takes one (the approach's icicles two).
+	void _Watch(oCK7GameScene& scene, oSK7HeroSlot& brannic, oSK7HeroSlot& gorvald)
+	{
+		if (!m_pSling)
+			if (auto* spawn = oCoopOn<oCK7EntityCpntEnemySpawner>(scene, "QuarrySlinger"); spawn && spawn->GetSpawned().GetLength() == 1)
+				if ((m_pSling = spawn->GetSpawned()[0]->FindFirstEntityCpnt(oCHashId("Sling"), false)) != nullptr)
+					m_pSling->m_oActivatedSignal.Add(this, &oCQuarryCoopTestRootGs::_Thrown);
+		struct
+		{
+			oSK7HeroSlot& m_oSlot;
+			char const* m_sName;
+			float& m_fHealth;
+			unsigned& m_uHits;
+		} const heroes[] = {{brannic, "Brannic", m_fBrannicHealth, s_oCoop.m_uBrannicHits}, {gorvald, "Gorvald", m_fGorvaldHealth, s_oCoop.m_uGorvaldHits}};
+		for (auto const& hero : heroes)
+		{
+			float const now = hero.m_oSlot.m_pController->GetCurrentHealth();
+			if (now < hero.m_fHealth)
+			{
+				char text[96];
+				std::snprintf(text, sizeof(text), "%s loses %g, %g hit points left", hero.m_sName, hero.m_fHealth - now, now);
+				oCoopTrace(text);
+				_Note(text, hero.m_oSlot.m_pEntity);
+				if (m_uStep >= 4 && hero.m_fHealth - now == 1.f)
+					++hero.m_uHits;
+			}
+			hero.m_fHealth = now;
+		}
+	}
+
+	void _Play(oCK7GameScene& scene, oSK7HeroSlot& brannic, oSK7HeroSlot& gorvald)
+	{
+		switch (m_uStep)
+		{
+		case 1: // The second player joins.
+			if (m_oCoop.Join(scene))
+			{
+				s_oCoop.m_bJoined = true;
+				oCoopTrace("two players");
+				m_oWalk.Restart(std::vector<oCVec3>(std::begin(c_av3CoopBrannic), std::end(c_av3CoopBrannic)));
+				_Step(2);
+			}
+			break;
+		case 2: // Both up the approach to the pit's west rim.
+		{
+			bool const keys = m_oWalk.Frame(scene);
+			bool const pad = _Gorvald(scene, gorvald, c_av3CoopGorvald, std::size(c_av3CoopGorvald));
+			if (keys && pad)
+			{
+				s_oCoop.m_bAtRim = true;
+				_Note("Brannic at the rim", brannic.m_pEntity);
+				_Note("Gorvald at the rim", gorvald.m_pEntity);
+				oCoopTrace("both at the pit's west rim");
+				_Step(3);
+			}
+			break;
+		}
+		case 3: // The shuttle docked on the west rim: both on board.
+			if (!m_bBoarding && _Docked(c_fCoopWest))
+			{
+				m_bBoarding = true;
+				oCVec3 const slab = m_pShuttle->GetEntity()->GetPosition();
+				m_v3BrannicBoard = slab + oCVec3(0.f, 0.f, c_fCoopBrannicOnSlab);
+				m_v3GorvaldBoard = slab + oCVec3(0.f, 0.f, c_fCoopGorvaldOnSlab);
+				m_oWalk.Restart({m_v3BrannicBoard}, 0.3f);
+				m_uGorvaldNext = 0;
+			}
+			if (m_bBoarding)
+			{
+				bool const keys = m_oWalk.Frame(scene);
+				bool const pad = _Gorvald(scene, gorvald, &m_v3GorvaldBoard, 1, 0.3f);
+				if (keys && pad)
+				{
+					_Note("Brannic on board", brannic.m_pEntity);
+					_Note("Gorvald on board", gorvald.m_pEntity);
+					s_oCoop.m_bBoarded = brannic.m_pEntity->GetPosition().m_fY > 0.25f && gorvald.m_pEntity->GetPosition().m_fY > 0.25f;
+					oCoopTrace(s_oCoop.m_bBoarded ? "both on the shuttle" : "not both on the shuttle");
+					_Step(4);
+				}
+			}
+			break;
+		case 4: // Carried across the pit, the keys and the stick let go.
+		{
+			m_oWalk.Stop();
+			m_oCoop.Stick(0.f, 0.f);
+			float const x = m_pShuttle->GetEntity()->GetPosition().m_fX;
+			float const b = brannic.m_pEntity->GetPosition().m_fX - x, g = gorvald.m_pEntity->GetPosition().m_fX - x;
+			if (!m_pShuttle->IsStopped() && s_oCoop.m_fBrannicFrom > 90.f)
+			{
+				s_oCoop.m_fBrannicFrom = b;
+				s_oCoop.m_fGorvaldFrom = g;
+				oCoopTrace("the shuttle leaves the west rim");
+			}
+			if (s_oCoop.m_fBrannicFrom < 90.f && _Docked(c_fCoopEast))
+			{
+				s_oCoop.m_fBrannicTo = b;
+				s_oCoop.m_fGorvaldTo = g;
+				s_oCoop.m_bCarried = brannic.m_pEntity->GetPosition().m_fX > c_fCoopEast - 1.5f && gorvald.m_pEntity->GetPosition().m_fX > c_fCoopEast - 1.5f;
+				_Note("Brannic carried", brannic.m_pEntity);
+				_Note("Gorvald carried", gorvald.m_pEntity);
+				oCoopTrace(s_oCoop.m_bCarried ? "the shuttle carried both over the pit" : "the shuttle left a hero behind");
+				_Step(5);
+			}
+			break;
+		}
+		case 5: // On the east rim, under the Slinger's throws a while.
+			if (m_uFrame > m_uStepFrame + c_uCoopUnderFire)
+				_Step(c_uDone);
+			break;
+		default: break;
+		}
+	}
+
+	void _Thrown(oIEntityCpnt&)
+	{
+		++s_oCoop.m_uThrows;
+		oCoopTrace("the Slinger throws");
+	}
+
+	unsigned m_uFrame = 0, m_uStep = 0, m_uStepFrame = 0;
+	size_t m_uGorvaldNext = 0;
+	oIEntityCpnt* m_pSling = nullptr;
+	bool m_bBoarding = false;
+	float m_fBrannicHealth = 0.f, m_fGorvaldHealth = 0.f;
+	oCVec3 m_v3BrannicBoard = oCVec3(0.f, 0.f, 0.f), m_v3GorvaldBoard = oCVec3(0.f, 0.f, 0.f);
+	oCK7EntityCpntPlatformController* m_pShuttle = nullptr;
+	oCRoadWalk m_oWalk;
+	oCRoadCoop m_oCoop;
+};
+oREGISTER_CLASS(oCQuarryCoopTestRootGs)
+void oCQuarryCoopTestRootGs::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	void QuarryCoopRoadRun()
+	{
+		s_oCoop = oSCoopSeen();
+		oCGameHarness harness(oCGameHarness::MakeRoot("QuarryCoopRoad"), oCQuarryCoopTestGame::c_uClassId, oCQuarryCoopTestRootGs::c_uClassId);
+		harness.m_iFrameMicroseconds = c_iQuarryFrameMicroseconds;
+		harness.m_oDraftSize = oCUInt2(160, 90);
+		oSGameHarnessStillProgress const still;
+		oSGameHarnessRun const& run = harness.Run();
+		EXPECT_EQ(run.m_iResult, 0);
+		ASSERT_TRUE(s_oCoop.m_bPlay);
+		ASSERT_TRUE(s_oCoop.m_bQuarry) << "the quarry came in";
+		SCOPED_TRACE(s_oCoop.m_sTrace);
+		SCOPED_TRACE(s_oCoop.m_sNotes);
+		EXPECT_EQ(s_oCoop.m_uStep, 99u) << "the road went to its end";
+		EXPECT_TRUE(s_oCoop.m_bJoined) << "the second player joined with a pad";
+		EXPECT_TRUE(s_oCoop.m_bAtRim) << "both ran to the pit's west rim";
+		EXPECT_TRUE(s_oCoop.m_bBoarded) << "both stepped onto the docked shuttle";
+		EXPECT_TRUE(s_oCoop.m_bCarried) << "which carried both over the pit to its east rim";
+		EXPECT_NEAR(s_oCoop.m_fBrannicTo, s_oCoop.m_fBrannicFrom, 0.3f) << "Brannic kept his place on its slab";
+		EXPECT_NEAR(s_oCoop.m_fGorvaldTo, s_oCoop.m_fGorvaldFrom, 0.3f) << "so did Gorvald";
+		EXPECT_GE(s_oCoop.m_uThrows, 2u) << "the Slinger threw at them";
+		EXPECT_GE(s_oCoop.m_uBrannicHits + s_oCoop.m_uGorvaldHits, 1u) << "the Slinger's stones hit them, a hit point each";
+		EXPECT_TRUE(oRoadTraceMatches("Quarry.trace", s_oCoop.m_sTrace));
+	}
+} // namespace
+
+TEST(QuarryRoad, TwoPlayersRideTheShuttleOverThePitUnderTheSlingersStones) { oGAME_HARNESS_ISOLATED(QuarryCoopRoadRun); }
