@@ -4,6 +4,7 @@
 #include <recastnavigation/RecastAlloc.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -35,6 +36,15 @@ namespace
 	{
 		if (p)
 			_oCrtFree(p);
+	}
+	// A worker held up as a loaded machine holds it: its first Recast
+	// allocation waits so long.
+	std::atomic<bool> g_bWorkerHeld{false};
+	void* oLateWorkerAlloc(size_t size, rcAllocHint)
+	{
+		if (std::this_thread::get_id() != g_oMainThread && g_bWorkerHeld.exchange(false))
+			std::this_thread::sleep_for(std::chrono::milliseconds(150));
+		return _oCrtMalloc(size);
 	}
 
 	// A world holding one mesh over the plane (19.2 m tiles), 2 x 2 tiles built with all
@@ -168,6 +178,17 @@ TEST_F(DetourWorldTest, RebuildTimeline)
 			 EXPECT_EQ(t.FlagsAt(1.f, 1.f), 1u);
 			 EXPECT_EQ(t.FlagsAt(30.f, 30.f), 1u);
 			 EXPECT_EQ(t.m_oBuilder.m_iCalls, 4);
+		 }},
+		{"late workers", "a rebuild shows at the step after the one that started it, however late its workers are", [](DetourWorldTest& t) {
+			 rcAllocSetCustom(&oLateWorkerAlloc, &oPlainFree);
+			 g_bWorkerHeld = true;
+			 t.World().InvalidateTilesWithinBounds(oCVec3(1.f, 0.f, 1.f), oCVec3(2.f, 0.f, 2.f));
+			 t.Step();
+			 EXPECT_EQ(t.FlagsAt(1.f, 1.f), 63u) << "not before the next step";
+			 t.Step();
+			 EXPECT_FALSE(g_bWorkerHeld) << "the worker was held";
+			 EXPECT_EQ(t.FlagsAt(1.f, 1.f), 1u);
+			 EXPECT_EQ(t.World().GetRebuildTaskSet(), nullptr);
 		 }},
 		{"stop", "PreGameStop waits, drops the new data and keeps the old tiles", [](DetourWorldTest& t) {
 			 t.World().InvalidateTilesWithinBounds(oCVec3(1.f, 0.f, 1.f), oCVec3(2.f, 0.f, 2.f));

@@ -110,6 +110,19 @@ TEST_F(K7GameSceneFixture, StartStopAndPause)
 	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), nullptr) << "forgotten at stop";
 }
 
+// The heroes' draws in a level do not depend on what drew before it (a
+// menu, another level, an earlier test in the process).
+TEST_F(K7GameSceneFixture, StartGivesTheHeroesGeneratorItsStartSeed)
+{
+	oCK7HeroRandom::Seed(oCK7HeroRandom::c_uStartSeed);
+	uint32_t const first = oCK7HeroRandom::Next();
+	oCK7HeroRandom::Seed(12345u);
+	oCK7HeroRandom::Next();
+	m_oScene.GameStart();
+	EXPECT_EQ(oCK7HeroRandom::Next(), first);
+	m_oScene.GameStop();
+}
+
 TEST_F(K7GameSceneFixture, UpdateRunsItsElevenStepsInOrderWithTheWorldStepInside)
 {
 	m_oScene.GameStart();

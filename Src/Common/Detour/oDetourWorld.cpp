@@ -582,7 +582,10 @@ void oCDetourSceneContext::PreGameStop()
 
 void oCDetourSceneContext::_WorldUpdate(oSTime const&)
 {
-	m_oWorld.ReinsertIfTaskSetFinish();
+	// The set started a step ago is swapped in now, waited for if its
+	// workers are late: the frame the new tiles show on (and every path
+	// found after it) never depends on how busy the machine is.
+	m_oWorld._WaitForRebuildTaskSetToComplete();
 	m_oWorld.RebuildInvalidatedTiles(m_bStarted);
 	m_bStarted = true;
 }

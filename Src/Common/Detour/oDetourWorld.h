@@ -8,12 +8,14 @@
 //     if (nav) nav->GrabWorld().InvalidateTilesWithinBounds(min, max);
 //
 // Rebuilds: tiles invalidated during a frame wait in a list (each once); the
-// context's scene step (-4800) swaps in a finished rebuild, then starts the
-// next: the builder gathers every tile's triangles on the main thread, the
-// Recast builds run on the long-term scheduler's workers (in line on the
-// first step after a start), and a later step swaps the data in. One
-// rebuild is in flight at a time; the hand-over is the task set's pending
-// count, no lock. Everything else is main thread only.
+// context's scene step (-4800) swaps in the rebuild it started at the step
+// before (waiting for its workers if they are late), then starts the next:
+// the builder gathers every tile's triangles on the main thread, the Recast
+// builds run on the long-term scheduler's workers (in line on the first
+// step after a start) while the rest of the frame runs, and the next step
+// swaps the data in. One rebuild is in flight at a time; the hand-over is
+// the task set's pending count, no lock. Everything else is main thread
+// only.
 
 #include "Basis/oGameScene.h"
 #include "Detour/Build/oDetourBuildTileMesh.h"
@@ -164,6 +166,7 @@ public:
 	void ReinsertIfTaskSetFinish();
 	// Waits, drops the new data and keeps the old tiles.
 	void CancelTaskSetAndWaitFinish();
+	// Waits for the set in flight and swaps it in (none: nothing).
 	void _WaitForRebuildTaskSetToComplete();
 	// A tile leaves its mesh: the set in flight is finished first.
 	void NotifyTileUnlinked(oCDetourMeshTile& tile);
@@ -217,7 +220,7 @@ public:
 	void PreGameStart() override { m_bStarted = false; }
 	void PreGameStop() override;
 
-	// The scene step: swap a finished rebuild in, then start the next.
+	// The scene step: swap the last step's rebuild in, then start the next.
 	void _WorldUpdate(oSTime const& time);
 	bool IsStarted() const { return m_bStarted; }
 

@@ -3,7 +3,12 @@
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Module/oRenderSettings.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -275,4 +280,24 @@ TEST_F(EngineMainStepTest, VSyncPacingSleepsSaysItOnceAndEndsWithVSyncOrTheWindo
 	m_oEngine.RemoveRenderWindow(*m_oEngine.GetMainRenderWindow());
 	EXPECT_TRUE(m_oEngine.VSyncHolds());
 	EXPECT_EQ(m_oEngine._ComputeFramePeriod(), 0);
+}
+
+// The C library generator the game draws from (the enemies' choices, the
+// stacked crates' turns, the particles) starts from the same seed in every
+// run: engines made in two seconds of the wall clock give the same draws.
+TEST(EngineRandomSeed, EveryRunDrawsTheSame)
+{
+	auto draws = [] {
+		std::srand(unsigned(std::time(nullptr))); // whatever ran before
+		oCTestEngine engine;
+		std::vector<int> out;
+		for (int i = 0; i < 8; ++i)
+			out.push_back(std::rand());
+		return out;
+	};
+	std::vector<int> const first = draws();
+	std::time_t const second = std::time(nullptr);
+	while (std::time(nullptr) == second)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	EXPECT_EQ(draws(), first);
 }

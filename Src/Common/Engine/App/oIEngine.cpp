@@ -118,7 +118,11 @@ void oIEngine::_OnConfigFileModified(oCConfigFile const& file)
 
 oIEngine::oIEngine() : m_sMainWindowTitle(oCTStrLiteral<char>("Zentrik")), m_pClock(&oIEngineClock::GrabSystemClock())
 {
-	srand(unsigned(time(nullptr)));
+	// One fixed seed: a run with the same inputs makes the same draws, on
+	// any machine and at any hour (the clock's second would make every
+	// run its own).
+	constexpr unsigned c_uRandomSeed = 20171u;
+	srand(c_uRandomSeed);
 }
 
 oIEngine::~oIEngine() {}

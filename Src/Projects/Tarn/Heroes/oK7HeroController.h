@@ -63,10 +63,13 @@ class oCK7EntityCpntActivable;
 class oCK7EntityCpntSimpleTeleportDoorController;
 class oCK7GameScene;
 
-// The random draws of the heroes (idle delays): one seeded generator.
+// The random draws of the heroes (idle delays): one seeded generator, given
+// its start seed by each game scene's start (a level plays the same draws
+// whatever ran before it in the process).
 class oCK7HeroRandom
 {
 public:
+	static constexpr uint32_t c_uStartSeed = 1u;
 	static void Seed(uint32_t seed) { s_uState = seed ? seed : 1u; }
 	// A pseudo-random integer (xorshift32).
 	static uint32_t Next()
@@ -82,7 +85,7 @@ public:
 	static float Fraction() { return float(Next() % 1000u) * 0.001f; }
 
 private:
-	static inline uint32_t s_uState = 1u;
+	static inline uint32_t s_uState = c_uStartSeed;
 };
 
 class oCK7EntityCpntHeroController : public oCK7EntityCpntHittable,

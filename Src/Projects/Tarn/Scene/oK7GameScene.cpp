@@ -210,6 +210,7 @@ void oCK7GameScene::GameStart()
 			layer->_SetVisible(true, true);
 	}
 	m_bPendingTeleport = true;
+	oCK7HeroRandom::Seed(oCK7HeroRandom::c_uStartSeed);
 	oCGameScene::GameStart();
 	m_oDebugDraw.Start(*this, oK7FindGamePipeline());
 	if (m_oHud.IsCreated())
