@@ -250,6 +250,7 @@ target_sources(TestTarn PRIVATE
 # The arena's three waves fought on the keys through the game harness, a test of its own.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaEncounterRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaDoorRoad.cpp
 )
 # The arena's exit gate, its freed lever and a cleared arena's save, on the cooked arena.
 target_sources(TestTarn PRIVATE
