@@ -26,10 +26,14 @@ before its block.
 ARENA_LEVEL = "Arena\\\\Arena.level.ot"
 CHECKPOINT_NAME = "CheckPoint_Arena"
 # The coins and the badge on the ledge, north inside the wall; the two
-# pickups on the floor east of the centre.
-COINS = [("ArenaCoin1", (-1.0, 0.5, 12.5)), ("ArenaCoin2", (0.0, 0.5, 12.5)), ("ArenaCoin3", (1.0, 0.5, 12.5))]
-BADGE = ("ArenaBadge", (2.5, 0.5, 12.5))
-FLOOR = [("ArenaHealth", 1, (6.0, 0.4, 0.0)), ("ArenaEnergy", 2, (6.0, 0.4, -2.0))]
+# pickups on the floor east of the centre. Each hovers at HOVER, low enough
+# for a hero standing on the floor to take it: a pickup is within reach
+# 0.4 m from the hero's feet on every axis and in all, so at 0.25 m up he
+# takes it from 0.3 m beside it.
+HOVER = 0.25
+COINS = [("ArenaCoin1", (-1.0, HOVER, 12.5)), ("ArenaCoin2", (0.0, HOVER, 12.5)), ("ArenaCoin3", (1.0, HOVER, 12.5))]
+BADGE = ("ArenaBadge", (2.5, HOVER, 12.5))
+FLOOR = [("ArenaHealth", 1, (6.0, HOVER, 0.0)), ("ArenaEnergy", 2, (6.0, HOVER, -2.0))]
 COIN, BADGE_KIND = 4, 0
 CHAPTER = 0
 

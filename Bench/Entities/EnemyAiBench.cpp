@@ -12,11 +12,14 @@
 //                  decisions: the alert ratio rising toward the nearest hero
 //                  in reach, the nearest free slot of 8 around it (a slot
 //                  taken is skipped), and one raw dtNavMeshQuery path check
-//                  (two findNearestPoly and a findPath) from the enemy to its
-//                  slot per enemy and frame, on the same mesh;
+//                  (two findNearestPoly and a findPath) per enemy and frame,
+//                  on the same mesh: to its slot, else to its target or the
+//                  nearest hero;
 //   Arbiter/4/40   the arbiter's own step alone: 4 targets, 40 melee
 //                  attackers attached to them.
-// Counters: "ms/frame"; "attached" the attackers on the heroes at the end.
+// Counters: "ms/frame"; "queries/frame" the raw Detour queries a frame
+// issues (the game's through its meshes, the plain loop's its own);
+// "attached" the attackers on the heroes at the end.
 
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -298,6 +301,7 @@ namespace
 		for (int i = 0; i < 120; ++i)
 			arena.m_oRun.Step(c_fDt);
 		double seconds = 0.0;
+		unsigned long long const queries = oCDetourNavMeshByTiles::GetQueryCount();
 		for (auto _ : state)
 		{
 			auto const t0 = std::chrono::steady_clock::now();
@@ -305,6 +309,7 @@ namespace
 			seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 		}
 		state.counters["ms/frame"] = benchmark::Counter(seconds * 1000.0 / double(state.iterations()));
+		state.counters["queries/frame"] = double(oCDetourNavMeshByTiles::GetQueryCount() - queries) / double(state.iterations());
 		state.counters["attached"] = double(arena.Attached());
 		state.counters["base"] = double(arena.InState(oSK7EnemyState::Base));
 		state.counters["surprised"] = double(arena.InState(oSK7EnemyState::Surprised));
@@ -348,6 +353,11 @@ namespace
 			++m_uQueries;
 			return dtStatusSucceed(m_oQuery.findPath(ra, rb, na, nb, &m_oFilter, m_aPolys, &count, 64)) && count > 0 && m_aPolys[count - 1] == rb;
 		}
+		static int Nearest(oCVec3 const& at)
+		{
+			float const d0 = (c_av3Heroes[0] - at).GetSquareNorm(), d1 = (c_av3Heroes[1] - at).GetSquareNorm();
+			return d1 < d0 ? 1 : 0;
+		}
 		void Frame()
 		{
 			bool taken[2][c_uSlots] = {};
@@ -366,7 +376,12 @@ namespace
 				e.m_iTarget = e.m_fAlert >= 1.f ? best : -1;
 				e.m_iSlot = -1;
 				if (e.m_iTarget < 0)
+				{
+					// No target: its path check goes to the nearest hero, as
+					// the game's enemies check their way every frame.
+					PathCheck(e.m_v3Pos, c_av3Heroes[Nearest(e.m_v3Pos)]);
 					continue;
+				}
 				// The nearest free slot of the ring around it.
 				float slotSq = 1e30f;
 				oCVec3 slotAt;
@@ -380,8 +395,11 @@ namespace
 					if (dx * dx + dz * dz < slotSq)
 						slotSq = dx * dx + dz * dz, e.m_iSlot = int(s), slotAt = at;
 				}
+				// Every slot taken: the check goes to the target itself.
 				if (e.m_iSlot >= 0 && PathCheck(e.m_v3Pos, slotAt))
 					taken[e.m_iTarget][e.m_iSlot] = true;
+				else if (e.m_iSlot < 0)
+					PathCheck(e.m_v3Pos, c_av3Heroes[e.m_iTarget]);
 				else
 					e.m_iSlot = -1;
 			}

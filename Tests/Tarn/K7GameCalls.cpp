@@ -320,6 +320,19 @@ TEST_F(K7GameCalls, TheLastRegisteredChapterWinsAndItsLeavingClearsIt)
 	m_oScene.RemoveLevel(second);
 	EXPECT_EQ(m_oScene.m_uChapter, 6u);
 
+	// Two levels of one chapter, as a level change brings the next before
+	// the last goes: the one leaving is not the winner, the chapter stays.
+	oCGameLevel next;
+	oCK7CurrentChapterGo* c = oNew<oCK7CurrentChapterGo>();
+	c->m_eChapter = 2;
+	next.AddGameObject(*c);
+	m_oScene.AddLevel(first, true);
+	m_oScene.AddLevel(next, true);
+	m_oScene.RemoveLevel(first);
+	EXPECT_EQ(m_oScene.m_uChapter, 2u) << "the same chapter's newcomer keeps it";
+	m_oScene.RemoveLevel(next);
+	EXPECT_EQ(m_oScene.m_uChapter, 6u);
+
 	// The chapter is stored through its enumeration: 0 to 5 only.
 	oCK7CurrentChapterGo stored;
 	stored.m_eChapter = 5;

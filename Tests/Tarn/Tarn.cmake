@@ -251,6 +251,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaEncounterRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaThrowRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/ArenaDoorRoad.cpp
 )
 # The arena's exit gate, its freed lever and a cleared arena's save, on the cooked arena.
 target_sources(TestTarn PRIVATE

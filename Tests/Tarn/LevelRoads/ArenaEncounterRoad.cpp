@@ -10,15 +10,24 @@
 // after it takes the lead), then fights the Brutes (their speed factor and
 // hit points in the trace), then the Captain. A Brute drops a health
 // pickup where it dies; once hurt he takes it (his hit points in the
-// trace). The last wave's end opens the arena.
+// trace). The last wave's end opens the arena: its exit gate opens, he
+// takes a coin on the northern ledge (the HUD's counter in the trace), runs
+// to the lever west of it and pulls it (E): the portcullis rises. The game
+// saves the cleared arena as its main quest completes.
+//
+// A second test continues in a new process on the same user-data folder,
+// as the main menu's Continue does: the arena at "CheckPoint_Arena", no
+// wave, the exit gate open; Brannic walks south through the ring's gap and
+// the second chapter's level, the quarry, loads behind its loading screen.
 //
 // The trace (frames counted from the arena's arrival: wave starts and ends,
 // spawns and deaths with the enemy's type and its death's kind, combat mode
 // on and off, buffs, Brannic's hit points, the pickups, the arena opening,
 // each frame read back with what it shows) matches
 // Data/ArenaEncounter.trace; the frames at wave 2's chase, at the Captain's
-// death and at the first buff match Data/ArenaEncounter-1.png, -2.png and
-// ArenaEncounter-Buff.png (every channel within 3, at most 0.5 % of the
+// death, at the first buff and with the gate open and the portcullis up
+// match Data/ArenaEncounter-1.png, -2.png, ArenaEncounter-Buff.png and
+// ArenaEncounter-3.png (every channel within 3, at most 0.5 % of the
 // pixels off). Every draw is injected, so that both hold. Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='ArenaEncounterRoad.*'
 
@@ -28,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,6 +47,7 @@
 #include "GameHarness.h"
 #include "RoadFight.h"
 #include "RoadPlayer.h"
+#include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -45,7 +56,14 @@
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/Enemies/oK7Random.h"
+#include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/oK7BasicHud.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/World/Logic/oK7EntityCpntNotchedLeverController.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
+#include "Tarn/World/oK7EntityCpntCollectible.h"
+#include "Tarn/World/oK7WorldObjects.h"
 
 namespace
 {
@@ -68,6 +86,22 @@ namespace
 	constexpr unsigned c_uEncBuffPatience = 500;
 	// Frames kept after the arena opened.
 	constexpr unsigned c_uEncEndFrames = 20;
+	// After the waves: the coin on the ledge, taken walking north onto it
+	// (its reach 0.3 m beside it on the floor), then the lever, stood
+	// before still with its prompt shown; the portcullis' travel read each
+	// frame; the frame read back once it is up.
+	oCVec3 const c_v3EncCoinBelow(0.f, 0.f, 11.3f), c_v3EncCoin(0.f, 0.f, 12.5f);
+	constexpr float c_fEncCoinReach = 0.15f;
+	// The lever's front reached from the south, so that he comes to rest
+	// before it facing it (its detector looks ahead of him).
+	oCVec3 const c_v3EncLeverSouth(-2.6f, 0.f, 9.f), c_v3EncLever(-2.6f, 0.f, 11.5f);
+	constexpr float c_fEncStill = 0.005f;
+	constexpr unsigned c_uEncStillFrames = 4, c_uEncGiveUp = 200, c_uEncGateLook = 4, c_uEncRetry = 20;
+	// The second run: Continue pushed from this frame once the saves are
+	// read; south out of the ring's gap; frames kept once the quarry is in.
+	constexpr unsigned c_uEncPushFrame = 10, c_uEncPushGiveUp = 200, c_uEncQuarryFrames = 10;
+	oCVec3 const c_v3EncBeforeGap(0.f, 0.f, -11.f), c_v3EncThroughGap(0.f, 0.f, -17.5f);
+	oCVec3 const c_v3EncEntrance(-3.f, 0.f, -5.f);
 	int oEncDraw() { return 999; }
 	constexpr unsigned c_uEncSeed = 172;
 
@@ -76,9 +110,10 @@ namespace
 		eLookChase,
 		eLookCaptain,
 		eLookBuff,
+		eLookGate,
 		eLookCount
 	};
-	char const* const c_aszEncLooks[eLookCount] = {"ArenaEncounter-1.png", "ArenaEncounter-2.png", "ArenaEncounter-Buff.png"};
+	char const* const c_aszEncLooks[eLookCount] = {"ArenaEncounter-1.png", "ArenaEncounter-2.png", "ArenaEncounter-Buff.png", "ArenaEncounter-3.png"};
 
 	struct oSEncEnemy
 	{
@@ -113,8 +148,16 @@ namespace
 		unsigned m_uBlows = 0, m_uDrinks = 0;
 		bool m_bDone = false;
 		bool m_bDropTaken = false;
+		// After the waves.
+		bool m_bGateOpened = false, m_bCoinTaken = false, m_bLeverOn = false, m_bPortcullisUp = false;
+		std::string m_sCounter, m_sPrompt;
+		// The second run.
+		bool m_bContinue = false, m_bContinueArena = false, m_bContinueCheckpoint = false, m_bContinueWave = false;
+		bool m_bContinueGateOpen = false, m_bLoading = false, m_bQuarry = false;
 	};
 	oSEncSeen s_oEnc;
+	std::string oEncUserData() { return (std::filesystem::temp_directory_path() / ("TarnArenaEncounter-" + std::to_string(getuid()))).string() + "/"; }
+	std::string oEncClearedMark() { return oEncUserData() + "cleared"; }
 
 	// An enemy's entity going (its body despawned, the level reloaded)
 	// forgets it.
@@ -183,6 +226,11 @@ public:
 		// The engine seeds the C library's draws with the clock.
 		if (m_uFrame == 1)
 			srand(c_uEncSeed);
+		if (s_oEnc.m_bContinue)
+		{
+			_Continue(scene);
+			return;
+		}
 		if (oRoadPushPlay(*this, scene, m_uFrame, c_rrK7FirstPlayLevel))
 		{
 			s_oEnc.m_bPlay = true;
@@ -216,7 +264,7 @@ public:
 			_Fight(scene, *hero);
 			return;
 		}
-		_AfterTheWaves();
+		_AfterTheWaves(scene, *hero);
 	}
 
 private:
@@ -291,6 +339,11 @@ private:
 			s_oEnc.m_bOpen = true;
 			m_oFight.Stop();
 			_Trace("the arena opens");
+		}
+		if (oIEntityCpnt const* opened = _GateCpnt(scene, "Opened"); opened && opened->IsActivated() && !s_oEnc.m_bGateOpened)
+		{
+			s_oEnc.m_bGateOpened = true;
+			_Trace("the exit gate opens");
 		}
 		bool const combat = scene.PlayerIsInCombat();
 		if (combat != s_oEnc.m_bCombat)
@@ -427,18 +480,237 @@ private:
 		m_oFight.Frame(scene, m_uFrame, others ? fighters : captain, m_oKeys);
 	}
 
-	// After the last wave: a while for the last body to settle.
-	void _AfterTheWaves()
+	static oIEntityCpnt* _GateCpnt(oCK7GameScene& scene, char const* name)
+	{
+		oCEntitySpawnerGo* gate = oEncSpawner(scene, "ArenaExitGate");
+		return gate && gate->GetEntity() ? gate->GetEntity()->FindFirstEntityCpnt(oCHashId(name), false) : nullptr;
+	}
+	static std::string _Prompt(oCK7GameScene& scene)
+	{
+		return scene.IsHudBuilt() ? std::string(scene.GrabHud().GetInteractionText().GetPtr()) : std::string();
+	}
+	static std::string _Counter(oCK7GameScene& scene)
+	{
+		return scene.IsHudBuilt() ? std::string(scene.GrabHud().GetCollectiblesText().GetPtr()) : std::string();
+	}
+
+	// After the last wave: a while for the last body to settle, then the
+	// coin on the ledge, then the lever: E once still before it with its
+	// prompt; the portcullis read until it is up, then the frame.
+	void _AfterTheWaves(oCK7GameScene& scene, oCEntity& hero)
 	{
 		m_oFight.Stop();
 		if (!m_uEndFrame)
 			m_uEndFrame = m_uFrame + c_uEncEndFrames;
-		if (m_uFrame >= m_uEndFrame)
+		if (m_uFrame < m_uEndFrame)
+			return;
+		oCEntitySpawnerGo* coinGo = oEncSpawner(scene, "ArenaCoin2");
+		auto* coin = coinGo && coinGo->GetEntity() ? static_cast<oCK7EntityCpntCollectible*>(coinGo->GetEntity()->FindFirstEntityCpnt(
+														 *oCTRegisterClass<oCK7EntityCpntCollectible>::MetaClass(), oCHashId(), false))
+												   : nullptr;
+		oCEntitySpawnerGo* gateGo = oEncSpawner(scene, "ArenaGate");
+		oCEntity* gate = gateGo ? gateGo->GetEntity() : nullptr;
+		auto* travel = gate ? static_cast<oCK7EntityCpntNotchedLeverController*>(gate->FindFirstEntityCpnt(
+								  *oCTRegisterClass<oCK7EntityCpntNotchedLeverController>::MetaClass(), oCHashId(), false))
+							: nullptr;
+		auto* lever =
+			gate ? static_cast<oCK7EntityCpntActivable*>(gate->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntActivable>::MetaClass(), oCHashId(), false))
+				 : nullptr;
+		oCVec3 const at = hero.GetPosition();
+		m_uStill = (at - m_v3Last).GetNorm() < c_fEncStill ? m_uStill + 1 : 0;
+		m_v3Last = at;
+		switch (m_eAfter)
+		{
+		case eToCoin:
+			if (!m_uPhaseFrame)
+			{
+				m_uPhaseFrame = m_uFrame;
+				_Trace("Brannic runs onto the ledge's coin");
+				m_oWalk.Restart({c_v3EncCoinBelow, c_v3EncCoin}, c_fEncCoinReach);
+			}
+			m_oWalk.Frame(scene);
+			if (coin && coin->IsCollected())
+			{
+				s_oEnc.m_bCoinTaken = true;
+				m_oWalk.Stop();
+				_NextPhase(eCounted);
+			}
+			else if (m_uFrame > m_uPhaseFrame + c_uEncGiveUp)
+			{
+				_Trace("the coin not taken");
+				_NextPhase(eToLever);
+			}
+			break;
+		case eCounted:
+			// The counter follows the pickup within a frame or two.
+			if (m_uFrame >= m_uPhaseFrame + 2)
+			{
+				s_oEnc.m_sCounter = _Counter(scene);
+				_Trace("the coin taken, the HUD's counter " + s_oEnc.m_sCounter);
+				_NextPhase(eToLever);
+			}
+			break;
+		case eToLever:
+			if (!m_bPhaseStarted)
+			{
+				m_bPhaseStarted = true;
+				m_oWalk.Restart({c_v3EncLeverSouth, c_v3EncLever});
+			}
+			if (!lever || !travel)
+			{
+				_Trace("no lever");
+				s_oEnc.m_bDone = true;
+				break;
+			}
+			if (!m_oWalk.Frame(scene) || m_uStill < c_uEncStillFrames || _Prompt(scene).empty())
+			{
+				if (m_uFrame > m_uPhaseFrame + c_uEncGiveUp)
+				{
+					_Trace("no prompt before the lever");
+					s_oEnc.m_bDone = true;
+				}
+				break;
+			}
+			s_oEnc.m_sPrompt = _Prompt(scene);
+			_Trace("before the lever, the prompt \"" + s_oEnc.m_sPrompt + "\", the portcullis' travel " + oEncFloat(travel->GetTravel()) + ": E");
+			m_oKeys.Press(m_uFrame + 1, SDL_SCANCODE_E, SDLK_e);
+			_NextPhase(eRising);
+			break;
+		case eRising:
+			if (auto* brannic = scene.GrabBrannic().m_pController; brannic && !s_oEnc.m_bLeverOn)
+			{
+				// What the hero made of the key, told once if the lever stays off.
+				m_bTried = m_bTried || brannic->m_oFrameCalls.Count("_ActivableTryActivateObject") > 0;
+				if (m_uFrame == m_uPhaseFrame + c_uEncRetry)
+				{
+					_Trace(std::string("the lever still off: the key ") + (m_bTried ? "tried it" : "not read") + ", in range " +
+						   (brannic->GetActivableInRange() == gate ? "the lever" : brannic->GetActivableInRange() ? "another"
+																												  : "nothing") +
+						   ", it can " + (lever && lever->CanInteract(brannic) ? "" : "not ") + "be used, Brannic " + (brannic->IsBusy() ? "busy" : "free") +
+						   ", inputs " + std::to_string(brannic->m_iInputActivation) + ", the stick " +
+						   (brannic->m_abInterrupt[oCK7EntityCpntHeroController::AllowLeftStick] ? "allowed" : "held") + ": E again");
+					m_oKeys.Press(m_uFrame + 1, SDL_SCANCODE_E, SDLK_e);
+				}
+			}
+			if (lever && lever->IsSwitchedOn() && !s_oEnc.m_bLeverOn)
+			{
+				s_oEnc.m_bLeverOn = true;
+				_Trace("the lever pulled, the prompt \"" + _Prompt(scene) + "\"");
+			}
+			if (travel && travel->GetTravel() <= 0.f)
+			{
+				s_oEnc.m_bPortcullisUp = true;
+				_Trace("the portcullis up");
+				_Look(eLookGate, c_uEncGateLook, "the exit gate open, the portcullis up, Brannic at the lever");
+				_NextPhase(eShown);
+			}
+			else if (m_uFrame > m_uPhaseFrame + c_uEncGiveUp)
+			{
+				_Trace("the portcullis stays down");
+				s_oEnc.m_bDone = true;
+			}
+			break;
+		case eShown:
+			if (m_uFrame > m_uPhaseFrame + c_uEncGateLook + c_uEncEndFrames)
+				s_oEnc.m_bDone = true;
+			break;
+		}
+	}
+	enum EAfter
+	{
+		eToCoin,
+		eCounted,
+		eToLever,
+		eRising,
+		eShown
+	};
+	void _NextPhase(EAfter next)
+	{
+		m_eAfter = next;
+		m_bPhaseStarted = false;
+		m_uPhaseFrame = m_uFrame;
+	}
+
+	// The second run: the saves read as the game's start reads them, then
+	// Continue; in the arena at its checkpoint, south through the gap; the
+	// quarry's loading, then the quarry.
+	void _Continue(oCK7GameScene& scene)
+	{
+		if (m_uFrame == 2)
+			if (oCK7SavesSceneContext* saves = scene.GetSavesContext())
+				_ReadAllSaves(*saves);
+		if (oRoadPushContinue(*this, scene, m_uFrame, m_bPushed, c_uEncPushFrame, c_uEncPushGiveUp))
+			return;
+		if (!m_bPushed)
+			return;
+		oCEntity* hero = oCRoadWalk::Hero(scene);
+		oCEntitySpawnerGo* waves = oEncSpawner(scene, "GruntSpawner");
+		oCEntitySpawnerGo* quarry = oEncSpawner(scene, "QuarryStone");
+		bool const loading = scene.GrabLoadingScreen().IsActive();
+		if (quarry && hero && !loading)
+		{
+			if (!s_oEnc.m_bQuarry)
+			{
+				s_oEnc.m_bQuarry = true;
+				m_uPhaseFrame = m_uFrame;
+				oCEntitySpawnerGo* entrance = oEncSpawner(scene, "CheckPoint_Quarry");
+				bool const current = entrance && scene.GetCurrentCheckpoint() && scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance);
+				_Trace(std::string("the quarry in") + (current ? ", CheckPoint_Quarry current" : ", its checkpoint not current"));
+			}
+			if (m_uFrame > m_uPhaseFrame + c_uEncQuarryFrames)
+				s_oEnc.m_bDone = true;
+			return;
+		}
+		if (s_oEnc.m_bContinueArena && loading && !s_oEnc.m_bLoading)
+		{
+			s_oEnc.m_bLoading = true;
+			m_oWalk.Stop();
+			_Trace("out of the gap: the quarry's loading screen");
+		}
+		if (!waves || !hero || s_oEnc.m_bLoading)
+			return;
+		if (!s_oEnc.m_bContinueArena)
+		{
+			if (loading)
+				return;
+			s_oEnc.m_bContinueArena = true;
+			s_oEnc.m_uArenaFrame = m_uFrame;
+			oCK7EntityCpntCheckpoint* current = scene.GetCurrentCheckpoint();
+			oCEntity* on = current ? current->GetEntity() : nullptr;
+			oCEntitySpawnerGo* arenaCheckpoint = oEncSpawner(scene, "CheckPoint_Arena");
+			s_oEnc.m_bContinueCheckpoint =
+				on && (current == oCK7EntityCpntCheckpoint::TryFindOn(arenaCheckpoint) ||
+						  (std::hypot(on->GetPosition().m_fX - c_v3EncEntrance.m_fX, on->GetPosition().m_fZ - c_v3EncEntrance.m_fZ) < 0.1f &&
+							  std::string(current->Settings().m_oLevel.GetPath().GetPtr()).find("Arena") != std::string::npos));
+			oIEntityCpnt const* opened = _GateCpnt(scene, "Opened");
+			s_oEnc.m_bContinueGateOpen = opened && opened->IsActivated();
+			oCVec3 const at = hero->GetPosition();
+			_Trace(std::string("continued: the arena") + (s_oEnc.m_bContinueCheckpoint ? " at CheckPoint_Arena" : ", not at its checkpoint") +
+				   ", Brannic at (" + oEncFloat(at.m_fX) + ", " + oEncFloat(at.m_fZ) + ")" +
+				   (s_oEnc.m_bContinueGateOpen ? ", the exit gate open" : ", the exit gate shut"));
+			m_oWalk.Restart({c_v3EncBeforeGap, c_v3EncThroughGap});
+		}
+		if (oCEntity* entity = waves->GetEntity())
+			for (char const* name : {"Wave", "Wave2", "Wave3"})
+				if (oIEntityCpnt const* wave = entity->FindFirstEntityCpnt(oCHashId(name), false); wave && wave->IsActivated() && !s_oEnc.m_bContinueWave)
+				{
+					s_oEnc.m_bContinueWave = true;
+					_Trace(std::string("a wave starts: ") + name);
+				}
+		m_oWalk.Frame(scene);
+		if (m_uFrame > s_oEnc.m_uArenaFrame + 2 * c_uEncGiveUp)
+		{
+			_Trace("not out of the gap");
 			s_oEnc.m_bDone = true;
+		}
 	}
 
 	unsigned m_uFrame = 0;
 	unsigned m_uEndFrame = 0;
+	EAfter m_eAfter = eToCoin;
+	unsigned m_uPhaseFrame = 0, m_uStill = 0;
+	oCVec3 m_v3Last = oCVec3(0.f, 0.f, 0.f);
+	bool m_bPushed = false, m_bTried = false, m_bPhaseStarted = false;
 	std::vector<oCVec3> m_av3Drops; // where Brutes fell, their pickups not taken
 	bool m_bToDrop = false;
 	unsigned m_uDropFrames = 0; // at the drop's place
@@ -470,6 +742,7 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot("ArenaEncounterRoad"), oCArenaEncounterTestGame::c_uClassId, oCArenaEncounterTestRootGs::c_uClassId);
 		harness.m_iFrameMicroseconds = c_iEncFrameMicroseconds;
 		harness.m_oDraftSize = oCUInt2(160, 90);
+		harness.m_sUserData = oEncUserData();
 		oCGameHarness* self = &harness;
 		// Each frame planned is read back in turn: the harness reads one,
 		// kept here before the next is asked. The last wave is drawn at
@@ -505,6 +778,12 @@ namespace
 		EXPECT_FLOAT_EQ(s_oEnc.m_fBuffedHealthRatio == 0.f ? 2.f : s_oEnc.m_fBuffedHealthRatio, 2.f) << "a health buff doubles the maximum";
 		EXPECT_GT(s_oEnc.m_fLeastHealth, 0.f) << "Brannic lived through the waves";
 		EXPECT_TRUE(s_oEnc.m_bDropTaken) << "a Brute's dropped health pickup healed him";
+		EXPECT_TRUE(s_oEnc.m_bGateOpened) << "the arena cleared opens its exit gate";
+		EXPECT_TRUE(s_oEnc.m_bCoinTaken) << "the ledge's coin taken from the floor";
+		EXPECT_EQ(s_oEnc.m_sCounter, "1/3") << "the HUD counts it";
+		EXPECT_EQ(s_oEnc.m_sPrompt, "Pull the lever");
+		EXPECT_TRUE(s_oEnc.m_bLeverOn) << "the interaction key pulls the lever";
+		EXPECT_TRUE(s_oEnc.m_bPortcullisUp) << "the lever raises the portcullis";
 
 		std::string const golden = std::string(TARN_TEST_DATA) + "/ArenaEncounter.trace";
 		if (oTestRegeneratingGoldens())
@@ -522,6 +801,45 @@ namespace
 		}
 		std::printf("blows %u, drinks %u, least health %.1f\n", s_oEnc.m_uBlows, s_oEnc.m_uDrinks, double(s_oEnc.m_fLeastHealth));
 	}
+
+	void ArenaEncounterContinueRun()
+	{
+		s_oEnc = oSEncSeen();
+		s_oEnc.m_bContinue = true;
+		oTK7RandomSource const previous = oK7SetRandomSource(&oEncDraw);
+		oCGameHarness harness(oCGameHarness::MakeRoot("ArenaEncounterRoad2"), oCArenaEncounterTestGame::c_uClassId, oCArenaEncounterTestRootGs::c_uClassId);
+		harness.m_iFrameMicroseconds = c_iEncFrameMicroseconds;
+		harness.m_oDraftSize = oCUInt2(160, 90);
+		harness.m_sUserData = oEncUserData();
+		oSGameHarnessStillProgress const still;
+		oSGameHarnessRun const& run = harness.Run();
+		oK7SetRandomSource(previous);
+		EXPECT_EQ(run.m_iResult, 0);
+		SCOPED_TRACE(s_oEnc.m_sTrace);
+		ASSERT_TRUE(s_oEnc.m_bContinueArena) << "Continue starts the arena";
+		EXPECT_TRUE(s_oEnc.m_bContinueCheckpoint) << "at CheckPoint_Arena";
+		EXPECT_TRUE(s_oEnc.m_bContinueGateOpen) << "the saved arena is cleared: its exit gate open";
+		EXPECT_FALSE(s_oEnc.m_bContinueWave) << "no wave in a cleared arena";
+		EXPECT_TRUE(s_oEnc.m_bLoading) << "out through the gap, the quarry loads";
+		EXPECT_TRUE(s_oEnc.m_bQuarry) << "the quarry comes in";
+		EXPECT_TRUE(oRoadTraceMatches("ArenaEncounterContinue.trace", s_oEnc.m_sTrace));
+	}
 } // namespace
 
-TEST(ArenaEncounterRoad, TheHeroFightsTheThreeWavesOnTheKeysAndTheCaptainBuffsHisFighters) { oGAME_HARNESS_ISOLATED(ArenaEncounterRun); }
+TEST(ArenaEncounterRoad, TheHeroFightsTheThreeWavesOnTheKeysAndTheCaptainBuffsHisFighters)
+{
+	std::filesystem::remove_all(oEncUserData());
+	std::filesystem::create_directories(oEncUserData());
+	oGAME_HARNESS_ISOLATED(ArenaEncounterRun);
+	if (!HasFailure())
+		std::ofstream(oEncClearedMark()) << "cleared\n";
+}
+
+// After the first test, in a new process on its user-data folder.
+TEST(ArenaEncounterRoad, ContinueAfterTheWavesStartsAtTheArenasCheckpointAndWalksOutIntoTheQuarry)
+{
+	if (!std::filesystem::exists(oEncClearedMark()))
+		GTEST_SKIP() << "the first test has not cleared the arena in " << oEncUserData() << " (it runs first)";
+	oGAME_HARNESS_ISOLATED(ArenaEncounterContinueRun);
+	std::filesystem::remove_all(oEncUserData());
+}

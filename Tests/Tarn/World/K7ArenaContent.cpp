@@ -565,3 +565,38 @@ TEST_F(K7ArenaContent, TheClearedArenaUnrollsTheGateBanner)
 	EXPECT_TRUE(raise->IsActivated()) << "on again from its saved state";
 	EXPECT_FLOAT_EQ(raise->GetTravel(), 1.f) << "unrolled again";
 }
+
+// A hero on the floor takes each pickup from beside it (the pickup reach is
+// 0.4 m from his feet): the ledge's coins and badge and the floor's two,
+// not from farther.
+TEST_F(K7ArenaContent, AHeroOnTheFloorTakesEachPickupFromBesideIt)
+{
+	SpawnHeroes();
+	struct Row
+	{
+		char const* m_szName;
+		float m_fBeside;
+		bool m_bTaken;
+	};
+	Row const rows[] = {
+		{"ArenaCoin1", 0.45f, false},
+		{"ArenaCoin1", 0.3f, true},
+		{"ArenaCoin3", 0.f, true},
+		{"ArenaBadge", 0.3f, true},
+		{"ArenaEnergy", 0.3f, true},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(std::string(row.m_szName) + " from " + std::to_string(row.m_fBeside));
+		oCK7EntityCpntCollectible* pickup = PickupNamed(row.m_szName);
+		ASSERT_NE(pickup, nullptr);
+		oCVec3 const at = pickup->GrabEntity().GetPosition();
+		m_oHero1.m_pEntity->Teleport(oCVec3(at.m_fX + row.m_fBeside, 0.f, at.m_fZ), oCQuaternion::Identity);
+		Frame();
+		Frame();
+		EXPECT_EQ(pickup->IsCollected(), row.m_bTaken);
+		m_oHero1.m_pEntity->Teleport(oCVec3(-3.f, 0.f, -5.f), oCQuaternion::Identity);
+		Frame();
+	}
+	EXPECT_EQ(m_oScene.GetProgression().m_auCollectibles[0][0], 2u) << "two coins taken";
+}

@@ -544,6 +544,8 @@ bool oCDetourNavMeshByTiles::FindPolyRefFromPosition(oCVec3 const& p, oCVec3 con
 	dtQueryFilter filter;
 	oCVec3 point = p;
 	dtPolyRef found = 0;
+	CountQueries(1);
+
 	if (dtStatusFailed(query->findNearestPoly(oF(p), oF(halfExtents), &filter, &found, oF(point))))
 		return false;
 	ref = found;
@@ -585,6 +587,8 @@ bool oCDetourNavMeshByTiles::MoveAlongSurface(oCVec3 const& from, oCVec3 const& 
 		return false;
 	dtPolyRef start = 0;
 	oCVec3 on = from;
+	CountQueries(1);
+
 	if (dtStatusFailed(query->findNearestPoly(oF(from), oF(halfExtents), &filter, &start, oF(on))) || start == 0)
 		return false;
 	// The move's own search is bounded by Detour's tiny node pool of 64: a
@@ -594,6 +598,8 @@ bool oCDetourNavMeshByTiles::MoveAlongSurface(oCVec3 const& from, oCVec3 const& 
 	dtPolyRef visited[c_iVisited];
 	int count = 0;
 	oCVec3 reached = on;
+	CountQueries(1);
+
 	dtStatus const status = query->moveAlongSurface(start, oF(on), oF(to), &filter, oF(reached), visited, &count, c_iVisited);
 	if (dtStatusFailed(status) || count <= 0)
 		return false;
@@ -646,6 +652,8 @@ bool oCDetourNavMeshByTiles::FindPolyRefsInBounds(oCBox3 const& box, bool inside
 	oCVec3 const centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
 	dtQueryFilter filter;
 	int found = 0;
+	CountQueries(1);
+
 	if (dtStatusFailed(query->queryPolygons(oF(centre), oF(half), &filter, refs, &found, int(std::min(limit, 0x7FFFFFFFu)))))
 		return false;
 	found = oRemoveRepeats(refs, found);
@@ -686,6 +694,8 @@ bool oCDetourNavMeshByTiles::FindPolyRefsInBounds(oCOBox3 const& box, bool insid
 	dtQueryFilter filter;
 	dtPolyRef start = 0;
 	oCVec3 nearest;
+	CountQueries(1);
+
 	if (dtStatusFailed(query->findNearestPoly(oF(centre), oF(half), &filter, &start, oF(nearest))))
 		return false;
 	oCVec3 const corners[4] = {oCVec3(lo.m_fX, lo.m_fY, lo.m_fZ), oCVec3(lo.m_fX, 0.f, hi.m_fZ), oCVec3(hi.m_fX, hi.m_fY, hi.m_fZ),
@@ -697,6 +707,8 @@ bool oCDetourNavMeshByTiles::FindPolyRefsInBounds(oCOBox3 const& box, bool insid
 		shape[i * 3] = p.m_fX, shape[i * 3 + 1] = 0.f, shape[i * 3 + 2] = p.m_fZ;
 	}
 	int found = 0;
+	CountQueries(1);
+
 	if (dtStatusFailed(query->findPolysAroundShape(start, shape, 4, &filter, refs, nullptr, nullptr, &found, int(std::min(limit, 0x7FFFFFFFu)))))
 		return false;
 	found = oRemoveRepeats(refs, found);

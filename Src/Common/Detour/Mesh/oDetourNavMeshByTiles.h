@@ -18,6 +18,8 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <atomic>
+
 #include "Detour/Build/oDetourNavMeshConfig.h"
 #include "Detour/Links/oDetourOffMeshLink.h"
 #include "Kernel/Containers/oList.h"
@@ -160,6 +162,11 @@ public:
 	// False while no Detour mesh exists or Detour refused the search pool:
 	// path requests are then refused.
 	bool IsQueryReady() const { return m_bQueryReady; }
+	// The raw Detour queries issued on any mesh (nearest polygon, path,
+	// straight path, move along the surface, polygons in a box or around a
+	// shape), counted process-wide so that a benchmark reads them per frame.
+	static void CountQueries(unsigned n) { s_uQueryCount.fetch_add(n, std::memory_order_relaxed); }
+	static unsigned long long GetQueryCount() { return s_uQueryCount.load(std::memory_order_relaxed); }
 	// --- path requests -----------------------------------------------------------------
 	void RegisterRequest(oCDetourRequest& request);
 	void UnregisterRequest(oCDetourRequest& request);
@@ -259,4 +266,5 @@ private:
 	bool m_bEnabled = false;
 	bool m_bEnabledStored = true;
 	bool m_bStoredTilingRefused = false;
+	static inline std::atomic<unsigned long long> s_uQueryCount{0};
 };

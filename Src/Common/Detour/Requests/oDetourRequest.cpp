@@ -144,15 +144,18 @@ bool oCDetourRequest::FindPath(oCVec3 const& start, oCVec3 const& end, oCDetourR
 	dtQueryFilter const& filter = profile.GetFilter();
 	dtPolyRef startRef = 0, endRef = 0;
 	oCVec3 nearest;
+	oCDetourNavMeshByTiles::CountQueries(1);
 	dtStatus status = query.findNearestPoly(oPtr(start), oPtr(profile.GetStartPolyExtent()), &filter, &startRef, oPtr(nearest));
 	if (!dtStatusSucceed(status) || !startRef)
 		return _Fail(bLogFailure, "no polygon near the start");
+	oCDetourNavMeshByTiles::CountQueries(1);
 	status = query.findNearestPoly(oPtr(end), oPtr(profile.GetEndPolyExtent()), &filter, &endRef, oPtr(nearest));
 	if (!dtStatusSucceed(status) || !endRef)
 		return _Fail(bLogFailure, "no polygon near the end");
 
 	dtPolyRef polys[c_uMaxPolys];
 	int polyCount = 0;
+	oCDetourNavMeshByTiles::CountQueries(1);
 	status = query.findPath(startRef, endRef, oPtr(start), oPtr(end), &filter, polys, &polyCount, int(c_uMaxPolys));
 	if (status & DT_BUFFER_TOO_SMALL)
 		oRateLimitedLog("the corridor was cut to 250 polygons");
@@ -178,6 +181,7 @@ bool oCDetourRequest::FindPath(oCVec3 const& start, oCVec3 const& end, oCDetourR
 	float corners[c_uMaxPoints * 3];
 	unsigned char flags[c_uMaxPoints];
 	int cornerCount = 0;
+	oCDetourNavMeshByTiles::CountQueries(1);
 	status = query.findStraightPath(oPtr(start), oPtr(end), polys, polyCount, corners, flags, nullptr, &cornerCount, int(c_uMaxPoints),
 		DT_STRAIGHTPATH_AREA_CROSSINGS | DT_STRAIGHTPATH_ALL_CROSSINGS);
 	if (!dtStatusSucceed(status))

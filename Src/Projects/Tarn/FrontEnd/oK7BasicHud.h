@@ -430,6 +430,8 @@ public:
 	void SetBadgeAmount(int amount, bool immediate);
 	void SetVisibleBadgeAmountFrame(bool visible);
 	int GetDisplayedBadges() const { return m_iBadgeDisplayed; }
+	// The treasure counter as it reads ("collected/total"), empty without it.
+	oCTString<char> GetCollectiblesText() const;
 	float GetBadgeStepTimer() const { return m_fBadgeStepTimer; }
 	// "100_PER_FRAME" at the top right for its display time.
 	void SetVisible100PerMode(bool show);

@@ -5,6 +5,27 @@
 #include "Serialization/oSerializer.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
+#include <vector>
+
+namespace
+{
+	// The registered objects, in registration order; the last of a scene's
+	// is its winner. Main thread only.
+	std::vector<oCK7CurrentChapterGo const*>& oChapterGos()
+	{
+		static std::vector<oCK7CurrentChapterGo const*> s_apGos;
+		return s_apGos;
+	}
+	oCK7CurrentChapterGo const* oChapterWinner(oCGameScene const* scene)
+	{
+		std::vector<oCK7CurrentChapterGo const*> const& gos = oChapterGos();
+		for (auto it = gos.rbegin(); it != gos.rend(); ++it)
+			if ((*it)->GetScene() == scene)
+				return *it;
+		return nullptr;
+	}
+} // namespace
+
 void oCK7CurrentChapterGo::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
@@ -29,12 +50,22 @@ void oCK7CurrentChapterGo::OnGameRegister()
 {
 	oIImmaterialGo::OnGameRegister();
 	if (oCK7GameScene* scene = oK7KindCast<oCK7GameScene>(GetScene()))
+	{
+		oChapterGos().push_back(this);
 		scene->m_uChapter = m_eChapter;
+	}
 }
 
 void oCK7CurrentChapterGo::OnGameUnregister()
 {
-	if (oCK7GameScene* scene = oK7KindCast<oCK7GameScene>(GetScene()); scene && scene->m_uChapter == m_eChapter)
-		scene->m_uChapter = oCK7GameScene::c_uNoChapter;
+	// Only the winner leaving clears the chapter: a level of the same
+	// chapter going after the next one came keeps the newcomer's.
+	if (oCK7GameScene* scene = oK7KindCast<oCK7GameScene>(GetScene()))
+	{
+		bool const winner = oChapterWinner(scene) == this;
+		std::erase(oChapterGos(), this);
+		if (winner)
+			scene->m_uChapter = oCK7GameScene::c_uNoChapter;
+	}
 	oIImmaterialGo::OnGameUnregister();
 }

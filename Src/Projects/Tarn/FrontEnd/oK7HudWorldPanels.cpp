@@ -490,6 +490,8 @@ void oCK7BasicHud::UpdateCollectible(unsigned kind)
 	oK7HudFade(m_pCollectiblesFrame, true);
 }
 
+oCTString<char> oCK7BasicHud::GetCollectiblesText() const { return m_pCollectiblesLabel ? m_pCollectiblesLabel->GetTitle() : oCTString<char>(); }
+
 void oCK7BasicHud::SetBadgeAmount(int amount, bool immediate)
 {
 	m_oCalls.Add("SetBadgeAmount", float(amount));

@@ -240,6 +240,10 @@ void oCDoorHero::_CommonStateUseDoor(oStateEvent::EType event, oSTime const& tim
 			entity.Teleport(end, entity.GetOrientation());
 		if (_MoveToPosition(end, s.m_fUseDoorSpeed, time))
 		{
+			// The walk ends on B itself: it stops within two steps of it,
+			// and at a low frame rate that is inside the door's zone, which
+			// would take the hero straight back.
+			entity.MoveTo(oCVec3(end.m_fX, entity.GetPosition().m_fY, end.m_fZ));
 			m_bDoorWalkingOut = false;
 			ChangeStateToDefault();
 		}
