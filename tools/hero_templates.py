@@ -4,7 +4,9 @@
 Each hero is an oCEntitySettingsGo "<Hero>Settings" whose components are:
 - "Look", its costume-0 mesh (Meshes/<Hero>.meshsrc), played by "Player";
 - one animatic a clip of Animations/<Hero>.animset ("AnimIdle" ...), the
-  cycles looping, the one-shots holding their last pose;
+  cycles looping, the one-shots holding their last pose; the dash's takes
+  its root's forward travel as root motion (ROOT_MOTION_CLIPS), which
+  "RootMotion" moves the hero by (the controller's dash animatic);
 - one engine state per controller state that has a clip ("DashState",
   "LightAttackState", ...): on, it switches its clip on; off, it switches
   it off; the one-shots (TIMED_STATES) with a clock of the clip's length
@@ -24,7 +26,8 @@ Each hero is an oCEntitySettingsGo "<Hero>Settings" whose components are:
   clip; every other row at the settings' defaults;
 - "HP", its hit points and health status, fed by the controller (a game
   hittable);
-- "Body", the game's character physics sweeping the capsule;
+- "Body", the game's character physics sweeping the capsule (the root
+  motion's moves too, so walls stop a dash);
 - "Volume", a capsule standing on its feet;
 - "Node", its positioning node in root "Body" flagged "Hero" (and, for a
   hero, his own name);
@@ -156,7 +159,12 @@ CLASSES.update({
     "health": "oCK7EntityCpntHealthStatusSettings[275329642](1.0)<[266337267]",
     "pad": "oCK7EntityCpntPadSteeringSettings[288174273](1.0)<[207651625]",
     "k7move": "oCK7EntityCpntCharacterMoveSettings[274779332](1.4)<[207651625]",
+    "rootmotion": "oCEntityCpntRootMotionSettings[266158977](1.2)<[207651625]",
 })
+# The clips whose animatic moves the hero by their root's horizontal travel
+# (translation only: the root's turn stays on the bone).
+ROOT_MOTION_CLIPS = ("Dash",)
+ROOT_MOTION_TRANSLATION = 2
 
 # Each controller state with a clip: its settings field, its component, its clip.
 HERO_STATES = [("m_oLinkToDashState", "DashState", "Dash"), ("m_oLinkToLightAttackState", "LightAttackState", "Attack1"),
@@ -285,6 +293,8 @@ class Writer(enemy_templates.Writer):
         lines[cinematic + 2:cinematic + 3] = ["u|Vector.Length=%d" % len(events)] + ["Vector[%d]=&%d" % e for e in enumerate(events)]
         at = lines.index("}", cinematic) + 1
         lines[at] = "b|(null)=%d" % (1 if clip in LOOPS else 0)
+        if clip in ROOT_MOTION_CLIPS and owner != "Pipkin":
+            lines[at + 1] = "i|(null)=%d" % ROOT_MOTION_TRANSLATION
         return lines
 
     def capsule(self, radius, height):
@@ -395,6 +405,7 @@ def components(w, hero, event, traverser):
                   "m_oLinkToCinematicMoveToSteering": "CineGoTo", "m_oLinkToPathfindingProfile": "Profile",
                   "m_oLinkToCollisionVolume": "Volume", "m_oLinkToAggroTarget": "Target"})
     links.update({field: "Focus" for field in FOCUS_LINKS})
+    links["m_oLinkToDashAnimatic"] = "AnimDash"
     if hero == "Gorvald":
         links["m_oLinkToDolmarCrushAnimClip"] = "AnimCrushDolmar"
     rows += [("Anim" + clip, "animatic", False, False,
@@ -421,6 +432,10 @@ def components(w, hero, event, traverser):
                  ["f|(null)=" + w.f(most)] + w.union_value("(null)", "", 0, w.f(most), 0, 0)))
     rows.append(("Body", "physic", True, False, w.physic(HERO_GROUP, HERO_MASK, SWEEP, "Volume")))
     rows.append(("Volume", "volume", True, False, w.capsule(radius, height)))
+    # The root motion of the look's clips (the dash's) moves the hero, the
+    # body's sweep then refusing walls as for any other move.
+    rows.append(("RootMotion", "rootmotion", True, False, w.picker("(null)", "Look") + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
+                 w.value("(null)", 1.0)))
     # Flagged by name too, for what looks for one hero (the pursuer finds Brannic).
     name_flag = road_pursuer.BRANNIC_FLAG if hero == "Brannic" else road_pursuer.GORVALD_FLAG
     rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.HERO_FLAG, name_flag)))

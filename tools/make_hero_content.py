@@ -193,6 +193,8 @@ def dog_mesh():
 # --- clips ----------------------------------------------------------------------------------
 
 X, Y, Z = (1, 0, 0), (0, 1, 0), (0, 0, 1)
+# How far a dash carries a hero (m).
+DASH_TRAVEL = 3.0
 
 
 def hero_clip(clip):
@@ -229,11 +231,14 @@ def hero_clip(clip):
         return d, {"Spine": [(0, X, 0), (d * 0.3, X, -25), (d, X, 0)], "Head": [(0, Z, 0), (d * 0.3, Z, 15), (d * 0.7, Z, -15), (d, Z, 0)],
                    "UpperArm_L": [(0, Z, 10), (d * 0.3, Z, 45), (d, Z, 10)], "UpperArm_R": [(0, Z, -10), (d * 0.3, Z, -45), (d, Z, -10)]}, []
     if clip == "Dash":
+        # The rush is the hips' forward travel: the dash's animatic takes
+        # it as root motion, which carries the hero DASH_TRAVEL m forward.
         d = 0.5
         return d, {"Spine": [(0, X, 0), (0.1, X, 40), (0.35, X, 40), (d, X, 0)],
                    "UpperArm_L": [(0, X, 0), (0.1, X, 60), (0.35, X, 60), (d, X, 0)],
                    "UpperArm_R": [(0, X, 0), (0.1, X, 60), (0.35, X, 60), (d, X, 0)],
-                   "UpperLeg_R": [(0, X, 0), (0.1, X, 40), (0.35, X, 40), (d, X, 0)]}, []
+                   "UpperLeg_R": [(0, X, 0), (0.1, X, 40), (0.35, X, 40), (d, X, 0)]}, \
+            [(0, 0, 0, 0), (0.05, 0, 0, 0.1 * DASH_TRAVEL), (0.3, 0, 0, 0.85 * DASH_TRAVEL), (0.45, 0, 0, DASH_TRAVEL), (d, 0, 0, DASH_TRAVEL)]
     if clip in ("Fall", "Slide"):
         d = 1.0
         a = 70 if clip == "Fall" else -40

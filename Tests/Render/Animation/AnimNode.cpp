@@ -214,11 +214,14 @@ TEST(AnimNode, RootMotionByMode)
 		char const* m_szWhy;
 	} const rows[] = {
 		{oSRootMotion::None, 2.f, 0.f, turned, oCAnimKeyTr(), "in place: the root is sampled, the delta identity"},
-		{oSRootMotion::TranslationXZRotationY, 2.f, 0.f, preset, oCAnimKeyTr(AboutY(90.f), oCVec3(2.f, 0.25f, 6.f)),
-			"the turn and the scaled x and z go to the delta; the key and the delta's y are not written"},
-		{oSRootMotion::TranslationXZNoRotation, 1.f, 0.f, oCAnimKeyTr(AboutY(90.f), preset.m_v3Translation),
-			oCAnimKeyTr(presetDelta.m_qRotation, oCVec3(1.f, 0.25f, 3.f)), "the turn stays on the bone: its rotation only is written"},
-		{oSRootMotion::TranslationXZRotationY, 1.f, 0.1f, preset, oCAnimKeyTr(), "no time passed: an identity delta"},
+		{oSRootMotion::TranslationXZRotationY, 2.f, 0.f, oCAnimKeyTr(preset.m_qRotation, oCVec3(0.f, 2.f, 0.f)),
+			oCAnimKeyTr(AboutY(90.f), oCVec3(2.f, 0.25f, 6.f)),
+			"the turn and the scaled x and z go to the delta, the delta's y is not written; the bone keeps its height, where the clip "
+			"starts it on x and z"},
+		{oSRootMotion::TranslationXZNoRotation, 1.f, 0.f, oCAnimKeyTr(AboutY(90.f), oCVec3(0.f, 2.f, 0.f)),
+			oCAnimKeyTr(presetDelta.m_qRotation, oCVec3(1.f, 0.25f, 3.f)), "the turn stays on the bone, with its height"},
+		{oSRootMotion::TranslationXZRotationY, 1.f, 0.1f, oCAnimKeyTr(preset.m_qRotation, oCVec3(0.f, 2.f, 0.f)), oCAnimKeyTr(),
+			"no time passed: an identity delta, the bone still placed"},
 	};
 	for (auto const& row : rows)
 	{

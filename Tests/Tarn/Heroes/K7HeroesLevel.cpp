@@ -10,6 +10,7 @@
 // blow hurts Brannic at its hit frame, never in his dash.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,45 @@ TEST_F(K7HeroesLevel, TheDashAndAttackClipsRaiseTheirEvents)
 	}
 }
 
+// A wall ahead stops the dash's rush where the capsule meets it: the body's
+// sweep refuses the root motion's move as any other.
+TEST_F(K7HeroesLevel, AWallStopsTheDashsRush)
+{
+	m_oInput.SetKeyActionSingleActiveFlag(4, true); // play's group, as the play state sets it
+	oCEntity* brannic = SpawnTemplate("BrannicSettings");
+	ASSERT_NE(brannic, nullptr);
+	brannic->Teleport(oCVec3(0.f, 0.f, 0.f), oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, 1.f), oCVec3(0.f, 1.f, 0.f)));
+	float const face = 1.5f; // the wall's near face, 1.5 m ahead
+	m_oFloor.Add(m_oScene, oCVec3(0.f, 1.f, face + 0.25f), oCVec3(3.f, 1.f, 0.25f));
+	auto* b = Named<oCHeroCtl>(*brannic, "Controller");
+	ASSERT_NE(b, nullptr);
+	auto frame = [&](bool dash) {
+		oSInputKey::EType const key = oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(oSK7KeyboardControl::HeroDash));
+		if (dash)
+			m_oInput._SetKeyDown(key);
+		m_oTime.Increment(1.f / 60.f);
+		m_oInput.StepRun(m_oTime);
+		m_oUi.CallWindowUpdates(m_oTime);
+		m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
+		if (dash)
+			m_oInput._SetKeyUp(key);
+	};
+	for (int i = 0; i < 10; ++i)
+		frame(false);
+	ASSERT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove");
+	frame(true);
+	frame(false);
+	EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateDashBrannic");
+	for (int i = 0; i < 50; ++i)
+		frame(false);
+	EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove");
+	oCVec3 const at = brannic->GetPosition();
+	float const radius = 0.35f;
+	EXPECT_GT(at.m_fZ, 0.5f) << "he rushed towards it";
+	EXPECT_LT(at.m_fZ, face - radius + 0.05f) << "and stopped at its face, not through it (3 m of rush)";
+	EXPECT_NEAR(at.m_fX, 0.f, 0.1f);
+}
+
 // A clip whose animation does not exist is reported when its template
 // registers; the hero still enters its move state and plays on.
 TEST_F(K7HeroesLevel, AMissingClipIsReportedAndTheHeroStandsInItsMoveState)
@@ -357,13 +397,21 @@ TEST_F(K7HeroesLevel, TheHeroesPlayFromTheKeysWithTheDog)
 		enemy->Teleport(oCVec3(-15.f, 0.f, -10.f), north);
 	}
 	{
-		SCOPED_TRACE("the dash key dashes until the dash's clock ends it");
+		SCOPED_TRACE("the dash key dashes until the dash's clock ends it, its clip's root motion carrying him forward");
+		oCVec3 const from = brannic->GetPosition();
+		oCVec3 const ahead = brannic->GetOrientation().ComputeAt();
 		step({key(oSK7KeyboardControl::HeroDash)}, 1);
 		step({}, 2);
 		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateDashBrannic");
 		EXPECT_TRUE(Named<oIEntityCpnt>(*brannic, "AnimDash")->IsActivated());
 		step({}, 45);
 		EXPECT_STREQ(b->GetPlayerStateName(), "_PlayerStateMove") << "after the dash's half second";
+		oCVec3 const moved = brannic->GetPosition() - from;
+		float const along = moved.m_fX * ahead.m_fX + moved.m_fZ * ahead.m_fZ;
+		EXPECT_GT(along, 2.f) << "the clip's rush (3 m, its first steps blended in)";
+		EXPECT_LT(along, 3.2f);
+		EXPECT_LT(std::fabs(moved.m_fX * ahead.m_fZ - moved.m_fZ * ahead.m_fX), 0.1f) << "straight ahead";
+		EXPECT_NEAR(brannic->GetPosition().m_fY, 0.f, 0.05f) << "on the floor";
 	}
 	{
 		SCOPED_TRACE("the switch key hands the play to Gorvald on its release");

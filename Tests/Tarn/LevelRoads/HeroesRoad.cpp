@@ -591,8 +591,9 @@ namespace
 		}
 		EXPECT_EQ(s_oHeroes.m_aiChain, (std::vector<int>{0, 1, 2})) << "three blows chained, each the next of the combo";
 		ASSERT_TRUE(s_oHeroes.m_bDashed) << "Space dashes";
-		// The dash's clip carries no root motion yet: it plays on the spot.
-		EXPECT_GE(s_oHeroes.m_fDashLength, 0.f);
+		// The dash's clip carries him forward by its root motion (3 m).
+		EXPECT_GT(s_oHeroes.m_fDashLength, 2.f) << "Space carries him forward";
+		EXPECT_LT(s_oHeroes.m_fDashLength, 3.5f);
 		EXPECT_GT(s_oHeroes.m_fDashTime, 0.3f) << "its clip plays out (0.5 s)";
 		EXPECT_LT(s_oHeroes.m_fDashTime, 0.8f) << "and ends by itself, back to moving";
 

@@ -215,16 +215,21 @@ void oCAnimEvalNode::_ComputeRoot(unsigned i, oCBone const& bone, oCAnimationTra
 		pose.m_oRootMotionDelta = oCAnimKeyTr();
 		return;
 	}
+	// Only the horizontal move is extracted: the bone stays where the clip
+	// starts it horizontally, at the height the clip gives it now.
+	oCAnimKeyTr to, start;
+	bone.ComputeLocalMatrixAtTime(track, m_fCurTime, to, m_bLoop);
+	bone.ComputeLocalMatrixAtTime(track, 0.f, start, m_bLoop);
+	key.m_v3Translation = oCVec3(start.m_v3Translation.m_fX, to.m_v3Translation.m_fY, start.m_v3Translation.m_fZ);
+	if (m_eRootMotion != oSRootMotion::TranslationXZRotationY)
+		key.m_qRotation = to.m_qRotation;
 	if (m_fRootMotionTime == m_fCurTime)
 	{
 		pose.m_oRootMotionDelta = oCAnimKeyTr();
 		return;
 	}
-	oCAnimKeyTr from, to;
+	oCAnimKeyTr from;
 	bone.ComputeLocalMatrixAtTime(track, m_fRootMotionTime, from, m_bLoop);
-	bone.ComputeLocalMatrixAtTime(track, m_fCurTime, to, m_bLoop);
-	// Only the horizontal move is extracted: the vertical one reaches neither
-	// the delta nor the bone, whose translation is never written here.
 	oCAnimKeyTr& delta = pose.m_oRootMotionDelta;
 	delta.m_v3Translation.m_fX = (to.m_v3Translation.m_fX - from.m_v3Translation.m_fX) * m_fRootMotionScale;
 	delta.m_v3Translation.m_fZ = (to.m_v3Translation.m_fZ - from.m_v3Translation.m_fZ) * m_fRootMotionScale;
@@ -233,8 +238,6 @@ void oCAnimEvalNode::_ComputeRoot(unsigned i, oCBone const& bone, oCAnimationTra
 		float const turn = to.m_qRotation.ComputeAtXZAngle() - from.m_qRotation.ComputeAtXZAngle();
 		delta.m_qRotation = oCQuaternion(0.f, std::sin(turn * 0.5f), 0.f, std::cos(turn * 0.5f));
 	}
-	else
-		key.m_qRotation = to.m_qRotation;
 	m_fRootMotionTime = m_fCurTime;
 }
 
