@@ -6,13 +6,13 @@
 // heroes' grabs as they come in. He walks by the ring's south to its
 // middle, and fights as a player does (RoadFight.h): his blows on the
 // Grunts fill the combo gauge. Once it holds the combo mode's 20 (its
-// minimum of 15 and its cost of 5) and a Grunt stands within his grab's reach, he turns the
-// mode on (Y), grabs (P, held) and lets go: the held Grunt is thrown along
-// his facing. The road stands the two others in a line ahead of the thrown
-// one as it leaves (a player lines them up by walking round them; the road
-// places them so that the trace is known): it strikes both, which tumble
-// (Hitted), and flies on across the ring, bouncing off its walls until the
-// fourth bounce leaves it stunned.
+// minimum of 15 and its cost of 5) and a Grunt stands within his grab's
+// reach, he turns the mode on (Y), grabs (P, held) and lets go: the held
+// Grunt is thrown along his facing. The road stands the two others in a
+// line ahead of the thrown one as it leaves (a player lines them up by
+// walking round them; the road places them so that the trace is known):
+// it strikes both, which tumble (Hitted), and flies on across the ring,
+// bouncing off its walls until the fourth bounce leaves it stunned.
 //
 // The trace of Brannic's states, the gauge at each blow and at the mode,
 // the Grunts' states and the thrown one's bounces matches
