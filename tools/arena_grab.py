@@ -1,8 +1,8 @@
 """Where the heroes learn to grab an enemy, for make_arena_level.py:
 
-    ArenaGrabLesson  a player detector in the ring's south (LESSON_AT,
-                  LESSON_HALF), off the heroes' way in and clear of the
-                  doors, the crates and the patrol's loop;
+    ArenaGrabLesson  a player detector over the entrance where the heroes
+                  come in (arena_logic's ENTRANCE_AT, ENTRANCE_HALF), so
+                  that every player's hero passes it;
                   the first player's hero in switches "Learnt" on, one-shot:
                   it switches the detector off and "UnlockBrannic" and
                   "UnlockGorvald" on, senders on the scene's entity context
@@ -14,8 +14,8 @@ Each object is found again by the marker comment before its block."""
 import arena_clock_pause
 import arena_logic
 
-LESSON_AT = (-1.5, 0.0, -10.0)
-LESSON_HALF = (1.5, 1.5, 1.5)
+LESSON_AT = arena_logic.ENTRANCE_AT
+LESSON_HALF = arena_logic.ENTRANCE_HALF
 EVENTS = (("UnlockBrannic", "UNLOCK_BRANNIC_SPECIAL_COMBO_CARRY_ENEMY"),
           ("UnlockGorvald", "UNLOCK_GORVALD_SPECIAL_COMBO_CARRY_ENEMY"))
 
@@ -39,5 +39,5 @@ def place_lesson(lines, table, class_index, place_object, object_head, float_tex
     own += [put("The grab lesson tells the scene: %s." % event, "sender",
                 w.head(cpnt, False, True) + ["s|m_sEventName=" + event, "u|m_eScope=%d" % arena_clock_pause.SCENE_SCOPE])
             for cpnt, event in EVENTS]
-    place_object(lines, table, "The grab lesson, in the ring's south.", name("spawner"),
+    place_object(lines, table, "The grab lesson, at the entrance.", name("spawner"),
                  lambda index: gate.spawner_block(c, object_head, float_text, "ArenaGrabLesson", LESSON_AT, own), True)

@@ -7,6 +7,13 @@ each (show-once):
                     its picture ui/Tuto/TutoAttack.png
     TutoInteract    by the coins' ledge east of the start: "Interact" (the
                     interaction input), its picture ui/Tuto/TutoInteract.png
+    TutoGrab        north of the entrance, on the way to the first wave, out
+                    of TutoAttack's reach and clear of the ring's middle
+                    (the heroes, placed by the scene as the level starts,
+                    pass there and would spend it): "Grab and throw" (the
+                    combo mode's and the grab's inputs), once the grab
+                    lesson at the entrance (tools/arena_grab.py) has
+                    unlocked the grabs; its picture ui/Tuto/TutoGrab.png
 
 Their titles and descriptions are Texts/Tutorials.csv's, in English and
 French; the pictures are written here (64 x 64, our own). Each object is
@@ -25,22 +32,29 @@ CLASSES = {
     "tuto": "oCK7EntityCpntTutorialTriggerSettings[298712980](1.3)<[207651625]",
 }
 REACH = 2.5
-# name, where, picture, the game input whose icon shows, the texts: id, English, French (title, then description).
+# name, where, picture, the game inputs whose icons show (the second may be
+# empty), the texts: id, English, French (title, then description).
 TUTORIALS = [
-    ("TutoAttack", (-3.0, 0.0, -5.0), "TutoAttack.png", "Hero Attack",
+    ("TutoAttack", (-3.0, 0.0, -5.0), "TutoAttack.png", ("Hero Attack", ""),
      ("TUTO_ATTACK_TITLE", "Attack", "Attaque"),
      ("TUTO_ATTACK_DESC", "Strike the Grunts: three blows fell one.", "Frappez les Grunts : trois coups en abattent un.")),
-    ("TutoInteract", (6.0, 0.0, -6.0), "TutoInteract.png", "Hero Interact",
+    ("TutoInteract", (6.0, 0.0, -6.0), "TutoInteract.png", ("Hero Interact", ""),
      ("TUTO_INTERACT_TITLE", "Interact", "Interagir"),
      ("TUTO_INTERACT_DESC", "Levers, doors and signs answer the interaction key.",
       "Leviers, portes et panneaux repondent a la touche d'interaction.")),
+    ("TutoGrab", (-3.0, 0.0, 1.5), "TutoGrab.png", ("Hero Combo Mode", "Hero Combo Grab Enemy"),
+     ("TUTO_GRAB_TITLE", "Grab and throw", "Saisir et lancer"),
+     ("TUTO_GRAB_DESC", "With the combo gauge full, turn the combo mode on, hold grab by a Grunt and let go to throw it.",
+      "Jauge de combo pleine, passez en mode combo, maintenez la saisie pres d'un Grunt et relachez pour le lancer.")),
 ]
 
 
 def picture(name):
     """A 64 x 64 picture: a dark disc rimmed in gold, a sword (attack) or a
-    hand's open palm (interaction) drawn in pale strokes."""
+    hand's open palm (interaction) or an arrow flung up and away (grab
+    and throw) drawn in pale strokes."""
     attack = "Attack" in name
+    grab = "Grab" in name
 
     def pixel(x, y):
         fx, fy = (x + 0.5) / 32.0 - 1.0, (y + 0.5) / 32.0 - 1.0
@@ -49,7 +63,11 @@ def picture(name):
             return (0, 0, 0, 0)
         if r > 0.88:
             return (230, 180, 70, 255)
-        if attack:
+        if grab:
+            shaft = abs(fx + fy) < 0.1 and -0.6 < fx < 0.45
+            head = fx > 0.1 and fy < -0.1 and fx - fy < 1.0 and (fx < 0.45 or fy > -0.45)
+            on = shaft or head
+        elif attack:
             blade = abs(fx + fy) < 0.1 and -0.6 < fx < 0.5
             guard = abs(fx - fy - 0.5) < 0.09 and abs(fx + fy) < 0.35
             on = blade or guard
@@ -89,7 +107,7 @@ def place_tutorials(lines, table, class_index, place_object, object_head, float_
                             lambda index, a=around: w.head("Zone", True) + w.detector_of(road_pursuer.HERO_FLAG, a), False)
         tuto = place_object(lines, table, "The %s tutorial's trigger." % ident, name("tuto"),
                             lambda index, t=title, d=desc, p=png, i=primary: w.head("Tuto", True) + sentence(t[0]) + sentence(d[0]) +
-                            w.picker("(null)", "Zone") + ["s|(null)=ui", "s|(null)=Tuto\\\\" + p, "s|(null)=" + i, "s|(null)=",
+                            w.picker("(null)", "Zone") + ["s|(null)=ui", "s|(null)=Tuto\\\\" + p, "s|(null)=" + i[0], "s|(null)=" + i[1],
                                                            "b|(null)=1"], False)
         place_object(lines, table, "The %s tutorial." % ident, name("spawner"),
                      lambda index, n=ident, a=at, own=[zone, tuto]: gate.spawner_block(c, object_head, float_text, n, a, own), True)

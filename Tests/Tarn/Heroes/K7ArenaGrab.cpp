@@ -1,5 +1,6 @@
 // The heroes' grab and throw on the cooked arena, with the heroes and Grunts
-// of the game's own templates: the grab lesson unlocks both heroes' grabs;
+// of the game's own templates: the grab lesson at the entrance unlocks both
+// heroes' grabs, and a step on the grab's tutorial shows in the HUD;
 // Brannic grabs the Grunt in front of him, holds it, and throws it into two
 // others, which are knocked over and land, and it bounces off the walls; a
 // grab with no Grunt in reach holds nothing and pays nothing.
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "World/K7ArenaLevelFixture.h"
+#include "Tarn/FrontEnd/oK7BasicHud.h"
+#include "Tarn/World/oK7EntityCpntTutorialTrigger.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/Heroes/oK7HeroController.h"
@@ -20,7 +23,10 @@ namespace
 	typedef oCK7EntityCpntHeroController oCHero;
 
 	constexpr unsigned c_uBrannicGrab = 7, c_uGorvaldGrab = 11;
-	oCVec3 const c_v3Lesson(-1.5f, 0.f, -10.f);
+	// The entrance, where the heroes come in and the lesson stands, and the
+	// grab's tutorial a step north of it.
+	oCVec3 const c_v3Lesson(-3.f, 0.f, -5.f);
+	oCVec3 const c_v3GrabTuto(-3.f, 0.f, 1.5f);
 
 	class K7ArenaGrab : public K7ArenaLevelFixture
 	{
@@ -61,9 +67,12 @@ namespace
 	};
 } // namespace
 
-// Both heroes' carry-enemy upgrades are locked until a hero walks into the
-// lesson's box; then both unlock at once, and the lesson is spent.
-TEST_F(K7ArenaGrab, TheLessonUnlocksBothHeroesGrabsOnce)
+// Both heroes' carry-enemy upgrades are locked until a hero stands in the
+// lesson's box over the entrance; then both unlock at once, and the lesson
+// is spent: a hero coming in at the entrance learns it at once. Walking on
+// north he meets the grab's tutorial, which the HUD shows with the combo
+// mode's and the grab's inputs.
+TEST_F(K7ArenaGrab, AHeroComingInAtTheEntranceUnlocksBothGrabsAndSeesTheirTutorial)
 {
 	oCEntity* lesson = EntityOf("ArenaGrabLesson");
 	ASSERT_NE(lesson, nullptr);
@@ -71,29 +80,31 @@ TEST_F(K7ArenaGrab, TheLessonUnlocksBothHeroesGrabsOnce)
 	ASSERT_NE(detector, nullptr);
 	oCHero* hero = m_oScene.GrabBrannic().m_pController;
 	ASSERT_NE(hero, nullptr);
+	EXPECT_LT((hero->GetEntity()->GetPosition() - c_v3Lesson).GetNorm(), 2.f) << "the hero comes in at the entrance";
 	Frames(3);
-	EXPECT_FALSE(m_oScene.GetFightingUpgradeUnlocked(c_uBrannicGrab)) << "where the heroes come in, nothing is learnt";
-	EXPECT_FALSE(m_oScene.GetFightingUpgradeUnlocked(c_uGorvaldGrab));
-	struct
-	{
-		oCVec3 m_v3At;
-		bool m_bLearns;
-		char const* m_szWhy;
-	} const rows[] = {
-		{c_v3Lesson + oCVec3(2.f, 0.f, 0.f), false, "just east of the lesson's box"},
-		{c_v3Lesson + oCVec3(1.f, 0.f, -1.f), true, "inside the box, off its centre"},
-	};
-	for (auto const& row : rows)
-	{
-		SCOPED_TRACE(row.m_szWhy);
-		hero->GetEntity()->Teleport(row.m_v3At, oCQuaternion::Identity);
-		Frames(3);
-		EXPECT_EQ(m_oScene.GetFightingUpgradeUnlocked(c_uBrannicGrab), row.m_bLearns);
-		EXPECT_EQ(m_oScene.GetFightingUpgradeUnlocked(c_uGorvaldGrab), row.m_bLearns);
-		EXPECT_EQ(detector->IsActivated(), !row.m_bLearns) << "the lesson is given once";
-	}
+	EXPECT_TRUE(m_oScene.GetFightingUpgradeUnlocked(c_uBrannicGrab)) << "the heroes start at the entrance, in the lesson";
+	EXPECT_TRUE(m_oScene.GetFightingUpgradeUnlocked(c_uGorvaldGrab));
+	EXPECT_FALSE(detector->IsActivated()) << "the lesson is given once";
 	EXPECT_TRUE(m_oScene.HaveAnySpecialComboUnlocked(false));
 	EXPECT_TRUE(m_oScene.HaveAnySpecialComboUnlocked(true));
+
+	oCEntity* tuto = EntityOf("TutoGrab");
+	ASSERT_NE(tuto, nullptr);
+	auto* trigger = Find<oCK7EntityCpntTutorialTrigger>(*tuto);
+	ASSERT_NE(trigger, nullptr);
+	EXPECT_FALSE(trigger->IsPanelVisible()) << "the grab's tutorial is north of the entrance";
+	EXPECT_TRUE(trigger->CanShow()) << "no hero has passed it yet";
+	// Both heroes walk on (the attack's tutorial shows while either stands
+	// at the entrance).
+	for (oCHero* h : {hero, m_oScene.GrabGorvald().m_pController})
+		if (h)
+			h->GetEntity()->Teleport(c_v3GrabTuto, oCQuaternion::Identity);
+	Frames(2);
+	EXPECT_TRUE(trigger->IsPanelVisible());
+	oCK7BasicHud& hud = m_oScene.GrabHud();
+	EXPECT_STREQ(hud.m_asTuto[0].GetPtr(), "Grab and throw");
+	EXPECT_STREQ(hud.m_asTuto[2].GetPtr(), "Hero Combo Mode");
+	EXPECT_STREQ(hud.m_asTuto[3].GetPtr(), "Hero Combo Grab Enemy");
 }
 
 // Brannic grabs the Grunt before him, holds it on his arm (blows and

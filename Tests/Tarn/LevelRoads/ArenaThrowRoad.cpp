@@ -2,17 +2,17 @@
 // (GameHarness.h, 640 x 360, frames of 1/20 s). "New game" brings the first
 // play level; Brannic runs on the arrow keys through the gate and up the
 // road into the arena, where the heroes come in at the entrance and the
-// first wave's three Grunts come. He walks through the grab lesson in the
-// ring's south (both heroes' grabs unlocked) to the ring's middle, and
-// fights as a player does (RoadFight.h): his blows on the Grunts fill the
-// combo gauge. Once it holds the combo mode's 20 (its minimum of 15 and
-// its cost of 5) and a Grunt stands within his grab's reach, he turns the
-// mode on (Y), grabs (P, held) and lets go: the held Grunt is thrown along
-// his facing. The road stands the two others in a line ahead of the thrown
-// one as it leaves (a player lines them up by walking round them; the road
-// places them so that the trace is known): it strikes both, which tumble
-// (Hitted), and flies on across the ring, bouncing off its walls until the
-// fourth bounce leaves it stunned.
+// first wave's three Grunts come; the grab lesson there unlocks both
+// heroes' grabs as they come in. He walks by the ring's south to its
+// middle, and fights as a player does (RoadFight.h): his blows on the
+// Grunts fill the combo gauge. Once it holds the combo mode's 20 (its
+// minimum of 15 and its cost of 5) and a Grunt stands within his grab's
+// reach, he turns the mode on (Y), grabs (P, held) and lets go: the held
+// Grunt is thrown along his facing. The road stands the two others in a
+// line ahead of the thrown one as it leaves (a player lines them up by
+// walking round them; the road places them so that the trace is known):
+// it strikes both, which tumble (Hitted), and flies on across the ring,
+// bouncing off its walls until the fourth bounce leaves it stunned.
 //
 // The trace of Brannic's states, the gauge at each blow and at the mode,
 // the Grunts' states and the thrown one's bounces matches
@@ -54,9 +54,9 @@ namespace
 	// The first play level's gate, and up the road beyond the detector there.
 	constexpr float c_fThrowGateZ = 6.f;
 	constexpr float c_fThrowBeyondZ = 29.5f;
-	// The grab lesson's box in the ring's south, then the ring's middle
-	// (off the origin), where every throw has 13 m of floor ahead.
-	oCVec3 const c_v3ThrowLesson(-1.5f, 0.f, -10.f);
+	// A point in the ring's south, then the ring's middle (off the
+	// origin), where every throw has 13 m of floor ahead.
+	oCVec3 const c_v3ThrowSouth(-1.5f, 0.f, -10.f);
 	oCVec3 const c_v3ThrowMiddle(0.5f, 0.f, -0.5f);
 	// The grab upgrade of Brannic; the combo mode's minimum and cost.
 	constexpr unsigned c_uThrowBrannicGrab = 7;
@@ -160,7 +160,7 @@ public:
 		{
 			s_oThrow.m_bArena = true;
 			s_oThrow.m_sTrace += "arena gauge " + oThrowNumber(brannic->GetComboGauge()) + "\n";
-			m_oWalk.Restart({c_v3ThrowLesson, c_v3ThrowMiddle});
+			m_oWalk.Restart({c_v3ThrowSouth, c_v3ThrowMiddle});
 		}
 		_LookAtHero(*brannic);
 		_LookAtGrunts(*wave);
@@ -169,7 +169,7 @@ public:
 			s_oThrow.m_bLesson = true;
 			s_oThrow.m_sTrace += "lesson: grab unlocked\n";
 		}
-		// To the ring's middle through the lesson, then the fight.
+		// To the ring's middle by its south, then the fight.
 		if (!m_oWalk.IsDone())
 		{
 			m_oWalk.Frame(scene);
