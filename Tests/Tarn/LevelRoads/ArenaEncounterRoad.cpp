@@ -150,7 +150,7 @@ namespace
 		bool m_bDropTaken = false;
 		// After the waves.
 		bool m_bGateOpened = false, m_bCoinTaken = false, m_bLeverOn = false, m_bPortcullisUp = false;
-		std::string m_sCounter, m_sPrompt;
+		std::string m_sCounterBefore, m_sCounter, m_sPrompt;
 		// The second run.
 		bool m_bContinue = false, m_bContinueArena = false, m_bContinueCheckpoint = false, m_bContinueWave = false;
 		bool m_bContinueGateOpen = false, m_bLoading = false, m_bQuarry = false;
@@ -525,7 +525,9 @@ private:
 			if (!m_uPhaseFrame)
 			{
 				m_uPhaseFrame = m_uFrame;
-				_Trace("Brannic runs onto the ledge's coin");
+				// A coin may have been taken in the fight already.
+				s_oEnc.m_sCounterBefore = _Counter(scene);
+				_Trace("Brannic runs onto the ledge's coin, the HUD's counter " + s_oEnc.m_sCounterBefore);
 				m_oWalk.Restart({c_v3EncCoinBelow, c_v3EncCoin}, c_fEncCoinReach);
 			}
 			m_oWalk.Frame(scene);
@@ -780,7 +782,13 @@ namespace
 		EXPECT_TRUE(s_oEnc.m_bDropTaken) << "a Brute's dropped health pickup healed him";
 		EXPECT_TRUE(s_oEnc.m_bGateOpened) << "the arena cleared opens its exit gate";
 		EXPECT_TRUE(s_oEnc.m_bCoinTaken) << "the ledge's coin taken from the floor";
-		EXPECT_EQ(s_oEnc.m_sCounter, "1/3") << "the HUD counts it";
+		// The counter is blank until a first coin; the ledge's run may pass
+		// its second coin too.
+		int before = 0, after = -1;
+		if (!s_oEnc.m_sCounterBefore.empty())
+			EXPECT_EQ(std::sscanf(s_oEnc.m_sCounterBefore.c_str(), "%d/3", &before), 1) << s_oEnc.m_sCounterBefore;
+		EXPECT_EQ(std::sscanf(s_oEnc.m_sCounter.c_str(), "%d/3", &after), 1) << s_oEnc.m_sCounter;
+		EXPECT_GT(after, before) << "the HUD counts it";
 		EXPECT_EQ(s_oEnc.m_sPrompt, "Pull the lever");
 		EXPECT_TRUE(s_oEnc.m_bLeverOn) << "the interaction key pulls the lever";
 		EXPECT_TRUE(s_oEnc.m_bPortcullisUp) << "the lever raises the portcullis";
