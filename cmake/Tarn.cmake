@@ -7,6 +7,16 @@
 
 set(TARN_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
+# The environment of every test process. The leak checker's tracking of
+# dynamic thread-local blocks (Mesa's, loaded and unloaded with the GL
+# contexts) keeps a bogus block in this toolchain's runtime, and its tracer
+# then crashes at exit depending on memory layout (a longer program path is
+# enough): the tests leave __tls_get_addr alone, the leak check itself stays
+# on. Mesa's software rasteriser starts a thread per core in each process;
+# the tests run many processes at once, so each keeps two (the frames are
+# the same at any thread count).
+set(TARN_TEST_ENV "SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=2;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1")
+
 # Flags common to engine code, tests and tools.
 add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra
   -Wno-unused-parameter -Wno-missing-field-initializers)
@@ -123,12 +133,7 @@ function(tarn_test module)
     include(${fragment})
   endforeach()
   _tarn_ensure_sources(${exe})
-  # The leak checker's tracking of dynamic thread-local blocks (Mesa's,
-  # loaded and unloaded with the GL contexts) keeps a bogus block in this
-  # toolchain's runtime, and its tracer then crashes at exit depending on
-  # memory layout (a longer program path is enough): the tests leave
-  # __tls_get_addr alone, the leak check itself stays on.
-  set(env "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1")
+  set(env "${TARN_TEST_ENV}")
   if(ARG_SHARDS)
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})

@@ -8,6 +8,6 @@ target_sources(TestKernel PRIVATE
 if(TARGET TarnGame)
   add_test(NAME PlatformTarnGame COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PlatformTarnGame.sh $<TARGET_FILE:TarnGame>)
   set_tests_properties(PlatformTarnGame PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1"
+    ENVIRONMENT "${TARN_TEST_ENV}"
     TIMEOUT 120)
 endif()
