@@ -31,7 +31,12 @@ Each enemy is an oCEntitySettingsGo whose components are:
   each enemy it meets with "ThrowBlow" (THROW_DAMAGE, for enemies) as it
   goes through them; "ThrowWalls", a ghost of its box seeing the static
   world, is the controller's collision volume: the walls it meets turn the
-  throw back (its bounces), the ground under it does not;
+  throw back (its bounces), the ground under it does not; "ThrowAim", a
+  detector of the nearest node flagged "Enemy" within AIM_REACH ahead of
+  it (AIM_ANGLE wide about its facing), is the controller's throw-target
+  detector: the throw turns toward that enemy as it starts, at each
+  bounce and after each enemy it strikes (leaving out the one it struck
+  last);
 - "SleepState", the controller's sleep far from the heroes (beyond 40 m):
   it switches "Detect" off while the enemy sleeps;
 - "Detect", a 6 m detector of nodes flagged "Hero" (no line of sight), and
@@ -169,9 +174,14 @@ ONE_SHOTS = ("Alert", "Attack", "Hit", "Die", "Throw")
 CLOCKS = {"AttackState": ("AttackClock", "AttackEnd", "off"), "HittedState": ("HitClock", "HitEnd", "off"),
           "DeadState": ("DieClock", "DieEnd", "CAN_CHECK_GROUND_DEATH")}
 # A thrown enemy's body: the blow each enemy it meets takes (hit points
-# off, its knock-back speed in m/s and time in s, its stun in s). It flies
-# straight on: no target detector turns it towards the next enemy.
+# off, its knock-back speed in m/s and time in s, its stun in s).
 THROW_DAMAGE, THROW_PUSH, THROW_STUN = 20.0, (6.0, 0.3), 1.5
+# Where a thrown enemy looks for the next enemy to fly at: the nearest one
+# within AIM_REACH (m) inside a wedge of AIM_ANGLE (radians, full opening)
+# about its flight. The wedge keeps the thrower's aim: an enemy beside or
+# behind the thrown one never pulls it round; the reach is about two
+# thirds of a second's flight.
+AIM_REACH, AIM_ANGLE = 10.0, 1.57079637
 # The detector's reach (m), the attack range and approach offset (m).
 DETECT_REACH, ATTACK_RANGE, APPROACH_OFFSET = 6.0, 2.5, 1.0
 # How far the melee blow lands (m): past the attack range, by a hero's
@@ -297,6 +307,7 @@ CLASSES.update({
     "captain": "oCK7EntityCpntTargetFoundCaptainBehaviorSettings[285604937](1.2)<[274528044]",
     "k7move": "oCK7EntityCpntCharacterMoveSettings[274779332](1.4)<[207651625]",
     "closest": "oCGpnDetectorClosestTraverserSettings[278533198](1.0)<[278500505]",
+    "facing": "oCGpnDetectorFacingTraverserSettings[278533197](1.0)<[278500505]",
     "k7damage": "oCK7EntityCpntDamageSettings[274194110](1.6)<[266681790]",
     "swipe": "oCEntityCpntSwipeAttackSettings[266340559](1.5)<[207651625]",
     "alert_controller": "oCK7EntityCpntAlertEnemyControllerSettings[277833887](1.1)<[274522181]",
@@ -476,6 +487,7 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
     links["AggroAttacker"] = "Aggro"
     links["EntitySleepState"] = "SleepState"
     links["ThrowAttack"] = "ThrowAttack"
+    links["ThrowTargetDetector"] = "ThrowAim"
     look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
             "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
         w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
@@ -498,7 +510,7 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
             (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" and not ranged else []) + \
             (["Hear", "Shout"] if calls and state == "AlertState" else []) + \
-            (["ThrowBody", "ThrowAttack", "ThrowWalls"] if state == "ThrowedState" else []) + (["Drop"] if drop and state == "DeadState" else [])
+            (["ThrowBody", "ThrowAttack", "ThrowWalls", "ThrowAim"] if state == "ThrowedState" else []) + (["Drop"] if drop and state == "DeadState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
@@ -593,6 +605,9 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
                                                         "u|Mask=%d" % THROW_WALLS_MASK] + w.value("(null)", e.half_width) +
                  ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
                  w.raised(e.height / 2) + volume_tail(w, True)))
+    # The next enemy ahead of a thrown one, on while it flies (so the
+    # query costs nothing otherwise).
+    rows.append(("ThrowAim", "detector", False, False, w.detector_of(road_pursuer.ENEMY_FLAG, w.aim_index)))
     rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.ENEMY_FLAG)))
     rows.append(("Detect", "detector", True, False, w.detector_of(road_pursuer.HERO_FLAG, w.around_index)))
     rows.append(("Aggro", "aggro", True, False, w.picker("m_oDetectorPicker", "Detect") +
@@ -615,6 +630,13 @@ def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH, calls
                                  CLASSES["closest"][:CLASSES["closest"].index("[")],
                                  lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
                                  w.locator() + w.value("(null)", SWING_REACH), False)
+    # Nearest first (distance weight 1, facing weight 0), about the entity's
+    # own facing, along which the throw orients it.
+    w.aim_index = place_object(lines, table, "The %s's throw's aim: the nearest enemy within %g m ahead." % (enemy, AIM_REACH),
+                               CLASSES["facing"][:CLASSES["facing"].index("[")],
+                               lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
+                               w.locator() + w.value("(null)", AIM_REACH) + w.value("(null)", AIM_ANGLE) +
+                               w.value("(null)", (0.0, 0.0, 0.0)) + w.locator() + ["f|(null)=0", "f|(null)=1"], False)
 
 
 def drop_spawner(w, model):

@@ -14,6 +14,7 @@
 #include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -108,10 +109,11 @@ TEST_F(K7ArenaGrab, AHeroComingInAtTheEntranceUnlocksBothGrabsAndSeesTheirTutori
 }
 
 // Brannic grabs the Grunt before him, holds it on his arm (blows and
-// deaths pass it by), and at the release throws it along his facing: it
-// goes through the two Grunts ahead, striking each (they flinch and settle
-// on the floor), bounces off the corner's wall and back across the ring, and
-// ends stunned at its fourth bounce; Brannic is back on his feet.
+// deaths pass it by), and at the release throws it ahead of him: it turns
+// toward the nearer of the two Grunts ahead (neither on his line), strikes
+// it, turns toward the other and strikes it (they flinch and settle on the
+// floor), flies on bouncing about the ring, and ends stunned at its fourth
+// bounce; Brannic is back on his feet.
 TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 {
 	std::vector<oCEntity*> grunts = FirstWave();
@@ -127,11 +129,13 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 	oCK7EntityCpntCrazyEnemyController* enemy = Enemy(held);
 	ASSERT_NE(enemy, nullptr);
 	held->Teleport(at + ahead * 1.2f, Facing(ahead * -1.f));
-	// The two others in a line ahead, out of reach while he holds it (they
-	// walk to him meanwhile: they are put back before the throw).
+	// The two others ahead but off his line, one to each side, out of reach
+	// while he holds it (they walk to him meanwhile: they are put back
+	// before the throw). Thrown straight on it would pass both by.
+	oCVec3 const left(0.f, 0.f, 1.f);
 	auto others = [&] {
-		grunts[1]->Teleport(at + ahead * 6.f, Facing(ahead * -1.f));
-		grunts[2]->Teleport(at + ahead * 3.5f, Facing(ahead * -1.f));
+		grunts[1]->Teleport(at + ahead * 6.5f - left * 1.f, Facing(ahead * -1.f));
+		grunts[2]->Teleport(at + ahead * 3.5f + left * 1.2f, Facing(ahead * -1.f));
 	};
 	others();
 	Frame();
@@ -158,8 +162,9 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 	EXPECT_EQ(hero->GetCarriedEnemy(), nullptr) << "let go as it flies";
 
 	std::set<oCEntity*> knocked;
-	std::vector<float> bounces; // where each bounce turned it (x)
-	int moving = -1;            // the first frame Brannic moves again
+	std::vector<oCVec3> bounces;  // where each bounce turned it
+	std::vector<oCVec3> headings; // each heading of its flight before the first bounce
+	int moving = -1;              // the first frame Brannic moves again
 	for (int k = 0; k < 900 && enemy->IsStateThrowed(); ++k)
 	{
 		if (moving < 0 && hero->IsPlayerState(&oCHero::_PlayerStateMove))
@@ -169,16 +174,23 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 			if (Enemy(other) && Enemy(other)->IsStateHitted())
 				knocked.insert(other);
 		if (enemy->GetBounceCount() > bounces.size())
-			bounces.push_back(held->GetPosition().m_fX);
-		if (bounces.empty())
-			EXPECT_LT(held->GetPosition().m_fX, 5.8f) << "never into the corner's wall, frame " << k;
+			bounces.push_back(held->GetPosition());
+		oCVec3 const heading = enemy->GetThrowDirection();
+		if (bounces.empty() && (headings.empty() || heading.Dot(headings.back()) < 0.999f))
+			headings.push_back(heading);
+		EXPECT_LT(std::max(std::fabs(held->GetPosition().m_fX), std::fabs(held->GetPosition().m_fZ)), 14.6f) << "inside the ring, frame " << k;
 	}
 	EXPECT_EQ(knocked.size(), 2u) << "both Grunts ahead struck by the thrown one";
 	EXPECT_FALSE(enemy->IsStateThrowed()) << "the throw is over within 15 s";
-	ASSERT_EQ(bounces.size(), 4u) << "the fourth bounce ends it (at most 3)";
-	EXPECT_GT(bounces[0], 4.f) << "on through the two, off the corner's wall";
-	EXPECT_LT(bounces[0], 5.8f);
-	EXPECT_LT(bounces[1], -12.f) << "back across the ring, off its west wall";
+	EXPECT_EQ(bounces.size(), 4u) << "the fourth bounce ends it (at most 3)";
+	// It leaves toward the nearer Grunt, on his left, not along his facing,
+	// and after striking it turns toward the other, on his right (then on
+	// toward the patrol's Grunts in the ring's south-east).
+	ASSERT_GE(headings.size(), 2u);
+	EXPECT_GT(headings[0].m_fZ, 0.1f) << "toward the Grunt on his left";
+	EXPECT_GT(headings[0].m_fX, 0.9f) << "still ahead of him";
+	EXPECT_LT(headings[1].m_fZ, -0.1f) << "then toward the one on his right";
+	EXPECT_GT(headings[1].m_fX, 0.8f);
 	Frames(60);
 	EXPECT_TRUE(enemy->IsStateStunned() || enemy->IsStateDead()) << "it ends stunned (or dead where it cannot stand)";
 	for (oCEntity* other : {grunts[1], grunts[2]})
@@ -189,6 +201,84 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 	EXPECT_GE(moving, 0) << "the throw's clip over, Brannic moves again";
 	EXPECT_LT(moving, 60);
 }
+
+// A Grunt thrown north from the ring's south-west (clear of the patrol in
+// the south-east) turns toward the nearest other Grunt within 10 m in the
+// 90 degree wedge about its flight as it leaves, strikes it, and turns
+// again toward the next one ahead (leaving out the one it struck); one
+// beside it, behind it or farther flies by. A Grunt not in a row waits
+// behind it, out of every wedge.
+namespace
+{
+	struct oSAimRow
+	{
+		char const* m_szReason;
+		oCVec3 m_av3Others[2]; // from the thrown one; (0, 0, 0): it waits away
+		oCVec3 m_v3Turned;     // the direction it leaves along
+		bool m_abStruck[2];
+	};
+	float const c_fAimC30 = std::cos(0.5236f), c_fAimS30 = std::sin(0.5236f), c_fAimC40 = std::cos(0.6981f), c_fAimS40 = std::sin(0.6981f);
+	oSAimRow const c_aAimRows[] = {
+		{"5 m ahead, 30 degrees off: toward it", {oCVec3(5.f * c_fAimS30, 0.f, 5.f * c_fAimC30), oCVec3(0.f, 0.f, 0.f)}, oCVec3(c_fAimS30, 0.f, c_fAimC30),
+			{true, false}},
+		{"5 m away, 60 degrees off: straight on by it", {oCVec3(5.f * c_fAimC30, 0.f, 5.f * c_fAimS30), oCVec3(0.f, 0.f, 0.f)}, oCVec3(0.f, 0.f, 1.f),
+			{false, false}},
+		{"11 m ahead, 10 degrees off: too far, straight on", {oCVec3(1.91f, 0.f, 10.83f), oCVec3(0.f, 0.f, 0.f)}, oCVec3(0.f, 0.f, 1.f), {false, false}},
+		{"4 m behind: straight on", {oCVec3(0.f, 0.f, -4.f), oCVec3(0.f, 0.f, 0.f)}, oCVec3(0.f, 0.f, 1.f), {false, false}},
+		{"two ahead: the nearer first, then on to the other", {oCVec3(4.f * c_fAimS40, 0.f, 4.f * c_fAimC40), oCVec3(4.5f, 0.f, 8.f)},
+			oCVec3(c_fAimS40, 0.f, c_fAimC40), {true, true}},
+	};
+	class K7ArenaGrabAim : public K7ArenaGrab, public ::testing::WithParamInterface<oSAimRow>
+	{
+	};
+} // namespace
+
+TEST_P(K7ArenaGrabAim, AThrownGruntTurnsTowardTheNearestGruntAheadOfIt)
+{
+	oSAimRow const& row = GetParam();
+	SCOPED_TRACE(row.m_szReason);
+	oCVec3 const from(-5.f, 0.f, -8.f), away(-10.f, 0.f, -12.f);
+	std::vector<oCEntity*> const grunts = FirstWave();
+	ASSERT_EQ(grunts.size(), 3u);
+	oCK7EntityCpntCrazyEnemyController* thrown = Enemy(grunts[0]);
+	ASSERT_NE(thrown, nullptr);
+	grunts[0]->Teleport(from, Facing(oCVec3(0.f, 0.f, 1.f)));
+	for (unsigned k = 0; k < 2; ++k)
+	{
+		bool const waits = row.m_av3Others[k].GetSquareNorm() == 0.f;
+		grunts[k + 1]->Teleport(waits ? away + oCVec3(2.f * float(k), 0.f, 0.f) : from + row.m_av3Others[k], Facing(oCVec3(0.f, 0.f, -1.f)));
+	}
+	Frame();
+	// Thrown by Brannic: only a hero's throw turns after each enemy it strikes.
+	thrown->SetStateAsThrowed(oCVec3(0.f, 0.f, 1.f), false, m_oScene.GrabBrannic().m_pController);
+	ASSERT_TRUE(thrown->IsStateThrowed());
+	oCVec3 const leaves = thrown->GetThrowDirection();
+	EXPECT_NEAR(leaves.m_fX, row.m_v3Turned.m_fX, 0.02f);
+	EXPECT_NEAR(leaves.m_fZ, row.m_v3Turned.m_fZ, 0.02f);
+	bool struck[2] = {false, false};
+	bool turnedOn = false; // toward the second once it struck the first
+	// A second of its flight, short of the ring's north wall.
+	for (int k = 0; k < 60 && thrown->IsStateThrowed(); ++k)
+	{
+		Frame();
+		for (unsigned j = 0; j < 2; ++j)
+			struck[j] = struck[j] || Enemy(grunts[j + 1])->IsStateHitted();
+		if (struck[0] && !struck[1])
+		{
+			oCVec3 to = grunts[2]->GetPosition() - grunts[0]->GetPosition();
+			to.m_fY = 0.f;
+			turnedOn = turnedOn || thrown->GetThrowDirection().Dot(to * (1.f / std::sqrt(to.GetSquareNorm()))) > 0.99f;
+		}
+	}
+	for (unsigned j = 0; j < 2; ++j)
+		EXPECT_EQ(struck[j], row.m_abStruck[j]) << "Grunt " << j + 1;
+	if (row.m_abStruck[1])
+	{
+		EXPECT_TRUE(turnedOn) << "on toward the second once it struck the first";
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, K7ArenaGrabAim, ::testing::ValuesIn(c_aAimRows));
 
 // A grab with every Grunt out of reach: the reach's event finds nobody, so
 // the hero is back to moving at once, holding nothing, the grab's cost kept.

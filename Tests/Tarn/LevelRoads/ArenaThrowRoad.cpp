@@ -7,18 +7,19 @@
 // middle, and fights as a player does (RoadFight.h): his blows on the
 // Grunts fill the combo gauge. Once it holds the combo mode's 20 (its
 // minimum of 15 and its cost of 5) and a Grunt stands within his grab's
-// reach, he turns the mode on (Y), grabs (P, held) and lets go: the held
-// Grunt is thrown along his facing. The road stands the two others in a
-// line ahead of the thrown one as it leaves (a player lines them up by
-// walking round them; the road places them so that the trace is known):
-// it strikes both, which tumble (Hitted), and flies on across the ring,
-// bouncing off its walls until the fourth bounce leaves it stunned.
+// reach, he taps the arrows toward the other Grunts to face them, turns
+// the mode on (Y), grabs (P, held), and holds the Grunt until the others
+// stand ahead of him (both, or after 2 s one), then lets go, as a player
+// waits for his moment: the held Grunt is thrown ahead of him and turns
+// toward the nearest Grunt ahead of it (nobody places them), strikes it,
+// which tumbles (Hitted), and flies on until a wall stops it or its fourth
+// bounce leaves it stunned.
 //
 // The trace of Brannic's states, the gauge at each blow and at the mode,
-// the Grunts' states and the thrown one's bounces matches
-// Data/ArenaThrow.trace; the frame a few frames after the throw (the thrown
-// Grunt among the two it strikes) matches Data/ArenaThrow.png. Regenerate
-// with
+// the Grunts' states, where they stand as it leaves, and the thrown one's
+// turns and bounces matches Data/ArenaThrow.trace; the frame a few frames
+// after the throw matches Data/ArenaThrow.png (the window has its own size
+// from the grab on). Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='ArenaThrowRoad.*'
 
 #include <gtest/gtest.h>
@@ -64,13 +65,24 @@ namespace
 	constexpr float c_fThrowModeGauge = 20.f;
 	// A Grunt this near is within the grab detector's 1.8 m.
 	constexpr float c_fThrowGrabReach = 1.5f;
-	// How long P is held (frames): the grab holds the Grunt that long.
-	constexpr unsigned c_uThrowHold = 20;
-	// The two others stand this far ahead of the thrown one (m).
-	constexpr float c_afThrowLine[2] = {2.5f, 5.f};
-	// The frame read back, after the mode key: the throw starts 30 frames
-	// after it, and 4 frames on the thrown Grunt meets the first ahead.
-	constexpr unsigned c_uThrowLook = 34;
+	// P is held while he holds the Grunt, and let go once both others stand
+	// ahead of him (within about 30 degrees of his facing and 8 m), after
+	// c_uThrowHoldOne frames once one does, after c_uThrowHoldMost frames
+	// at the latest (the grab lets go by itself after 5 s); at least
+	// c_uThrowHoldLeast frames.
+	constexpr unsigned c_uThrowHoldMost = 80;
+	constexpr unsigned c_uThrowHoldOne = 40;
+	constexpr unsigned c_uThrowHoldLeast = 6;
+	constexpr float c_fThrowAheadCos = 0.866f;
+	constexpr float c_fThrowAheadReach = 8.f;
+	// Before the grab he turns toward the other Grunts until he faces them
+	// within about 25 degrees (the arrows give eight headings), for at most
+	// this many frames.
+	constexpr float c_fThrowFacing = 0.9f;
+	constexpr unsigned c_uThrowTurnFrames = 6;
+	// The frame read back, this many frames after the throw (the window
+	// has its full size back from the grab on).
+	constexpr unsigned c_uThrowLook = 4;
 	// Frames after the thrown Grunt's throw ended, to see the others land.
 	constexpr unsigned c_uThrowAfter = 40;
 	constexpr unsigned c_uThrowGrunts = 3;
@@ -89,14 +101,17 @@ namespace
 		oSK7EnemyState::EType m_eState = oSK7EnemyState::Count;
 		unsigned m_uBounces = 0;
 		bool m_bHitted = false; // since the throw began
+		oCVec3 m_v3Heading;     // of its throw, while thrown
 	};
 	struct oSThrowSeen
 	{
 		bool m_bPlay = false, m_bArena = false, m_bLesson = false;
 		bool m_bModeOn = false, m_bRefused = false;
-		int m_iHeld = -1; // the Grunt carried, then thrown
+		bool m_bFullSize = false; // the window's own size from the grab on
+		int m_iHeld = -1;         // the Grunt carried, then thrown
 		unsigned m_uModeFrame = 0, m_uThrowFrame = 0, m_uThrowEnd = 0, m_uLookFrame = 0;
 		unsigned m_uBlows = 0;
+		unsigned m_uTurns = 0; // of the throw toward a Grunt (not off a wall)
 		float m_fGaugeAtMode = -1.f;
 		std::vector<oSThrowGrunt> m_aGrunts;
 		std::string m_sHeroState;
@@ -199,18 +214,36 @@ public:
 		}
 		if (m_uStep == 1)
 		{
-			// A Grunt within the grab's reach: the mode on, then the grab.
-			if (_Nearest(hero->GetPosition()) >= 0 && m_oKeys.IsIdle())
+			// A Grunt within the grab's reach: he turns toward the others
+			// (a tap of the arrows toward them), then the mode on, then the
+			// grab.
+			int const nearest = _Nearest(hero->GetPosition());
+			if (nearest < 0)
+			{
+				m_uTurnFrames = 0;
+				m_oWalk.Stop();
+				return;
+			}
+			oCVec3 const toward = _TowardOthers(*hero, size_t(nearest));
+			oCVec3 facing = hero->GetOrientation().ComputeAt();
+			facing.m_fY = 0.f;
+			bool const faces = toward.GetSquareNorm() == 0.f || facing.Dot(toward) >= c_fThrowFacing * std::sqrt(facing.GetSquareNorm());
+			if (!faces && m_uTurnFrames < c_uThrowTurnFrames)
+			{
+				if (m_uTurnFrames++ == 0)
+					s_oThrow.m_sTrace += "turns toward the others\n";
+				m_oWalk.Restart({hero->GetPosition() + toward * 2.f}, 0.1f);
+				m_oWalk.Frame(scene);
+				return;
+			}
+			m_oWalk.Stop();
+			if (m_oKeys.IsIdle())
 			{
 				s_oThrow.m_fGaugeAtMode = brannic->GetComboGauge();
 				s_oThrow.m_sTrace += "mode key, gauge " + oThrowNumber(s_oThrow.m_fGaugeAtMode) + "\n";
 				m_oKeys.Press(m_uFrame + 1, SDL_SCANCODE_Y, SDLK_y);
 				m_uModeFrame = m_uFrame + 1;
-				// The throw comes a fixed while after the mode key: the frame
-				// read back is known well ahead (the window's full size comes
-				// back 30 frames before it).
 				s_oThrow.m_uModeFrame = m_uModeFrame;
-				s_oThrow.m_uLookFrame = m_uModeFrame + c_uThrowLook;
 				m_uStep = 2;
 			}
 			return;
@@ -227,9 +260,30 @@ public:
 			}
 			s_oThrow.m_bModeOn = true;
 			s_oThrow.m_sTrace += "mode on, gauge " + oThrowNumber(brannic->GetComboGauge()) + "\n";
-			m_oKeys.Press(m_uFrame + 1, SDL_SCANCODE_P, SDLK_p, c_uThrowHold);
+			// P down, held until he lets the Grunt go; the window at its
+			// full size from here on, so that any frame can be read back.
+			oGameHarnessPushKey(SDL_SCANCODE_P, SDLK_p, true);
+			m_bGrabHeld = true;
+			m_uGrabFrame = m_uFrame;
+			s_oThrow.m_bFullSize = true;
 			m_uStep = 3;
 			return;
+		}
+		if (m_uStep == 3 && m_bGrabHeld && m_uFrame >= m_uGrabFrame + c_uThrowHoldLeast)
+		{
+			// Let go once the others stand ahead of him, or when he has
+			// held it long enough (or holds nothing).
+			unsigned count = 0, standing = 0;
+			int const ahead = s_oThrow.m_iHeld >= 0 ? _Ahead(*hero, size_t(s_oThrow.m_iHeld), count, standing) : -1;
+			bool const carried = s_oThrow.m_iHeld >= 0 && s_oThrow.m_aGrunts[size_t(s_oThrow.m_iHeld)].m_pBrain->IsStateCarried();
+			unsigned const held = m_uFrame - m_uGrabFrame;
+			if (!carried || (count > 0 && (count == standing || held >= c_uThrowHoldOne)) || held >= c_uThrowHoldMost)
+			{
+				oGameHarnessPushKey(SDL_SCANCODE_P, SDLK_p, false);
+				m_bGrabHeld = false;
+				s_oThrow.m_sTrace += "let go after " + std::to_string(held) + " frames, " + std::to_string(count) + " ahead" +
+									 (ahead >= 0 ? ", nearest G" + std::to_string(ahead) : std::string()) + "\n";
+			}
 		}
 		if (m_uStep == 3 && s_oThrow.m_iHeld >= 0)
 		{
@@ -237,18 +291,79 @@ public:
 			if (held.m_pBrain->IsStateThrowed() && !s_oThrow.m_uThrowFrame)
 			{
 				s_oThrow.m_uThrowFrame = m_uFrame;
+				s_oThrow.m_uLookFrame = m_uFrame + c_uThrowLook;
 				s_oThrow.m_sTrace += "thrown " + std::to_string(m_uFrame - m_uModeFrame) + " frames after the mode key\n";
-				_LineUp(held);
+				_Thrown(held);
+				// Turned from his facing toward a Grunt ahead as it leaves.
+				oCVec3 facing = hero->GetOrientation().ComputeAt();
+				facing.m_fY = 0.f;
+				if (facing.GetSquareNorm() > 1e-6f && held.m_pBrain->GetThrowDirection().Dot(facing * (1.f / std::sqrt(facing.GetSquareNorm()))) < 0.999f)
+				{
+					++s_oThrow.m_uTurns;
+					s_oThrow.m_sTrace += "turned from his facing " + oThrowNumber(facing.m_fX) + " " + oThrowNumber(facing.m_fZ) + "\n";
+				}
 				m_uStep = 4;
 			}
 		}
 		if (m_uStep == 4 && !s_oThrow.m_uThrowEnd && s_oThrow.m_iHeld >= 0 &&
 			!s_oThrow.m_aGrunts[size_t(s_oThrow.m_iHeld)].m_pBrain->IsStateThrowed())
+		{
 			s_oThrow.m_uThrowEnd = m_uFrame;
+			oCVec3 const at = s_oThrow.m_aGrunts[size_t(s_oThrow.m_iHeld)].m_pEntity->GetPosition();
+			s_oThrow.m_sTrace += "throw over at " + oThrowNumber(at.m_fX) + " " + oThrowNumber(at.m_fZ) + "\n";
+		}
 	}
 
 private:
 	static constexpr unsigned c_uBrannicGrab() { return c_uThrowBrannicGrab; }
+	// The flat unit direction from the hero to the middle of the standing
+	// Grunts other than the one he grabs; zero when none stands.
+	static oCVec3 _TowardOthers(oCEntity const& hero, size_t grabbed)
+	{
+		oCVec3 sum;
+		unsigned count = 0;
+		for (size_t i = 0; i < s_oThrow.m_aGrunts.size(); ++i)
+		{
+			oSThrowGrunt const& g = s_oThrow.m_aGrunts[i];
+			if (i == grabbed || !g.m_pEntity || !oCRoadFight::IsStanding(*g.m_pEntity))
+				continue;
+			sum = sum + g.m_pEntity->GetPosition();
+			++count;
+		}
+		if (!count)
+			return oCVec3();
+		oCVec3 to = sum * (1.f / float(count)) - hero.GetPosition();
+		to.m_fY = 0.f;
+		float const length = std::sqrt(to.GetSquareNorm());
+		return length > 1e-3f ? to * (1.f / length) : oCVec3();
+	}
+	// The nearest standing Grunt other than the held one ahead of the hero
+	// (-1 when none); how many stand ahead, and how many stand.
+	static int _Ahead(oCEntity const& hero, size_t held, unsigned& count, unsigned& standing)
+	{
+		count = standing = 0;
+		oCVec3 facing = hero.GetOrientation().ComputeAt();
+		facing.m_fY = 0.f;
+		float const length = std::sqrt(facing.GetSquareNorm());
+		int nearest = -1;
+		float best = c_fThrowAheadReach;
+		for (size_t i = 0; i < s_oThrow.m_aGrunts.size(); ++i)
+		{
+			oSThrowGrunt const& g = s_oThrow.m_aGrunts[i];
+			if (i == held || !g.m_pEntity || !oCRoadFight::IsStanding(*g.m_pEntity) || length < 1e-3f)
+				continue;
+			++standing;
+			oCVec3 to = g.m_pEntity->GetPosition() - hero.GetPosition();
+			to.m_fY = 0.f;
+			float const d = std::sqrt(to.GetSquareNorm());
+			if (d >= c_fThrowAheadReach || d <= 1e-3f || to.Dot(facing) < c_fThrowAheadCos * d * length)
+				continue;
+			++count;
+			if (d < best)
+				best = d, nearest = int(i);
+		}
+		return nearest;
+	}
 	// The nearest Grunt standing within the grab's reach (-1 when none).
 	static int _Nearest(oCVec3 const& at)
 	{
@@ -266,20 +381,21 @@ private:
 		}
 		return nearest;
 	}
-	// The two others in a line ahead of the thrown one, facing it.
-	static void _LineUp(oSThrowGrunt const& thrown)
+	// Where the thrown one leaves for, and where the others stand then.
+	static void _Thrown(oSThrowGrunt const& thrown)
 	{
 		oCVec3 const from = thrown.m_pEntity->GetPosition();
 		oCVec3 const ahead = thrown.m_pBrain->GetThrowDirection();
-		unsigned k = 0;
-		for (oSThrowGrunt const& g : s_oThrow.m_aGrunts)
-			if (&g != &thrown && k < 2 && g.m_pEntity && oCRoadFight::IsStanding(*g.m_pEntity))
-			{
-				oCVec3 const at = from + ahead * c_afThrowLine[k++];
-				g.m_pEntity->Teleport(oCVec3(at.m_fX, 0.f, at.m_fZ), oCQuaternion::FromAtAndUp(ahead * -1.f, oCVec3(0.f, 1.f, 0.f)));
-			}
-		s_oThrow.m_sTrace += "thrown along " + oThrowNumber(ahead.m_fX) + " " + oThrowNumber(ahead.m_fZ) + ", " + std::to_string(k) +
-							 " lined up ahead\n";
+		s_oThrow.m_sTrace += "thrown along " + oThrowNumber(ahead.m_fX) + " " + oThrowNumber(ahead.m_fZ) + " from " + oThrowNumber(from.m_fX) +
+							 " " + oThrowNumber(from.m_fZ) + "\n";
+		for (size_t i = 0; i < s_oThrow.m_aGrunts.size(); ++i)
+		{
+			oSThrowGrunt const& g = s_oThrow.m_aGrunts[i];
+			if (&g == &thrown || !g.m_pEntity)
+				continue;
+			oCVec3 const at = g.m_pEntity->GetPosition();
+			s_oThrow.m_sTrace += "G" + std::to_string(i) + " at " + oThrowNumber(at.m_fX) + " " + oThrowNumber(at.m_fZ) + "\n";
+		}
 	}
 	void _LookAtHero(oCThrowHero const& brannic)
 	{
@@ -319,18 +435,38 @@ private:
 					g.m_bHitted = true;
 			}
 			g.m_eState = state;
-			if (g.m_pBrain->GetBounceCount() != g.m_uBounces && state == oSK7EnemyState::Throwed)
+			bool const bounced = g.m_pBrain->GetBounceCount() != g.m_uBounces && state == oSK7EnemyState::Throwed;
+			if (bounced)
 			{
 				g.m_uBounces = g.m_pBrain->GetBounceCount();
 				oCVec3 const at = g.m_pEntity->GetPosition();
 				s_oThrow.m_sTrace += name + " bounce " + std::to_string(g.m_uBounces) + " at " + oThrowNumber(at.m_fX) + " " + oThrowNumber(at.m_fZ) + "\n";
 			}
+			// Each turn of a throw (off a wall, or toward the next Grunt).
+			if (state == oSK7EnemyState::Throwed)
+			{
+				oCVec3 const heading = g.m_pBrain->GetThrowDirection();
+				if (heading.Dot(g.m_v3Heading) < 0.999f)
+				{
+					if (g.m_v3Heading.GetSquareNorm() > 0.f && !bounced)
+						++s_oThrow.m_uTurns;
+					oCVec3 const at = g.m_pEntity->GetPosition();
+					s_oThrow.m_sTrace += name + " heads " + oThrowNumber(heading.m_fX) + " " + oThrowNumber(heading.m_fZ) + " at " +
+										 oThrowNumber(at.m_fX) + " " + oThrowNumber(at.m_fZ) + "\n";
+				}
+				g.m_v3Heading = heading;
+			}
+			else
+				g.m_v3Heading = oCVec3(0.f, 0.f, 0.f);
 		}
 	}
 
 	unsigned m_uFrame = 0;
 	unsigned m_uStep = 0;
 	unsigned m_uModeFrame = 0;
+	unsigned m_uTurnFrames = 0;
+	unsigned m_uGrabFrame = 0;
+	bool m_bGrabHeld = false;
 	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fThrowGateZ), oCVec3(0.f, 0.f, c_fThrowBeyondZ)}};
 	oCRoadFight m_oFight;
 	oCGameHarnessKeys m_oKeys;
@@ -349,6 +485,8 @@ namespace
 		harness.m_oDraftSize = oCUInt2(160, 90);
 		oCGameHarness* self = &harness;
 		harness.m_oBeforeSwap = [self](unsigned) {
+			if (s_oThrow.m_bFullSize)
+				self->m_oDraftSize = oCUInt2(0, 0);
 			if (s_oThrow.m_uLookFrame)
 				self->m_uCaptureFrame = s_oThrow.m_uLookFrame;
 		};
@@ -369,16 +507,16 @@ namespace
 		ASSERT_GT(s_oThrow.m_uThrowFrame, 0u) << "letting go throws it";
 		EXPECT_GT(s_oThrow.m_uThrowEnd, s_oThrow.m_uThrowFrame) << "the throw ends";
 		oSThrowGrunt const& thrown = s_oThrow.m_aGrunts[size_t(s_oThrow.m_iHeld)];
-		EXPECT_GE(thrown.m_uBounces, 1u) << "off the ring's walls";
 		EXPECT_LE(thrown.m_uBounces, 4u) << "the fourth bounce ends it at the latest";
+		EXPECT_GE(s_oThrow.m_uTurns, 1u) << "the throw turns toward a Grunt ahead of it";
 		EXPECT_EQ(thrown.m_eState, oSK7EnemyState::Stun) << "the throw over inside the ring: stunned";
 		unsigned tumbled = 0;
 		for (oSThrowGrunt const& g : s_oThrow.m_aGrunts)
 			tumbled += &g != &thrown && g.m_bHitted;
-		EXPECT_EQ(tumbled, 2u) << "both lined up ahead struck by the thrown one";
+		EXPECT_GE(tumbled, 1u) << "a Grunt ahead struck by the thrown one";
 		EXPECT_TRUE(oRoadTraceMatches("ArenaThrow.trace", s_oThrow.m_sTrace));
 		EXPECT_TRUE(oRoadRunMatches(run, "ArenaThrow.png", c_uThrowWidth, c_uThrowHeight));
 	}
 } // namespace
 
-TEST(ArenaThrowRoad, TheHeroGrabsAGruntOnTheKeysAndThrowsItIntoTwoOthers) { oGAME_HARNESS_ISOLATED(ArenaThrowRun); }
+TEST(ArenaThrowRoad, TheHeroGrabsAGruntOnTheKeysAndThrowsItAtTheGruntsAhead) { oGAME_HARNESS_ISOLATED(ArenaThrowRun); }

@@ -18,6 +18,7 @@
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/Enemies/oK7PatrolPath.h"
 #include "Tarn/Enemies/oK7MovementAnalyzer.h"
 #include "Tarn/World/Zones/oK7EntityCpntDeadZone.h"
 #include "Tarn/World/Zones/oK7EntityCpntEntityDetector.h"
@@ -237,11 +238,24 @@ TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
 // flies at its throw speed, bounces off the ring's wall, back across the
 // ring off the exit gate (shut since the wave began) and so on, each bounce
 // costing it hit points; the fourth bounce ends the throw (at most 3):
-// it stands inside the ring, stunned, having gone Throwed then Stun.
+// it stands inside the ring, stunned, having gone Throwed then Stun. The
+// arena's other enemies (the burst's other Grunts, the patrol in the
+// south-east, the shielded Brute) are out of its aim (their nodes off), so
+// that no bounce turns it toward one of them.
 TEST_F(K7ArenaEncounter, AThrownGruntBouncesAcrossTheRingAndEndsStunned)
 {
 	std::vector<oCEntity*> const grunts = FirstBurst();
 	ASSERT_GE(grunts.size(), 1u) << "the first burst";
+	std::vector<oCEntity*> others(grunts.begin() + 1, grunts.end());
+	oCEntity* patrol = EntityOf("PatrolPath");
+	auto* path = patrol ? Find<oCK7EntityCpntPatrolPath>(*patrol) : nullptr;
+	ASSERT_NE(path, nullptr);
+	for (auto const& walker : path->GetPatrolEntities())
+		others.push_back(walker.m_pEntity);
+	others.push_back(EntityOf("ShieldBrute"));
+	for (oCEntity* other : others)
+		if (other)
+			oIEntityCpnt::SafeDeactivate(Named(*other, "Node"));
 	oCEntity* grunt = grunts[0];
 	auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
 	ASSERT_NE(brain, nullptr);
