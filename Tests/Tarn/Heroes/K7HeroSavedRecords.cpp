@@ -295,3 +295,74 @@ TEST_F(K7HeroSavedRecords, ADamagedHeroRecordIsRefusedAndTheHeroesKeepTheirOwn)
 	m_oScene.m_oMasterLevelChanged.Call(c_rrNext);
 	EXPECT_EQ(Read(m_oHero1), own) << "the level's hero as he was";
 }
+
+// A game over goes back to the last checkpoint: each hero gets what the
+// checkpoint's save held of him (portions, gauges, upgrades, maximum), with
+// a respawn's health, whether he is the same hero or the reload's fresh one
+// arriving after it. Before any save held the heroes they keep what they
+// have.
+TEST_F(K7HeroSavedRecords, AGameOverGivesBackWhatTheLastCheckpointHeld)
+{
+	oSCarried const brannicSaved = {2, 3, 35.f, 1.f, 20.f, 0.f, 11.f, 20.f}, gorvaldSaved = {3, 4, 0.f, 0.33f, 0.f, 10.f, 14.f, 15.f};
+	oSCarried const brannicLater = {0, 3, 80.f, 0.f, 20.f, 0.f, 0.f, 20.f}, gorvaldLater = {1, 4, 60.f, 1.f, 0.f, 10.f, 3.f, 15.f};
+	struct Row
+	{
+		char const* m_szWhy;
+		bool m_bSaved, m_bFresh;
+		oSCarried m_oBrannic, m_oGorvald;
+	} const rows[] = {
+		{"the same heroes", true, false, {2, 3, 35.f, 1.f, 20.f, 0.f, 16.f, 20.f}, {3, 4, 0.f, 0.33f, 0.f, 10.f, 12.f, 15.f}},
+		{"the reload's fresh heroes, after it", true, true, {2, 3, 35.f, 1.f, 20.f, 0.f, 16.f, 20.f}, {3, 4, 0.f, 0.33f, 0.f, 10.f, 12.f, 15.f}},
+		{"no save held the heroes", false, false, {0, 3, 80.f, 0.f, 20.f, 0.f, 16.f, 20.f}, {1, 4, 60.f, 1.f, 0.f, 10.f, 12.f, 15.f}},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		// The former row's black screen faded out.
+		for (int k = 0; k < 30; ++k)
+			Frame(0.1f);
+		EmptyTheLevel();
+		NewLevelsHeroes();
+		Give(m_oHero1, brannicSaved);
+		Give(m_oHero2, gorvaldSaved);
+		// The checkpoint's save (its activation saved the level's heroes).
+		m_oScene.GetGameSave()->Clear();
+		if (row.m_bSaved)
+			m_oScene.RequestSave();
+		ASSERT_EQ(m_oScene.GetGameSave()->m_aoHeroes[0].m_bHeld, row.m_bSaved);
+		// Played on from the checkpoint: a portion drunk, the gauges moved, Brannic down.
+		Give(m_oHero1, brannicLater);
+		Give(m_oHero2, gorvaldLater);
+		::testing::internal::CaptureStderr(); // the fixture's save names no level to reload
+		m_oScene.ForceGameOver(oCTStrLiteral<char>("Fallen."));
+		// As the reload does: the heroes go, and the level's come with
+		// their template's values once it has run.
+		if (row.m_bFresh)
+			EmptyTheLevel();
+		for (int k = 0; k < 300 && m_oScene.IsDead(); ++k)
+			Frame();
+		::testing::internal::GetCapturedStderr();
+		ASSERT_FALSE(m_oScene.IsDead()) << "the fade ended, the heroes back at the checkpoint";
+		if (row.m_bFresh)
+		{
+			NewLevelsHeroes();
+			Frame();
+		}
+		oSCarried brannic = Read(m_oHero1), gorvald = Read(m_oHero2);
+		// Without a record the respawn's health is the controller's own
+		// (these heroes' hit points are not linked to it).
+		if (!row.m_bSaved)
+			brannic.m_fHitPoints = row.m_oBrannic.m_fHitPoints, gorvald.m_fHitPoints = row.m_oGorvald.m_fHitPoints;
+		EXPECT_EQ(brannic, row.m_oBrannic);
+		EXPECT_EQ(gorvald, row.m_oGorvald);
+		EXPECT_FALSE(m_oHero1.m_pController->IsDeadOrDown());
+		// A level change after it gives the save's health again, not a respawn's.
+		if (row.m_bSaved)
+		{
+			m_oScene.m_oMasterLevelChanging.Call(c_rrNext);
+			NewLevelsHeroes();
+			m_oScene.m_oMasterLevelChanged.Call(c_rrNext);
+			EXPECT_EQ(Read(m_oHero1), row.m_oBrannic) << "the game over's values were stored as he left";
+		}
+	}
+}

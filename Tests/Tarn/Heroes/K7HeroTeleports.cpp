@@ -16,6 +16,7 @@
 
 #include "Basis/oCamera.h"
 #include "GameEntity/oEntity.h"
+#include "Tarn/Heroes/Controller/oK7HeroNavSearch.h"
 #include "Tarn/Scene/oK7PhysicsUtils.h"
 
 namespace
@@ -141,6 +142,59 @@ TEST_F(K7HeroTeleports, StillPartnerFirstReachableCandidateFromTheHerosSide)
 	oCVec3 target;
 	Place(m_oGorvald, oCVec3(-2.f, 0.f, 6.f));
 	EXPECT_FALSE(Partner()._ComputePositionAroundPartnerIfNecessary(target, false)) << "within 3.5 of a still partner: nothing to do";
+}
+
+// The ring search alone, on the bare mesh: the camera 14 south of the
+// partner looking north. A candidate on the camera's side within the clear
+// radius of its line is passed over; beside the line or beyond the partner
+// it is kept; when every reachable one is refused the reachable end
+// farthest from the camera is taken.
+TEST_F(K7HeroTeleports, RingSearchKeepsTheCameraLineClearAndFallsBackFarthestFromTheCamera)
+{
+	oCDetourRequestProfile profile;
+	profile.SetStartPolyExtent(oCVec3(12.5f, 12.5f, 12.5f));
+	profile.SetEndPolyExtent(oCVec3(12.5f, 12.5f, 12.5f));
+	oCVec3 const p(0.f, 0.f, 6.f), island(11.f, 0.f, -17.f);
+	oCVec3 const still(0.f, 0.f, 0.f), north(0.f, 0.f, 1.f);
+	float const s40 = 0.6427876f, c40 = 0.7660444f, s80 = 0.9848078f, c80 = 0.1736482f;
+	struct oSRow
+	{
+		oCVec3 m_v3Partner, m_v3From, m_v3Motion;
+		float m_fRadius, m_fClear;
+		bool m_bFound;
+		oCVec3 m_v3Target;
+		char const* m_szWhy;
+	} const rows[] = {
+		{p, oCVec3(0.f, 0.f, 1.f), still, 3.5f, 2.f, true, p + oCVec3(-3.5f * s40, 0.f, -3.5f * c40),
+			"between camera and partner: 0 and 20 degrees lie within 2 of the line, 40 degrees (2.25 off it) is kept"},
+		{p, oCVec3(-6.f, 0.f, 6.f), still, 3.5f, 2.f, true, p + oCVec3(-3.5f, 0.f, 0.f), "beside the line: the hero's own side kept"},
+		{p, oCVec3(0.f, 0.f, 12.f), still, 3.5f, 2.f, true, p + oCVec3(0.f, 0.f, 3.5f), "beyond the partner: the line does not matter"},
+		{p, oCVec3(0.f, 0.f, 1.f), still, 3.5f, 4.f, true, p + oCVec3(-3.5f * s80, 0.f, 3.5f * c80),
+			"a clear radius of 4: every spot on the camera's side is refused, the first beyond it kept"},
+		{island, island + oCVec3(0.f, 0.f, 0.5f), north, 1.f, 2.f, true, island + oCVec3(0.f, 0.f, 1.f),
+			"on the island walking away from the camera: ahead of him or in the line, the fallback farthest from the camera"},
+		{island, island + oCVec3(0.f, 0.f, 0.5f), north, 3.5f, 2.f, false, still, "no candidate on the island's mesh: nothing found"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oSK7AroundPartner in;
+		in.m_v3Partner = row.m_v3Partner;
+		in.m_v3Motion = row.m_v3Motion;
+		in.m_v3From = row.m_v3From;
+		in.m_v3CameraPos = oCVec3(row.m_v3Partner.m_fX, 0.f, row.m_v3Partner.m_fZ - 14.f);
+		in.m_v3CameraFlatDir = north;
+		in.m_fRadius = row.m_fRadius;
+		in.m_fCameraLineClearRadius = row.m_fClear;
+		in.m_pProfile = &profile;
+		oCK7HeroNavSearch search(Partner().GrabPathRequest());
+		oCVec3 target = still;
+		ASSERT_EQ(search.SearchAroundPartner(in, target), row.m_bFound);
+		if (!row.m_bFound)
+			continue;
+		EXPECT_NEAR(target.m_fX, row.m_v3Target.m_fX, 0.05f);
+		EXPECT_NEAR(target.m_fZ, row.m_v3Target.m_fZ, 0.05f);
+	}
 }
 
 TEST_F(K7HeroTeleports, TargetKeptWhileThePartnerWalksAwaySearchedWhenItComes)

@@ -30,6 +30,8 @@
 //   camera frames them both (frame Data/HeroesRoadCoop.png).
 // - The second player leaves: Gorvald's partner machine takes him back and
 //   he follows Brannic by himself.
+// While Gorvald follows, his target never lies on the camera's side of
+// Brannic within 2 m of the camera's line (the arena camera's view of him).
 // The trace (each hero's machine and state, the dog's state, the potion's
 // portions and effect, the dog gauge, hit points, one line for each
 // change, and the positions where the dash ended, the second player
@@ -41,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +126,10 @@ namespace
 		float m_fGaugeBefore = -1.f, m_fGaugeAfter = -1.f;
 		// Gorvald's farthest distance from Brannic once the walk ended [Units: m].
 		float m_fPartnerGap = -1.f;
+		// Gorvald's target on the camera's side of Brannic: the frames, and
+		// its nearest to the camera's line (and when) [Units: m].
+		unsigned m_uLineFrames = 0, m_uLineFrame = 0;
+		float m_fLineNearest = -1.f;
 		// Tab again, the second player's join and walk, the leave.
 		bool m_bSwappedBack = false, m_bJoined = false, m_bCoopWalked = false, m_bLeft = false;
 		int m_iBrannicConfig = -1, m_iGorvaldConfig = -1; // once joined
@@ -225,6 +232,7 @@ public:
 			return;
 		s_oHeroes.m_bHeroes = true;
 		_Trace(*brannic, *gorvald, *dog);
+		_WatchCameraLine(scene, *brannic, *gorvald);
 		_Step(scene, *brannic, *gorvald, *dog);
 	}
 
@@ -240,6 +248,33 @@ private:
 		if (line != m_sLast)
 			s_oHeroes.m_sTrace += line + "\n";
 		m_sLast = line;
+	}
+	// While Gorvald follows Brannic: how near his target comes to the
+	// camera's line on the camera's side of Brannic (the view of Brannic
+	// he must not stand in), seen with the camera his search used.
+	void _WatchCameraLine(oCK7GameScene& scene, oCK7EntityCpntHeroController const& brannic, oCK7EntityCpntHeroController const& gorvald)
+	{
+		oCCamera const* camera = scene.GetGameCamera();
+		if (!camera)
+			return;
+		oCVec3 const eye = camera->GetPosition(), dir = camera->GetAtDirFlat();
+		oCVec3 const lastEye = m_v3Eye, lastDir = m_v3Dir;
+		m_v3Eye = eye;
+		m_v3Dir = dir;
+		if (!brannic.IsPlayerDriven() || gorvald.IsPlayerDriven() || lastDir.GetSquareNorm() == 0.f)
+			return;
+		oCVec3 const t = gorvald.GetAITargetPosition(), p = brannic.GrabEntity().GetPosition();
+		if (lastDir.Dot(oCVec3(t.m_fX - p.m_fX, 0.f, t.m_fZ - p.m_fZ)) > 0.f)
+			return;
+		oCVec3 const toT(t.m_fX - lastEye.m_fX, 0.f, t.m_fZ - lastEye.m_fZ);
+		float const along = toT.Dot(lastDir);
+		float const line = std::sqrt(std::max(0.f, along > 0.f ? toT.GetSquareNorm() - along * along : toT.GetSquareNorm()));
+		++s_oHeroes.m_uLineFrames;
+		if (s_oHeroes.m_fLineNearest < 0.f || line < s_oHeroes.m_fLineNearest)
+		{
+			s_oHeroes.m_fLineNearest = line;
+			s_oHeroes.m_uLineFrame = m_uFrame;
+		}
 	}
 	// A line of what a step saw, positions to the centimetre.
 	static void _Note(char const* what, oCVec3 const& a, oCVec3 const& b, oCVec3 const& c)
@@ -536,6 +571,7 @@ private:
 
 	unsigned m_uFrame = 0;
 	unsigned m_uStep = 0;
+	oCVec3 m_v3Eye = oCVec3(0.f, 0.f, 0.f), m_v3Dir = oCVec3(0.f, 0.f, 0.f); // the camera a frame ago
 	oCVec3 m_v3Last = oCVec3(0.f, 0.f, 0.f);
 	int m_iLastIndex = -1;
 	unsigned m_uPressed = 0, m_uPressFrame = 0;
@@ -573,6 +609,11 @@ namespace
 
 		EXPECT_GE(s_oHeroes.m_fPartnerGap, 0.f) << "the walk ended";
 		EXPECT_LT(s_oHeroes.m_fPartnerGap, 4.f) << "Gorvald followed Brannic by himself";
+		// His target on the camera's side of Brannic (he follows from behind)
+		// never within the clear radius (2 m) of the camera's line.
+		EXPECT_GT(s_oHeroes.m_uLineFrames, 0u) << "the walks put his target on the camera's side";
+		// (Brannic read a frame after the search: a few centimetres of his walk.)
+		EXPECT_GE(s_oHeroes.m_fLineNearest, 2.f - 0.05f) << "Gorvald's target in the camera's line at frame " << s_oHeroes.m_uLineFrame;
 
 		EXPECT_EQ(s_oHeroes.m_iPortionsBefore, 3) << "a new game's portions";
 		ASSERT_TRUE(s_oHeroes.m_bDrank) << "R drinks";

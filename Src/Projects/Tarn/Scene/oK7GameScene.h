@@ -101,6 +101,9 @@ struct oSK7HeroSlot
 	// The level changed (or a save was applied) before this hero came: the
 	// game save's record of him goes to him on the next frame.
 	bool m_bSavedRecordPending = false;
+	// That record comes after a game over: its potions, gauges and upgrades
+	// are given back, its health is a respawn's.
+	bool m_bSavedRecordRespawnHealth = false;
 
 	bool IsRegistered() const { return m_pEntity != nullptr; }
 };
@@ -505,6 +508,9 @@ private:
 	void _ApplyHeroRecord(oSK7HeroSlot& slot, oSK7SavedHero const& saved);
 	// Each hero the save holds is to receive the save's record.
 	void _MarkHeroRecordsPending();
+	// After a game over: each hero the save holds gets its record (now, or
+	// once he came) with a respawn's health.
+	void _ApplyHeroRecordsAfterGameOver();
 	// Each registered hero still to receive it, once per frame: by then all
 	// his components have activated (his hit points last of all).
 	void _ApplyPendingHeroRecords();

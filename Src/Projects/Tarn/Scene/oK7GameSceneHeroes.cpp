@@ -440,6 +440,9 @@ void oCK7GameScene::_DeathStep()
 	for (oCK7EntityCpntHeroController* hero : {m_aHeroes[1].m_pController, m_aHeroes[0].m_pController})
 		if (hero)
 			hero->SetHealthOnRespawn(GetGameDifficulty());
+	// The reload brings the level's heroes with their defaults: they get
+	// back what they held at the last checkpoint's save.
+	_ApplyHeroRecordsAfterGameOver();
 }
 
 // --- hit points ------------------------------------------------------------------------------
@@ -582,6 +585,7 @@ void oCK7GameScene::ApplyHeroRecordsFromSave()
 	{
 		oSK7HeroSlot& slot = m_aHeroes[h];
 		oSK7SavedHero const& saved = m_pGameSave->m_aoHeroes[h];
+		slot.m_bSavedRecordRespawnHealth = false;
 		if (!saved.m_bHeld)
 			slot.m_bSavedRecordPending = false;
 		else if (slot.m_pController)
@@ -596,7 +600,25 @@ void oCK7GameScene::_MarkHeroRecordsPending()
 	if (!m_pGameSave)
 		return;
 	for (unsigned h = 0; h < oCK7GameSave::c_uHeroCount; ++h)
+	{
 		m_aHeroes[h].m_bSavedRecordPending = m_pGameSave->m_aoHeroes[h].m_bHeld;
+		m_aHeroes[h].m_bSavedRecordRespawnHealth = false;
+	}
+}
+
+void oCK7GameScene::_ApplyHeroRecordsAfterGameOver()
+{
+	if (!m_pGameSave)
+		return;
+	for (unsigned h = 0; h < oCK7GameSave::c_uHeroCount; ++h)
+	{
+		oSK7HeroSlot& slot = m_aHeroes[h];
+		oSK7SavedHero const& saved = m_pGameSave->m_aoHeroes[h];
+		slot.m_bSavedRecordRespawnHealth = saved.m_bHeld;
+		slot.m_bSavedRecordPending = saved.m_bHeld;
+		if (saved.m_bHeld && slot.m_pController)
+			_ApplyHeroRecord(slot, saved);
+	}
 }
 
 void oCK7GameScene::_ApplyPendingHeroRecords()
@@ -609,6 +631,8 @@ void oCK7GameScene::_ApplyPendingHeroRecords()
 void oCK7GameScene::_ApplyHeroRecord(oSK7HeroSlot& slot, oSK7SavedHero const& saved)
 {
 	slot.m_bSavedRecordPending = false;
+	bool const respawnHealth = slot.m_bSavedRecordRespawnHealth;
+	slot.m_bSavedRecordRespawnHealth = false;
 	oCK7EntityCpntHeroController* controller = slot.m_pController;
 	if (!controller || !saved.m_bHeld)
 		return;
@@ -646,7 +670,10 @@ void oCK7GameScene::_ApplyHeroRecord(oSK7HeroSlot& slot, oSK7SavedHero const& sa
 		hp->SetMaxHitPoint(maximum, false);
 	// Saved while down (or a record without hit points): at 0 he would go
 	// down again as he arrives; he comes back as a respawn brings him.
-	float restored = std::isfinite(current) && current > 0.f ? std::min(current, maximum) : oCK7EntityCpntHeroController::ComputeHealthOnRespawn(maximum, GetGameDifficulty());
+	// After a game over too.
+	float restored = !respawnHealth && std::isfinite(current) && current > 0.f
+						 ? std::min(current, maximum)
+						 : oCK7EntityCpntHeroController::ComputeHealthOnRespawn(maximum, GetGameDifficulty());
 	if (!(restored > 0.f))
 		restored = maximum;
 	if (restored != hp->GetHitPoint())
