@@ -127,7 +127,8 @@ TEST_F(K7DeadZone, TheWaterLevelComesFromTheBoxAndFollowsTheEntity)
 }
 
 // Enemies: the zone's damage kills; water only below the drowning depth,
-// with the ordinary death type and a splash on the surface.
+// with the ordinary death type and one splash on the surface (a body left
+// touching the zone is not dealt with again).
 TEST(K7DeadZoneEnemies, EnemiesAreKilledDrownedOrLeftByDepth)
 {
 	struct oSRow
@@ -175,6 +176,9 @@ TEST(K7DeadZoneEnemies, EnemiesAreKilledDrownedOrLeftByDepth)
 		f.m_pEntity->SetPosition(oCVec3(2.f, row.m_fEnemyY, 1.f));
 		zone->OnContact(oTouch(*f.m_pBrain));
 		EXPECT_EQ(f.m_pBrain->GetState() == oSK7EnemyState::Dead, row.m_bDead) << f.Log();
+		// The body keeps touching the zone: nothing more happens to it.
+		if (row.m_bDead)
+			zone->OnContact(oTouch(*f.m_pBrain));
 		if (row.m_bDead)
 			EXPECT_EQ(f.m_pBrain->GetDeathType(), row.m_eType);
 		ASSERT_EQ(splashes.m_a.size(), row.m_uSplashes);

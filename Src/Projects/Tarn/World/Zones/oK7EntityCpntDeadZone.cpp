@@ -146,8 +146,12 @@ namespace
 void oCK7EntityCpntDeadZone::_Deal(oCEntity& entity)
 {
 	oCK7EntityCpntDeadZoneSettings const& s = Settings();
-	if (oZoneFind<oCK7EntityCpntCrazyEnemyController>(entity))
+	if (oCK7EntityCpntCrazyEnemyController const* enemy = oZoneFind<oCK7EntityCpntCrazyEnemyController>(entity))
 	{
+		// A body lying in the zone touches it every step: it died once and
+		// splashed once.
+		if (enemy->IsStateDead())
+			return;
 		if (s.m_bIsWater && m_fWaterLevel < entity.GetPosition().m_fY + c_fDrownDepth)
 			return;
 		// The hit reception chooses the death type from the zone (water: an
