@@ -308,6 +308,52 @@ TEST_F(K7ArenaEncounter, AGruntOverTheDitchSinksAndDrownsOneBesideItStands)
 	zone->m_oSplashSignal.Remove(&splashes, &oSSplashes::On);
 }
 
+// A Grunt thrown west across the floor toward the ditch (as a hero's throw
+// throws it): the ring's wall by the ditch stops the throw with the Grunt
+// over the water, off the navigation mesh, where the throw's end kills it
+// (an ordinary death); it sinks into the ditch with one splash.
+TEST_F(K7ArenaEncounter, AGruntThrownAtTheWallByTheDitchFallsInAndDrowns)
+{
+	oCEntity* zoneEntity = EntityOf("ArenaDitch");
+	ASSERT_NE(zoneEntity, nullptr);
+	auto* zone = Find<oCK7EntityCpntDeadZone>(*zoneEntity);
+	ASSERT_NE(zone, nullptr);
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_GE(grunts.size(), 1u) << "the first burst";
+	oCEntity* grunt = grunts[0];
+	auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+	ASSERT_NE(brain, nullptr);
+	grunt->Teleport(oCVec3(-7.f, 0.f, 0.5f), grunt->GetOrientation());
+	Frame();
+	struct oSSplashes
+	{
+		std::vector<oCVec3> m_a;
+		void On(oCEntityValueUnion const& v) { m_a.push_back(v.GetVec3()); }
+	} splashes;
+	zone->m_oSplashSignal.Add(&splashes, &oSSplashes::On);
+	brain->SetStateAsThrowed(oCVec3(-1.f, 0.f, 0.f), false, nullptr);
+	ASSERT_TRUE(brain->IsStateThrowed());
+	std::vector<oSK7EnemyState::EType> states{brain->GetState()};
+	for (int k = 0; k < 60 * 3; ++k)
+	{
+		Frame();
+		if (brain->GetState() != states.back())
+			states.push_back(brain->GetState());
+	}
+	zone->m_oSplashSignal.Remove(&splashes, &oSSplashes::On);
+	ASSERT_TRUE(brain->IsStateDead());
+	EXPECT_EQ(brain->GetDeathType(), oSEntityCpntEnemyDeathType::Normal);
+	ASSERT_EQ(states.size(), 2u);
+	EXPECT_EQ(states[0], oSK7EnemyState::Throwed);
+	EXPECT_EQ(states[1], oSK7EnemyState::Dead);
+	ASSERT_EQ(splashes.m_a.size(), 1u) << "one splash, however long it lies there";
+	oCVec3 const at = grunt->GetPosition();
+	EXPECT_GT(at.m_fX, -14.f);
+	EXPECT_LT(at.m_fX, -12.f) << "in the ditch";
+	EXPECT_LT(at.m_fY, -0.9f) << "under the water";
+	EXPECT_FLOAT_EQ(splashes.m_a[0].m_fY, -0.4f);
+}
+
 // The navigation mesh baked from the floor's collision has a hole where the
 // ditch is, so enemies path round it: no polygon over the water, the floor
 // beside it walkable.
