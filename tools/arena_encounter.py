@@ -18,23 +18,31 @@ land, the ring's watches over them and over the waves, and the kill volumes.
                   enemies its waves spawn: "WaveEnemyIn" each time one comes
                   in, "WaveEnemyOut" each time one leaves; its count is the
                   waves' entity and their enemies inside the ring
-    ArenaDitch    a water dead zone beyond the floor's west edge, its
-                  surface 1 m below the floor: an enemy that sinks half a
-                  metre under it drowns (an ordinary death), a hero swims
+    ArenaDitch    a water dead zone filling the ditch, a channel 2 m
+                  wide and 8 m long cut in the floor along the ring's west
+                  wall, 2 m deep, its surface 0.4 m below the floor: an
+                  enemy knocked or thrown into it sinks to its bottom and
+                  drowns (an ordinary death), a hero swims until he is put
+                  back where he last stood
     ArenaPit      a dry dead zone under the whole arena, 8 m below the
                   floor: an enemy falling into it dies the dead zone's
                   death, a hero comes back to where he last stood, anything
                   else goes
 Each zone's entity holds its box ("Volume"), the detector that reports what
 touches it ("Touch"), its kill blow ("Kill", for enemies only) and the zone
-("Zone"). Neither zone has a look: the ditch and the pit lie outside the
-floor, where nothing stands.
+("Zone"). The pit has no look. The ditch is part of the floor's meshes
+(floor_meshes): the floor's flagstones around its hole, a stone rim 0.2 m
+thick lining it, its stone bottom and the water's surface (render only);
+the floor's collision is the same slab cut around the hole, the rim and a
+bottom slab. The arena's navigation mesh, baked from the collision, has a
+hole there, so enemies path round the ditch and never walk into it.
 
 Each object is found again by the marker comment before its block.
 """
 
 import arena_pickups
 import enemy_templates
+import hero_templates
 
 CRATES = [("ArenaLedgeCrate1", (-10.0, 0.0, -9.0)), ("ArenaLedgeCrate2", (-11.0, 0.0, -7.5))]
 WATCHED = ["ArenaCrate"] + [name for name, _ in CRATES]
@@ -49,12 +57,31 @@ RING_WATCH_AT = (0.0, 0.0, 0.5)
 # above a crate's height.
 RING_WATCH_BOX = ((-14.0, -1.0, -14.5), (14.0, 4.0, 13.5))
 # (name, centre, box size, water, kill heroes)
-ZONES = [("ArenaDitch", (-21.0, -3.0, -2.0), (6.0, 4.0, 12.0), True, False),
+# The ditch's hole in the floor (x, z from and to), on the flagstones' 2 m
+# grid so the pieces around it tile as the whole floor did; its bottom,
+# the rim's thickness and the water's surface.
+DITCH_X, DITCH_Z = (-14.0, -12.0), (-4.0, 4.0)
+DITCH_BOTTOM, DITCH_RIM, DITCH_WATER = -2.0, 0.2, -0.4
+# The flagstones' tile: one texture repeat every 2 m.
+FLOOR_TILE = 2.0
+# The zone's box: the water inside the rim, from under the bottom to the
+# surface, so its level is the surface.
+DITCH_INNER_X = (DITCH_X[0] + DITCH_RIM, DITCH_X[1] - DITCH_RIM)
+DITCH_INNER_Z = (DITCH_Z[0] + DITCH_RIM, DITCH_Z[1] - DITCH_RIM)
+DITCH_BOX_BOTTOM = DITCH_BOTTOM - 0.5
+ZONES = [("ArenaDitch", ((DITCH_INNER_X[0] + DITCH_INNER_X[1]) / 2, (DITCH_BOX_BOTTOM + DITCH_WATER) / 2,
+                         (DITCH_INNER_Z[0] + DITCH_INNER_Z[1]) / 2),
+          (DITCH_INNER_X[1] - DITCH_INNER_X[0], DITCH_WATER - DITCH_BOX_BOTTOM, DITCH_INNER_Z[1] - DITCH_INNER_Z[0]), True, False),
          ("ArenaPit", (0.0, -9.0, 0.0), (80.0, 2.0, 80.0), False, False)]
 KILL_AMOUNT = 1000.0
 ENEMY_FILTER, FILTERS, KILL_ATTACK = 1, 8, 17
-# The zones' volumes: the enemies' volume group, seeing bodies of both groups.
-ZONE_GROUP, ZONE_MASK = 2, 3
+# The zones' volumes: in the enemies' volume group seeing their bodies, and
+# seen by and seeing the heroes' capsules as an attack receiver is (a zone
+# that did not see the heroes would never make one swim or bring one
+# back). Not seeing the heroes' sweep group, so a hero's sweep passes
+# through the zone's box.
+ZONE_GROUP = enemy_templates.VOLUME_GROUP | hero_templates.CAPSULE_MASK
+ZONE_MASK = enemy_templates.VOLUME_MASK | hero_templates.CAPSULE_GROUP
 
 CLASSES = {
     "analyzer": "oCK7EntityCpntMovementAnalyzerSettings[295351515](1.1)<[207651625]",
@@ -69,6 +96,73 @@ CLASSES = {
 # 13 (the game's templates write minor 6, which has no ghost flag).
 VOLUME_OLD = "oCEntityCpntCollisionVolumeSettings[262190939](1.6)<[207651625]"
 VOLUME = "oCEntityCpntCollisionVolumeSettings[262190939](1.13)<[207651625]"
+
+
+WATER_MATERIAL = "ArenaWater.mat.ot"
+
+
+def water_material(glass_text):
+    """The ditch's water: the glass's see-through recipe, a deep green-blue."""
+    lines = glass_text.split("\n")
+    at = lines.index("s|(null)=u_color")
+    floats = [k for k in range(at, lines.index("}", at)) if lines[k].startswith("f|(null)=")]
+    for k, value in zip(floats, ["0.100000001", "0.300000012", "0.400000006", "0.75"]):
+        lines[k] = "f|(null)=" + value
+    return "\n".join(lines)
+
+
+def _squares(x0, x1, z0, z1, size):
+    """Squares of the given size tiling the rectangle (its sides multiples
+    of it): a plane's one texture repeat count then keeps the tiles square."""
+    out = []
+    nx, nz = round((x1 - x0) / size), round((z1 - z0) / size)
+    assert abs(nx * size - (x1 - x0)) < 1e-6 and abs(nz * size - (z1 - z0)) < 1e-6, "not a whole number of squares"
+    for i in range(nx):
+        for j in range(nz):
+            out.append((x0 + (i + 0.5) * size, z0 + (j + 0.5) * size, size))
+    return out
+
+
+def _box(x, y, z):
+    """A box line pair from its (from, to) ranges on each axis."""
+    return ["shape box %g %g %g" % (x[1] - x[0], y[1] - y[0], z[1] - z[0]),
+            "at %g %g %g" % ((x[0] + x[1]) / 2, (y[0] + y[1]) / 2, (z[0] + z[1]) / 2)]
+
+
+def floor_meshes(size):
+    """The arena floor's render mesh and collision: a square of the given
+    size, top face at y = 0, with the ditch cut in it."""
+    h = size / 2
+    (x0, x1), (z0, z1) = DITCH_X, DITCH_Z
+    # The floor around the hole in squares: the west band (as wide as it is
+    # from the floor's edge to the hole), the east part (its largest square,
+    # then a row of squares as tall as what is left), the strips north and
+    # south of the hole (squares as wide as the hole).
+    west, east = x0 + h, h - x1
+    pieces = _squares(-h, x0, -h, h, west)
+    pieces += _squares(x1, h, -h, -h + east, east) + _squares(x1, h, -h + east, h, size - east)
+    pieces += _squares(x0, x1, -h, z0, x1 - x0) + _squares(x0, x1, z1, h, x1 - x0)
+    mesh = ["# The arena's ground: %g m square of flagstones, top face at y = 0, with the" % size,
+            "# ditch cut along the ring's west wall; written by tools/arena_encounter.py."]
+    for x, z, side in pieces:
+        mesh += ["shape plane %g %g %g" % (side, side, side / FLOOR_TILE), "at %g 0 %g" % (x, z), "material Materials/Flagstones.mat.ot"]
+    rim = [((x0, x0 + DITCH_RIM), (z0, z1)), ((x1 - DITCH_RIM, x1), (z0, z1)),
+           ((x0 + DITCH_RIM, x1 - DITCH_RIM), (z0, z0 + DITCH_RIM)), ((x0 + DITCH_RIM, x1 - DITCH_RIM), (z1 - DITCH_RIM, z1))]
+    rims = sum((_box(x, (DITCH_BOTTOM, 0.0), z) for x, z in rim), [])
+    for k in range(0, len(rims), 2):
+        mesh += rims[k:k + 2] + ["material Materials/Stone.mat.ot"]
+    (ix0, ix1), (iz0, iz1) = DITCH_INNER_X, DITCH_INNER_Z
+    mesh += ["shape plane %g %g 1" % (ix1 - ix0, iz1 - iz0), "at %g %g %g" % ((ix0 + ix1) / 2, DITCH_BOTTOM, (iz0 + iz1) / 2),
+             "material Materials/Stone.mat.ot",
+             "shape plane %g %g 1" % (ix1 - ix0, iz1 - iz0), "at %g %g %g" % ((ix0 + ix1) / 2, DITCH_WATER, (iz0 + iz1) / 2),
+             "material Materials/" + WATER_MATERIAL]
+    slab = (-0.5, 0.0)
+    collision = ["# The arena's ground: a slab 0.5 m thick whose top is the floor's face, cut",
+                 "# round the ditch, the ditch's rim and its bottom slab."]
+    for x, z in (((-h, x0), (-h, h)), ((x1, h), (-h, h)), ((x0, x1), (-h, z0)), ((x0, x1), (z1, h))):
+        collision += _box(x, slab, z)
+    collision += rims + _box(DITCH_X, (DITCH_BOTTOM - 0.5, DITCH_BOTTOM), DITCH_Z)
+    return {"ArenaFloor.meshsrc": mesh, "ArenaFloor.colsrc": collision}
 
 
 def go_list(c, names):

@@ -12,7 +12,9 @@ quarter, facing north.
 The rest is its own:
 
     ArenaFloor    a flagstone floor 36 m square, top face at y = 0, with
-                  collision (Meshes/ArenaFloor.meshsrc, .colsrc)
+                  collision and the water ditch cut in it by the ring's
+                  west wall (Meshes/ArenaFloor.meshsrc, .colsrc, written
+                  by tools/arena_encounter.py)
     ArenaRing     a stone wall ring 31 m across and 3 m high, 32 blocks
                   but its southern one, the way out (Meshes/ArenaRing.meshsrc,
                   .colsrc)
@@ -124,13 +126,8 @@ SPAWNER_CLASS = "oCK7EntityCpntEnemySpawnerSettings[273923000](1.14)<[207651625]
 SPAWNER_TAIL = ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0", "u|(null)=1", "b|(null)=0", "f|(null)=1",
                 "f|(null)=1", "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
 
-MESHES = {
-    "ArenaFloor.meshsrc": ["# The arena's ground: %g m square of flagstones, top face at y = 0." % FLOOR_SIZE,
-                           "shape plane %g %g %d" % (FLOOR_SIZE, FLOOR_SIZE, FLOOR_SIZE / 2), "material Materials/Flagstones.mat.ot"],
-    "ArenaFloor.colsrc": ["# The arena's ground: a slab 0.5 m thick whose top is the floor's face.",
-                          "shape box %g 0.5 %g" % (FLOOR_SIZE, FLOOR_SIZE), "at 0 -0.25 0"],
-}
-
+# The floor with the ditch cut in it (tools/arena_encounter.py).
+MESHES = arena_encounter.floor_meshes(FLOOR_SIZE)
 
 def ring_blocks():
     out = []
@@ -331,6 +328,8 @@ def main():
     files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_banner.MESHES.items()})
     files[RESOURCES / "Materials" / arena_banner.MATERIAL] = arena_banner.material((RESOURCES / "Materials" / "Metal.mat.ot").read_text())
     files[RESOURCES / "Texts" / arena_logic.TEXTS] = arena_logic.texts()
+    files[RESOURCES / "Materials" / arena_encounter.WATER_MATERIAL] = arena_encounter.water_material(
+        (RESOURCES / "Materials" / "Glass.mat.ot").read_text())
     if "--check" in sys.argv[1:]:
         same = arena_tutorials.write_pictures(True)
         sys.exit(0 if same and all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)

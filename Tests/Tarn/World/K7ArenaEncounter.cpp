@@ -2,7 +2,10 @@
 // crates tell a landing (not a rest from the start) and drop a health
 // pickup when they go, but not while the arena unloads; the ring's entity
 // detector counts the crates in and out; a Grunt in the water ditch drowns
-// once deep enough, one in the pit dies the dead zone's death; a thrown
+// once deep enough, one in the pit dies the dead zone's death; the ditch
+// cut in the floor by the ring's west wall drowns a Grunt knocked over it,
+// has no navigation there and makes a hero swim until he is put back on
+// the floor; a thrown
 // Grunt bounces across the ring, or falls past the floor's edge out of its
 // open gap; a wave's Grunts sleep while the heroes are far; the arena's
 // check names a wave that can never end.
@@ -13,12 +16,15 @@
 #include "Basis/oGameReport.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
+#include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/Spawning/oEntityCpntEntitySpawner.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/Enemies/oK7PatrolPath.h"
+#include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Enemies/oK7MovementAnalyzer.h"
 #include "Tarn/World/Zones/oK7EntityCpntDeadZone.h"
 #include "Tarn/World/Zones/oK7EntityCpntEntityDetector.h"
@@ -193,7 +199,7 @@ TEST_F(K7ArenaEncounter, TheRingCountsItsCratesInAndOut)
 	Named(*watch, "AllCratesIn")->m_oActivatedSignal.Remove(&all, &oSArenaPulses::On);
 }
 
-// The two kill volumes: the ditch is water 1 m under the floor, the pit dry
+// The two kill volumes: the ditch's water 0.4 m under the floor, the pit dry
 // under the whole arena; a Grunt of the first wave put into each dies, the
 // drowned one an ordinary death, the fallen one the dead zone's.
 TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
@@ -206,7 +212,7 @@ TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
 		oCVec3 m_v3Put;
 		oSEntityCpntEnemyDeathType::EType m_eDeath;
 	} const rows[] = {
-		{"ArenaDitch", true, -1.f, oCVec3(-21.f, -1.7f, -2.f), oSEntityCpntEnemyDeathType::Normal},
+		{"ArenaDitch", true, -0.4f, oCVec3(-13.f, -1.7f, 0.f), oSEntityCpntEnemyDeathType::Normal},
 		{"ArenaPit", false, -8.f, oCVec3(3.f, -8.5f, 3.f), oSEntityCpntEnemyDeathType::DeadZone},
 	};
 	std::vector<oCEntity*> const grunts = FirstBurst();
@@ -232,6 +238,182 @@ TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
 		ASSERT_TRUE(brain->IsStateDead());
 		EXPECT_EQ(brain->GetDeathType(), row.m_eDeath);
 	}
+}
+
+// The ditch in the floor: a Grunt left over its water at the floor's height
+// (where a blow's knock-back or a throw stopped by the wall leaves it)
+// falls in and lives while it is less than half a metre under the surface,
+// then drowns, an ordinary death, with one splash on the surface above it.
+// One over the floor beside the ditch stands there unharmed.
+TEST_F(K7ArenaEncounter, AGruntOverTheDitchSinksAndDrownsOneBesideItStands)
+{
+	struct
+	{
+		char const* m_szWhy;
+		oCVec3 m_v3Put;
+		bool m_bDrowns;
+	} const rows[] = {
+		{"on the floor east of the rim", oCVec3(-11.3f, 0.f, 0.f), false},
+		{"on the floor south of the ditch", oCVec3(-11.5f, 0.f, -4.6f), false},
+		{"over the water, by the ring's wall", oCVec3(-13.4f, 0.f, 0.5f), true},
+		{"over the water, at its northern end", oCVec3(-12.6f, 0.f, 3.3f), true},
+	};
+	oCEntity* zoneEntity = EntityOf("ArenaDitch");
+	ASSERT_NE(zoneEntity, nullptr);
+	auto* zone = Find<oCK7EntityCpntDeadZone>(*zoneEntity);
+	ASSERT_NE(zone, nullptr);
+	ASSERT_FLOAT_EQ(zone->GetWaterLevel(), -0.4f);
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_GE(grunts.size(), 2u) << "the first burst";
+	size_t next = 0; // a Grunt left standing serves the next row
+	struct oSSplashes
+	{
+		std::vector<oCVec3> m_a;
+		void On(oCEntityValueUnion const& v) { m_a.push_back(v.GetVec3()); }
+	} splashes;
+	zone->m_oSplashSignal.Add(&splashes, &oSSplashes::On);
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		ASSERT_LT(next, grunts.size());
+		oCEntity* grunt = grunts[next];
+		auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+		ASSERT_NE(brain, nullptr);
+		ASSERT_FALSE(brain->IsStateDead());
+		if (row.m_bDrowns)
+			++next;
+		splashes.m_a.clear();
+		grunt->Teleport(row.m_v3Put, grunt->GetOrientation());
+		float lowestAlive = row.m_v3Put.m_fY;
+		for (int k = 0; k < 120 && !brain->IsStateDead(); ++k)
+		{
+			Frame();
+			if (!brain->IsStateDead())
+				lowestAlive = std::min(lowestAlive, grunt->GetPosition().m_fY);
+		}
+		EXPECT_EQ(brain->IsStateDead(), row.m_bDrowns);
+		if (!row.m_bDrowns)
+		{
+			EXPECT_NEAR(grunt->GetPosition().m_fY, 0.f, 0.1f) << "standing on the floor";
+			EXPECT_TRUE(splashes.m_a.empty());
+			continue;
+		}
+		EXPECT_EQ(brain->GetDeathType(), oSEntityCpntEnemyDeathType::Normal) << "drowned";
+		EXPECT_GE(lowestAlive, -0.4f - 0.5f - 0.2f) << "alive only down to about half a metre under the surface";
+		EXPECT_LT(grunt->GetPosition().m_fY, -0.4f - 0.5f) << "dead once deeper";
+		ASSERT_EQ(splashes.m_a.size(), 1u) << "one splash";
+		EXPECT_FLOAT_EQ(splashes.m_a[0].m_fY, -0.4f) << "on the surface";
+		EXPECT_NEAR(splashes.m_a[0].m_fX, grunt->GetPosition().m_fX, 0.01f);
+		EXPECT_NEAR(splashes.m_a[0].m_fZ, grunt->GetPosition().m_fZ, 0.01f);
+	}
+	zone->m_oSplashSignal.Remove(&splashes, &oSSplashes::On);
+}
+
+// A Grunt thrown west across the floor toward the ditch (as a hero's throw
+// throws it): the ring's wall by the ditch stops the throw with the Grunt
+// over the water, off the navigation mesh, where the throw's end kills it
+// (an ordinary death); it sinks into the ditch with one splash.
+TEST_F(K7ArenaEncounter, AGruntThrownAtTheWallByTheDitchFallsInAndDrowns)
+{
+	oCEntity* zoneEntity = EntityOf("ArenaDitch");
+	ASSERT_NE(zoneEntity, nullptr);
+	auto* zone = Find<oCK7EntityCpntDeadZone>(*zoneEntity);
+	ASSERT_NE(zone, nullptr);
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_GE(grunts.size(), 1u) << "the first burst";
+	oCEntity* grunt = grunts[0];
+	auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+	ASSERT_NE(brain, nullptr);
+	grunt->Teleport(oCVec3(-7.f, 0.f, 0.5f), grunt->GetOrientation());
+	Frame();
+	struct oSSplashes
+	{
+		std::vector<oCVec3> m_a;
+		void On(oCEntityValueUnion const& v) { m_a.push_back(v.GetVec3()); }
+	} splashes;
+	zone->m_oSplashSignal.Add(&splashes, &oSSplashes::On);
+	brain->SetStateAsThrowed(oCVec3(-1.f, 0.f, 0.f), false, nullptr);
+	ASSERT_TRUE(brain->IsStateThrowed());
+	std::vector<oSK7EnemyState::EType> states{brain->GetState()};
+	for (int k = 0; k < 60 * 3; ++k)
+	{
+		Frame();
+		if (brain->GetState() != states.back())
+			states.push_back(brain->GetState());
+	}
+	zone->m_oSplashSignal.Remove(&splashes, &oSSplashes::On);
+	ASSERT_TRUE(brain->IsStateDead());
+	EXPECT_EQ(brain->GetDeathType(), oSEntityCpntEnemyDeathType::Normal);
+	ASSERT_EQ(states.size(), 2u);
+	EXPECT_EQ(states[0], oSK7EnemyState::Throwed);
+	EXPECT_EQ(states[1], oSK7EnemyState::Dead);
+	ASSERT_EQ(splashes.m_a.size(), 1u) << "one splash, however long it lies there";
+	oCVec3 const at = grunt->GetPosition();
+	EXPECT_GT(at.m_fX, -14.f);
+	EXPECT_LT(at.m_fX, -12.f) << "in the ditch";
+	EXPECT_LT(at.m_fY, -0.9f) << "under the water";
+	EXPECT_FLOAT_EQ(splashes.m_a[0].m_fY, -0.4f);
+}
+
+// The navigation mesh baked from the floor's collision has a hole where the
+// ditch is, so enemies path round it: no polygon over the water, the floor
+// beside it walkable.
+TEST_F(K7ArenaEncounter, TheNavigationMeshHasAHoleOverTheDitch)
+{
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_GE(grunts.size(), 1u) << "the first burst";
+	auto* profile = Named<oCEntityCpntPathfindingProfile>(*grunts[0], "Profile");
+	ASSERT_TRUE(profile && profile->GetNavMesh());
+	struct
+	{
+		oCVec3 m_v3At;
+		bool m_bOnMesh;
+	} const rows[] = {
+		{oCVec3(-13.f, 0.f, 0.f), false},
+		{oCVec3(-12.6f, 0.f, -3.f), false},
+		{oCVec3(-13.2f, 0.f, 3.f), false},
+		{oCVec3(-13.f, -2.f, 0.f), false},
+		{oCVec3(-10.5f, 0.f, 0.f), true},
+		{oCVec3(-11.f, 0.f, 5.f), true},
+		{oCVec3(-11.f, 0.f, -5.f), true},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(::testing::Message() << row.m_v3At.m_fX << ", " << row.m_v3At.m_fY << ", " << row.m_v3At.m_fZ);
+		unsigned ref = 0;
+		oCVec3 nearest;
+		bool const found = profile->GetNavMesh()->FindPolyRefFromPosition(row.m_v3At, oCVec3(0.05f, 0.5f, 0.05f), ref, &nearest);
+		EXPECT_EQ(found && ref != 0u, row.m_bOnMesh);
+	}
+}
+
+// A hero who walks into the ditch swims (the zone starts it at the water's
+// level, he floats half a metre under it) and is put back on the floor where
+// he last stood; no enemy is needed for it.
+TEST_F(K7ArenaEncounter, BrannicInTheDitchSwimsAndIsPutBackOnTheFloor)
+{
+	oSK7HeroSlot& brannic = m_oScene.GrabBrannic();
+	ASSERT_TRUE(brannic.m_pEntity && brannic.m_pController);
+	brannic.m_pEntity->Teleport(oCVec3(-11.2f, 0.f, 0.f), brannic.m_pEntity->GetOrientation());
+	Frames(30); // his last valid position, on the floor beside the ditch
+	brannic.m_pEntity->Teleport(oCVec3(-13.f, 0.f, 0.f), brannic.m_pEntity->GetOrientation());
+	bool swam = false;
+	int back = -1;
+	for (int k = 0; k < 60 * 8 && back < 0; ++k)
+	{
+		Frame();
+		if (brannic.m_pController->IsSwimming())
+		{
+			swam = true;
+			EXPECT_FLOAT_EQ(brannic.m_pController->GetSwimSurface(), -0.4f - 0.5f);
+		}
+		else if (swam && brannic.m_pEntity->GetPosition().m_fY > -0.1f)
+			back = k;
+	}
+	ASSERT_TRUE(swam) << "he swims in the ditch";
+	ASSERT_GE(back, 0) << "put back on the floor";
+	oCVec3 const at = brannic.m_pEntity->GetPosition();
+	EXPECT_FALSE(at.m_fX > -14.f && at.m_fX < -12.f && at.m_fZ > -4.f && at.m_fZ < 4.f) << "out of the ditch, at " << at.m_fX << ", " << at.m_fZ;
 }
 
 // A wave's Grunt thrown north from its point (as a hero's throw throws it)

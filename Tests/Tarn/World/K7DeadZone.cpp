@@ -127,7 +127,8 @@ TEST_F(K7DeadZone, TheWaterLevelComesFromTheBoxAndFollowsTheEntity)
 }
 
 // Enemies: the zone's damage kills; water only below the drowning depth,
-// with the ordinary death type and a splash on the surface.
+// with the ordinary death type and one splash on the surface (a body left
+// touching the zone is not dealt with again).
 TEST(K7DeadZoneEnemies, EnemiesAreKilledDrownedOrLeftByDepth)
 {
 	struct oSRow
@@ -175,6 +176,8 @@ TEST(K7DeadZoneEnemies, EnemiesAreKilledDrownedOrLeftByDepth)
 		f.m_pEntity->SetPosition(oCVec3(2.f, row.m_fEnemyY, 1.f));
 		zone->OnContact(oTouch(*f.m_pBrain));
 		EXPECT_EQ(f.m_pBrain->GetState() == oSK7EnemyState::Dead, row.m_bDead) << f.Log();
+		// The body keeps touching the zone: nothing more happens to it.
+		zone->OnContact(oTouch(*f.m_pBrain));
 		if (row.m_bDead)
 			EXPECT_EQ(f.m_pBrain->GetDeathType(), row.m_eType);
 		ASSERT_EQ(splashes.m_a.size(), row.m_uSplashes);
@@ -187,6 +190,37 @@ TEST(K7DeadZoneEnemies, EnemiesAreKilledDrownedOrLeftByDepth)
 		}
 		zone->m_oSplashSignal.Remove(&splashes, &oSDeadZoneValues::On);
 	}
+}
+
+// A body that died elsewhere (a throw ending over the water) and sinks into
+// the zone: not killed again, one splash however long it lies there.
+TEST(K7DeadZoneEnemies, ABodyFallingInSplashesOnce)
+{
+	K7Fighter f;
+	oCEntitySettingsGo& zoneModel = f.m_oWorld.AddModel("Zone");
+	auto& zoneSettings = f.m_oWorld.Add<oCK7EntityCpntDeadZoneSettings>(zoneModel, "Zone");
+	zoneSettings.SetActivateOnStart(true);
+	zoneSettings.m_bIsWater = true;
+	f.m_oWorld.Add<oCEntityCpntCollisionVolumeSettings>(zoneModel, "Volume").m_oExtent.SetBox(oCVec3(3.f, 2.f, 3.f));
+	f.Spawn();
+	oCEntity& zoneEntity = f.m_oWorld.Spawn(zoneModel, oCVec3(0.f, 10.f, 0.f));
+	auto* zone = K7EnemyWorld::Find<oCK7EntityCpntDeadZone>(zoneEntity, "Zone");
+	ASSERT_NE(zone, nullptr);
+	oSDeadZoneValues splashes;
+	zone->m_oSplashSignal.Add(&splashes, &oSDeadZoneValues::On);
+	f.m_pBrain->SetStateAsDead(oSEntityCpntEnemyDeathType::Normal);
+	f.m_pEntity->SetPosition(oCVec3(1.f, 11.8f, 0.f));
+	zone->OnContact(oTouch(*f.m_pBrain));
+	EXPECT_TRUE(splashes.m_a.empty()) << "not yet under the drowning depth";
+	for (float y : {11.4f, 11.f, 10.5f, 10.5f})
+	{
+		f.m_pEntity->SetPosition(oCVec3(1.f, y, 0.f));
+		zone->OnContact(oTouch(*f.m_pBrain));
+	}
+	EXPECT_EQ(f.m_pBrain->GetDeathType(), oSEntityCpntEnemyDeathType::Normal) << "its own death kept";
+	ASSERT_EQ(splashes.m_a.size(), 1u) << "one splash as it went under";
+	EXPECT_FLOAT_EQ(splashes.m_a[0].GetVec3().m_fY, 12.f);
+	zone->m_oSplashSignal.Remove(&splashes, &oSDeadZoneValues::On);
 }
 
 // Heroes outside water: the player's hero killed or faded back, the

@@ -14,6 +14,7 @@
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 void oCK7EntityCpntDeadZoneSettings::StaticConstructor(oCMetaClass& meta)
@@ -79,8 +80,24 @@ void oCK7EntityCpntDeadZone::Link()
 	m_oBounds.m_v3Min = m_oBounds.m_v3Max = oCVec3(0.f, 0.f, 0.f);
 }
 
+void oCK7EntityCpntDeadZone::_OnSplashedDestroyed(oCEntity& entity)
+{
+	entity.m_oDestroyedSignal.Remove(this, &oCK7EntityCpntDeadZone::_OnSplashedDestroyed);
+	m_apSplashed.erase(std::remove(m_apSplashed.begin(), m_apSplashed.end(), &entity), m_apSplashed.end());
+}
+
+void oCK7EntityCpntDeadZone::_ForgetSplashed()
+{
+	for (oCEntity* entity : m_apSplashed)
+		entity->m_oDestroyedSignal.Remove(this, &oCK7EntityCpntDeadZone::_OnSplashedDestroyed);
+	m_apSplashed.clear();
+}
+
+oCK7EntityCpntDeadZone::~oCK7EntityCpntDeadZone() { _ForgetSplashed(); }
+
 void oCK7EntityCpntDeadZone::Unlink()
 {
+	_ForgetSplashed();
 	if (m_bFollowing)
 		GrabEntity().m_oPositionSignal.Remove(this, &oCK7EntityCpntDeadZone::UpdateWaterLevel);
 	m_bFollowing = false;
@@ -146,13 +163,21 @@ namespace
 void oCK7EntityCpntDeadZone::_Deal(oCEntity& entity)
 {
 	oCK7EntityCpntDeadZoneSettings const& s = Settings();
-	if (oZoneFind<oCK7EntityCpntCrazyEnemyController>(entity))
+	if (oCK7EntityCpntCrazyEnemyController const* enemy = oZoneFind<oCK7EntityCpntCrazyEnemyController>(entity))
 	{
 		if (s.m_bIsWater && m_fWaterLevel < entity.GetPosition().m_fY + c_fDrownDepth)
 			return;
 		// The hit reception chooses the death type from the zone (water: an
-		// ordinary death).
-		_Kill(entity);
+		// ordinary death). A body is not killed again.
+		if (!enemy->IsStateDead())
+			_Kill(entity);
+		// Each enemy splashes once: one lying in the zone touches it every
+		// step, and a body (killed by a throw's end over the water, say)
+		// falling in splashes too.
+		if (std::find(m_apSplashed.begin(), m_apSplashed.end(), &entity) != m_apSplashed.end())
+			return;
+		m_apSplashed.push_back(&entity);
+		entity.m_oDestroyedSignal.Add(this, &oCK7EntityCpntDeadZone::_OnSplashedDestroyed);
 		_Splash(entity);
 		return;
 	}

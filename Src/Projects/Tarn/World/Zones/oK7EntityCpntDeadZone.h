@@ -3,7 +3,9 @@
 // its entity's first collision volume detector hands it each touched
 // entity, dealt with by kind:
 //   - an enemy is killed by the zone's damage (in water only once its
-//     position is 0.5 below the surface), with a splash on the surface;
+//     position is 0.5 below the surface), with a splash on the surface,
+//     one per enemy (a body lying in the zone, or falling into it dead,
+//     is not killed again and splashes once);
 //   - hero 1 or 2 outside water: the player's hero is killed (kill-hero
 //     on) or faded back to its last valid position, the partner put back
 //     at once; in water a hero deep enough swims and loses 2/1/0 hit
@@ -19,6 +21,8 @@
 #include "GameEntity/oEntityCpnt.h"
 #include "GameEntity/oEntityCpntPicker.h"
 #include "Math/Geometry/oBox.h"
+
+#include <vector>
 
 class oCCollisionData;
 class oCEntityCpntCollisionVolumeDetector;
@@ -59,6 +63,7 @@ public:
 	void Link() override;
 	void Unlink() override;
 	oTEntityValueSignal* GrabValueSignal(int id) override;
+	~oCK7EntityCpntDeadZone() override;
 
 	// One touched owner's contacts, as the detector hands them every step.
 	void OnContact(oCCollisionData const& data);
@@ -78,8 +83,11 @@ private:
 	void _Deal(oCEntity& entity);
 	void _Kill(oCEntity& entity);
 	void _Splash(oCEntity const& entity);
+	void _OnSplashedDestroyed(oCEntity& entity);
+	void _ForgetSplashed();
 
 	oIEntityCpnt* m_pWaterFx = nullptr;
 	oCEntityCpntCollisionVolumeDetector* m_pDetector = nullptr; // subscribed while active
 	bool m_bFollowing = false;                                  // on the position signal
+	std::vector<oCEntity*> m_apSplashed;                        // enemies that splashed, until destroyed
 };
