@@ -22,7 +22,9 @@
     QuarryTower         its tower of 30 hit points, which takes its hits on
                         the ground (the boss bar shows them); its death
                         raises "BOSS_DESTROYED" scene-wide, which ends the
-                        crane
+                        crane; each blow on the crane lying with the stone
+                        raises "TRY_GRAB_DOLMAR" on it ("TryGrab"), the
+                        crane's count of tries at taking the stone back
     QuarryMagnetShard   the Magnetic fragment, a pickup at the yard's south-west
                         corner: taken by a hero, it raises
                         "UNLOCK_MAGNETIC_DOLMAR" on its own entity, which the
@@ -107,6 +109,7 @@ SHARD_NAME, SHARD_AT = "QuarryMagnetShard", (-12.0, 0.15, 4.0)
 UNLOCK_MAGNETIC = "UNLOCK_MAGNETIC_DOLMAR"
 ENERGY_KIND = 2
 BOSS_DESTROYED = "BOSS_DESTROYED"
+TRY_GRAB = "TRY_GRAB_DOLMAR"
 # The metal blocks' node flag, which the stone's reach looks for.
 METAL_FLAG = 8
 # The stone's controller and the values it sends: handle state Activated
@@ -203,7 +206,7 @@ def crane(w):
                                                                                         "u|(null)=1", "u|(null)=1"] + \
         ["f|(null)=" + w.f(x) for x in floats] + w.picker("(null)") + ["u|(null)=10"] + go_ptr(TOWER_NAME) + w.picker("(null)", "Beaten") + \
         w.picker("(null)") + ["f|(null)=4", "f|(null)=1.20000005", "f|(null)=0.899999976"] + w.value("(null)", False) + \
-        w.picker("(null)", "Marker") + w.picker("(null)")
+        w.picker("(null)", "Marker") + w.picker("(null)", "TryGrab")
 
 
 def place_yard(lines, table, h):
@@ -265,8 +268,12 @@ def place_yard(lines, table, h):
                    lambda index: plain_state("Living", False), False)
     beaten = place(lines, table, "The crane's death state, kept by saves (tools/quarry_saved_states.py): on, it stays beaten.", name("state"),
                    lambda index: plain_state("Beaten", True), False)
+    # Each blow on the crane lying with the stone is a try at taking it
+    # back: without it a crane holding the stone could never be beaten.
+    try_grab = place(lines, table, "The crane's hit with the stone: a try at taking it back.", name("sender"),
+                     lambda index: w.head("TryGrab", False, True) + w.sender(TRY_GRAB), False)
     entity("the crane boss, over the yard's north end", "QuarryCrane", CRANE_AT, "Sphere", (0.8, 0.8, 0.8), "crane", crane(w),
-           (marker, node, living, beaten))
+           (marker, node, living, beaten, try_grab))
     place_shard(lines, table, h, c, w)
 
 

@@ -19,17 +19,41 @@
 // onto the shuttle once it docks there and ride it over the pit to its
 // east rim, under the Slinger's rock: the Slinger sees them within its
 // reach and throws, and its stones take hit points off them; both keep
-// their places on the slab. What happened, in order, matches
-// Data/Quarry.trace.
+// their places on the slab. Back round the pit's north side into the
+// yard's west: Brannic runs over the Magnetic fragment (the stone's
+// Magnetic element unlocked) and on beside Gorvald, who stands north-east
+// of the line gate with the stone on his back; on the pad Y opens the
+// stone's wheel, Y again picks Magnetic, A held charges and slams it: the
+// line gate slides north along its line towards the stone (30 frames after
+// it starts: Data/Quarry-1.png). Then the crane: Gorvald stands still under
+// its first grab, which takes the stone; every other drop the hunted hero
+// runs out from under; while it lies with the stone both strike it (the
+// keys' L, the pad's X), each blow a try at the stone, until it loses the
+// stone back to Gorvald; once it lies after its fall (30 frames after it
+// landed: Data/Quarry-2.png) both strike it, their blows go to its tower,
+// whose end raises "BOSS_DESTROYED": the crane's Death, the boss bar gone.
+//
+// What the road shortens: from the crane's part on, the game's random
+// wrapper draws 499 until the crane has lost the stone, then 500 (the grab
+// on Gorvald, the crush with the stone on Brannic, then the fall on
+// Gorvald, without offsets to speak of), as a player waits out the rounds
+// until the crane does what he wants; its own draws would take it through
+// many rounds of grabs, minutes more under the sanitizers. What happened,
+// in order, matches Data/Quarry.trace; the two frames match their goldens
+// (every channel within 3, at most 0.5 % of the pixels off). Regenerate
+// them with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='QuarryRoad.TwoPlayers*'
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadClearedArena.h"
@@ -42,9 +66,13 @@
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
+#include "Tarn/World/oK7EntityCpntCollectible.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
+#include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/Heroes/oK7HeroController.h"
+#include "Tarn/World/oK7EntityCpntCraneController.h"
 #include "Tarn/World/oK7EntityCpntDolmarController.h"
+#include "Tarn/World/oK7EntityCpntMetallicMovableController.h"
 #include "Tarn/World/oK7EntityCpntPlatformController.h"
 
 namespace
@@ -175,7 +203,7 @@ TEST(QuarryRoad, WalkingOutOfTheArenaLoadsTheQuarryAtItsEntrance) { oGAME_HARNES
 namespace
 {
 	oCResourceRef const c_rrQuarryLevel(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Quarry/Quarry.level.ot"));
-	constexpr unsigned c_uCoopLastFrame = 1600;
+	constexpr unsigned c_uCoopLastFrame = 6000;
 	// Frames a step may take before the road gives up.
 	constexpr unsigned c_uCoopStepLimit = 700;
 	// Up the approach west of its geyser and tent, east of its crate stack,
@@ -188,12 +216,62 @@ namespace
 	constexpr float c_fCoopBrannicOnSlab = -0.45f, c_fCoopGorvaldOnSlab = 0.45f;
 	// On the east rim, the frames the heroes stay under the Slinger's throws.
 	constexpr unsigned c_uCoopUnderFire = 240;
+	// Back round the pit's north side to the yard's west: Brannic onto the
+	// Magnetic fragment in its south-west corner, Gorvald, the stone on his
+	// back, to his place 3.5 m north-east of the line gate, which rests on
+	// its curve's first point (its first segment runs north).
+	oCVec3 const c_av3CoopBrannicWest[] = {oCVec3(10.f, 0.f, 10.5f), oCVec3(1.f, 0.f, 10.5f), oCVec3(-9.f, 0.f, 5.5f)};
+	oCVec3 const c_av3CoopGorvaldWest[] = {oCVec3(10.8f, 0.f, 11.3f), oCVec3(1.f, 0.f, 11.3f), oCVec3(-11.5f, 0.f, 13.f)};
+	constexpr float c_fCoopOnFragment = 0.2f;
+	oCVec3 const c_v3CoopBrannicBeside(-10.f, 0.f, 11.5f);
+	// Frames the pad's A is held: past the stone's load delay and its 1.5 s
+	// of charge, after which it is slammed by itself.
+	constexpr unsigned c_uCoopCrushHold = 45;
+	// Frames a hero stands still before the next step; the crane's part may
+	// take several of its rounds.
+	constexpr unsigned c_uCoopSettle = 10;
+	constexpr unsigned c_uCoopCraneLimit = 4000;
+	// The frames between a planned look and the frame read back (known that
+	// far ahead, drawn at full size), and between two blows.
+	constexpr unsigned c_uCoopLookAhead = 30;
+	constexpr unsigned c_uCoopBlowPeriod = 8;
+	// How far a hero runs out from under the crane's drop, towards the
+	// yard's open middle, and how near he comes to it lying to strike (m).
+	constexpr float c_fCoopDodge = 5.f;
+	constexpr float c_fCoopStrikeReach = 1.6f;
+	oCVec3 const c_v3CoopYardMiddle(-4.f, 0.f, 15.f);
+	char const* const c_aszCoopElements[] = {"Rock", "Ice", "Magnetic", "Fire"};
+	// The crane's draws from its part on: 499 until it has lost the stone
+	// (the grab, which goes for Gorvald, then, holding it, the crush on
+	// Brannic; no offsets to speak of), then 500 (the fall, on Gorvald). A
+	// player waits out the crane's rounds until it does what he wants; the
+	// game's own draws would take it through many rounds of grabs.
+	bool s_bCoopStoneLost = false;
+	int oCoopCraneDraw() { return s_bCoopStoneLost ? 500 : 499; }
+	enum ECoopLook : unsigned
+	{
+		eCoopSlam,
+		eCoopLying,
+		eCoopLookCount
+	};
+	char const* const c_aszCoopLooks[eCoopLookCount] = {"Quarry-1.png", "Quarry-2.png"};
 
 	struct oSCoopSeen
 	{
 		bool m_bPlay = false, m_bQuarry = false, m_bJoined = false, m_bAtRim = false, m_bBoarded = false, m_bCarried = false;
 		unsigned m_uStep = 0, m_uBrannicHits = 0, m_uGorvaldHits = 0, m_uThrows = 0;
 		float m_fBrannicFrom = 99.f, m_fBrannicTo = -99.f, m_fGorvaldFrom = 99.f, m_fGorvaldTo = -99.f;
+		bool m_bFragmentTaken = false, m_bMagneticUnlocked = false, m_bStoneMagnetic = false, m_bLineSlid = false;
+		int m_iLinePoint = -1;
+		oCVec3 m_v3LineAt = oCVec3(0.f, 0.f, 0.f);
+		bool m_bHunted = false, m_bGrabbed = false, m_bLost = false, m_bBackWithGorvald = false, m_bDeath = false;
+		unsigned m_uBlows = 0, m_uBlowsHolding = 0;
+		float m_fTowerAtLook = -1.f, m_fTowerAtEnd = -1.f;
+		int m_iBossBarsUp = 0;
+		// The frames read back: planned (0: not yet), then kept.
+		unsigned m_auLook[eCoopLookCount] = {};
+		std::vector<uint8_t> m_aaLook[eCoopLookCount];
+		unsigned m_uLookWidth[eCoopLookCount] = {}, m_uLookHeight[eCoopLookCount] = {}, m_uGlErrors = 0;
 		std::string m_sTrace, m_sNotes;
 	};
 	oSCoopSeen s_oCoop;
@@ -205,7 +283,12 @@ namespace
 		oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
 		return entity ? static_cast<T*>(entity->FindFirstEntityCpnt(*oCTRegisterClass<T>::MetaClass(), oCHashId(), false)) : nullptr;
 	}
-	void oCoopTrace(std::string const& line) { s_oCoop.m_sTrace += line + "\n"; }
+	void oCoopTrace(std::string const& line)
+	{
+		s_oCoop.m_sTrace += line + "\n";
+	}
+	char const* const c_aszCoopCraneStates[] = {"None", "Idle", "SearchTarget", "GrabAttack", "FallAttack", "CrushDolmarAttack", "OnGround",
+		"OnGroundDolmar", "Raise", "Death"};
 } // namespace
 
 oROAD_TEST_GAME(oCQuarryCoopTestGame, 0x7E5A14F0, c_uQuarryWidth, c_uQuarryHeight)
@@ -219,7 +302,8 @@ public:
 	void PreUpdate(oSTime const& time) override
 	{
 		++m_uFrame;
-		bool const stuck = m_uStep && m_uFrame > m_uStepFrame + c_uCoopStepLimit;
+		m_oKeys.Frame(m_uFrame);
+		bool const stuck = m_uStep && m_uFrame > m_uStepFrame + (m_uStep == 8 ? c_uCoopCraneLimit : c_uCoopStepLimit);
 		if (m_uFrame > c_uCoopLastFrame || stuck || m_uStep == c_uDone)
 		{
 			m_oWalk.Stop();
@@ -239,6 +323,9 @@ public:
 			return;
 		}
 		m_pShuttle = oCoopOn<oCK7EntityCpntPlatformController>(scene, "QuarryShuttle");
+		m_pCrane = oCoopOn<oCK7EntityCpntCraneController>(scene, "QuarryCrane");
+		m_pStone = oCoopOn<oCK7EntityCpntDolmarController>(scene, "QuarryStone");
+		m_pLine = oCoopOn<oCK7EntityCpntMetallicMovableController>(scene, "QuarryLineGate");
 		oSK7HeroSlot& brannic = scene.GrabBrannic();
 		oSK7HeroSlot& gorvald = scene.GrabGorvald();
 		if (!m_pShuttle || !brannic.m_pController || !gorvald.m_pController || !scene.GetGameCamera())
@@ -307,6 +394,192 @@ private:
 			}
 			hero.m_fHealth = now;
 		}
+		_WatchYard(scene);
+	}
+
+	// The crane's states, who holds the stone, the line gate's pushes.
+	void _WatchYard(oCK7GameScene& scene)
+	{
+		if (!m_pCrane)
+			return;
+		unsigned const state = m_pCrane->GetState();
+		if (state != m_uCraneState && state < std::size(c_aszCoopCraneStates))
+		{
+			m_uCraneState = state;
+			std::string line = std::string("crane ") + c_aszCoopCraneStates[state];
+			if (state == oCK7EntityCpntCraneController::SearchTarget)
+				line += m_pCrane->GetTarget() == scene.GrabBrannic().m_pEntity ? " Brannic" : " Gorvald";
+			oCoopTrace(line);
+			_Note(line.c_str(), m_pCrane->GetEntity());
+		}
+		bool const holds = m_pCrane->HoldsDolmar();
+		if (holds != m_bCraneHolds)
+		{
+			m_bCraneHolds = holds;
+			oCoopTrace(holds ? "the crane takes the stone" : "the crane loses the stone");
+			if (holds && m_uStep >= 8)
+				s_oCoop.m_bGrabbed = true;
+			if (!holds && s_oCoop.m_bGrabbed)
+			{
+				s_oCoop.m_bLost = s_bCoopStoneLost = true;
+				s_oCoop.m_bBackWithGorvald = scene.IsDolmarAvailable();
+			}
+		}
+		auto* shard = oCoopOn<oCK7EntityCpntCollectible>(scene, "QuarryMagnetShard");
+		if (!s_oCoop.m_bFragmentTaken && shard && shard->IsCollected())
+		{
+			s_oCoop.m_bFragmentTaken = true;
+			oCoopTrace("the Magnetic fragment taken");
+		}
+		if (!s_oCoop.m_bMagneticUnlocked && scene.GetFightingUpgradeUnlocked(oSK7DolmarElementalState::GetUpgrade(oSK7DolmarElementalState::Magnetic)))
+		{
+			s_oCoop.m_bMagneticUnlocked = true;
+			oCoopTrace("the stone's Magnetic element unlocked");
+		}
+		if (m_pStone)
+		{
+			unsigned const element = unsigned(m_pStone->GetElementalState());
+			if (element != m_uElement && element < std::size(c_aszCoopElements))
+			{
+				m_uElement = element;
+				oCoopTrace(std::string("stone element ") + c_aszCoopElements[element]);
+				s_oCoop.m_bStoneMagnetic = s_oCoop.m_bStoneMagnetic || element == unsigned(oSK7DolmarElementalState::Magnetic);
+			}
+		}
+		if (m_pLine && m_pLine->IsMoving() != m_bLineMoving)
+		{
+			m_bLineMoving = m_pLine->IsMoving();
+			oCVec3 const at = m_pLine->GetEntity()->GetPosition();
+			char text[96];
+			std::snprintf(text, sizeof(text), "the line gate %s (%.1f, %.1f), point %d", m_bLineMoving ? "slides from" : "stops at", at.m_fX, at.m_fZ,
+				m_pLine->GetLinePointIndex());
+			oCoopTrace(text);
+			if (m_bLineMoving && !s_oCoop.m_auLook[eCoopSlam])
+				s_oCoop.m_auLook[eCoopSlam] = m_uFrame + c_uCoopLookAhead;
+			if (!m_bLineMoving)
+			{
+				s_oCoop.m_bLineSlid = true;
+				s_oCoop.m_iLinePoint = m_pLine->GetLinePointIndex();
+				s_oCoop.m_v3LineAt = at;
+			}
+		}
+		oCK7CallRecord const& calls = scene.GrabHud().m_oCalls;
+		s_oCoop.m_iBossBarsUp = int(calls.Count("ShowBossBar")) - int(calls.Count("HideBossBar"));
+	}
+
+	// Both heroes against the crane. Before it has the stone Gorvald stands
+	// still under its grab; every other drop (and grabs after that) the
+	// hunted hero runs out from under. While it lies with the stone both
+	// strike it (each blow a try at the stone); once it has lost the stone
+	// again, while it lies both strike it, its tower taking their blows.
+	void _Crane(oCK7GameScene& scene, oSK7HeroSlot& brannic, oSK7HeroSlot& gorvald)
+	{
+		unsigned const state = m_pCrane->GetState();
+		oCEntity const* target = m_pCrane->GetTarget();
+		oCVec3 const crane = m_pCrane->GetEntity()->GetPosition();
+		if (state == oCK7EntityCpntCraneController::SearchTarget)
+			s_oCoop.m_bHunted = true;
+		bool const dropping = state == oCK7EntityCpntCraneController::GrabAttack || state == oCK7EntityCpntCraneController::FallAttack ||
+							  state == oCK7EntityCpntCraneController::CrushDolmarAttack;
+		bool const takeIt = state == oCK7EntityCpntCraneController::GrabAttack && !s_oCoop.m_bGrabbed;
+		if (state != m_uCranePlayed)
+		{
+			m_uCranePlayed = state;
+			m_bBrannicDodge = m_bGorvaldDodge = false;
+			m_asBlown.clear();
+			if (dropping && !takeIt && target)
+			{
+				oCVec3 const at = target->GetPosition();
+				oCVec3 away = c_v3CoopYardMiddle - at;
+				away.m_fY = 0.f;
+				if (away.GetNorm() < 2.5f)
+					away = oCVec3(at.m_fX < c_v3CoopYardMiddle.m_fX ? 1.f : -1.f, 0.f, 0.f);
+				oCVec3 const to = oCVec3(at.m_fX, 0.f, at.m_fZ) + away * (c_fCoopDodge / away.GetNorm());
+				bool const isBrannic = target == brannic.m_pEntity;
+				(isBrannic ? m_bBrannicDodge : m_bGorvaldDodge) = true;
+				(isBrannic ? m_v3BrannicDodge : m_v3GorvaldDodge) = to;
+				m_oWalk.Restart({isBrannic ? to : brannic.m_pEntity->GetPosition()});
+				_Note(isBrannic ? "Brannic runs out from under the crane" : "Gorvald runs out from under the crane", target);
+			}
+			if (state == oCK7EntityCpntCraneController::OnGround && s_oCoop.m_bLost && !s_oCoop.m_auLook[eCoopLying])
+			{
+				s_oCoop.m_auLook[eCoopLying] = m_uFrame + c_uCoopLookAhead;
+				_Note("the crane lies", m_pCrane->GetEntity());
+			}
+		}
+		auto* tower = oCoopOn<oCEntityCpntHitPoint>(scene, "QuarryTower");
+		if (m_uFrame == s_oCoop.m_auLook[eCoopLying])
+			s_oCoop.m_fTowerAtLook = tower ? tower->GetHitPoint() : -1.f;
+		bool const lyingWithStone = state == oCK7EntityCpntCraneController::OnGroundDolmar;
+		bool const lyingBeaten = state == oCK7EntityCpntCraneController::OnGround && s_oCoop.m_bLost && s_oCoop.m_auLook[eCoopLying] &&
+								 m_uFrame > s_oCoop.m_auLook[eCoopLying];
+		bool const strike = lyingWithStone || lyingBeaten;
+		oCVec3 const b = brannic.m_pEntity->GetPosition(), g = gorvald.m_pEntity->GetPosition();
+		auto const flat = [](oCVec3 const& p, oCVec3 const& q) { return std::hypot(p.m_fX - q.m_fX, p.m_fZ - q.m_fZ); };
+		// Brannic on the keys.
+		if (m_bBrannicDodge)
+			m_oWalk.Frame(scene);
+		else if (strike && flat(b, crane) > c_fCoopStrikeReach)
+		{
+			m_oWalk.Restart({crane});
+			m_oWalk.Frame(scene);
+		}
+		else
+		{
+			m_oWalk.Stop();
+			if (strike && m_uFrame >= m_uBrannicBlow + c_uCoopBlowPeriod)
+			{
+				m_oKeys.Press(m_uFrame + 1, SDL_SCANCODE_L, SDLK_l);
+				m_uBrannicBlow = m_uFrame;
+				_Blow(lyingWithStone, "Brannic strikes the crane");
+			}
+		}
+		// Gorvald on the pad.
+		if (m_bGorvaldDodge)
+			m_oCoop.WalkTo(scene, gorvald.m_pEntity, m_v3GorvaldDodge);
+		else if (strike && flat(g, crane) > c_fCoopStrikeReach)
+			m_oCoop.WalkTo(scene, gorvald.m_pEntity, crane, c_fCoopStrikeReach * 0.8f);
+		else
+		{
+			m_oCoop.Stick(0.f, 0.f);
+			if (strike && m_uFrame >= m_uGorvaldBlow + c_uCoopBlowPeriod)
+			{
+				m_oCoop.Button(SDL_CONTROLLER_BUTTON_X, true);
+				m_uGorvaldBlow = m_uFrame;
+				_Blow(lyingWithStone, "Gorvald strikes the crane");
+			}
+			else if (m_uFrame == m_uGorvaldBlow + 2)
+				m_oCoop.Button(SDL_CONTROLLER_BUTTON_X, false);
+		}
+		if (state == oCK7EntityCpntCraneController::Death && !s_oCoop.m_bDeath)
+		{
+			s_oCoop.m_bDeath = true;
+			s_oCoop.m_fTowerAtEnd = tower ? tower->GetHitPoint() : -1.f;
+			_Note("the crane's end", m_pCrane->GetEntity());
+			m_uDeathFrame = m_uFrame;
+		}
+		if (s_oCoop.m_bDeath && m_uFrame > m_uDeathFrame + c_uCoopSettle)
+			_Step(c_uDone);
+	}
+	// A blow, traced once for each hero and lying.
+	void _Blow(bool withStone, char const* what)
+	{
+		++s_oCoop.m_uBlows;
+		if (withStone)
+			++s_oCoop.m_uBlowsHolding;
+		std::string const line = std::string(what) + (withStone ? " holding the stone" : "");
+		// Once a hero and lying: how many blows it takes is the notes'.
+		if (m_asBlown.insert(line).second)
+			oCoopTrace(line);
+		_Note(line.c_str(), m_pCrane->GetEntity());
+	}
+	bool _Still(oCEntity const* hero, oCVec3& last, unsigned& count)
+	{
+		oCVec3 const at = hero ? hero->GetPosition() : oCVec3(0.f, 0.f, 0.f);
+		bool const still = std::hypot(at.m_fX - last.m_fX, at.m_fZ - last.m_fZ) < 1e-3f;
+		last = at;
+		count = still ? count + 1 : 0;
+		return count >= c_uCoopSettle;
 	}
 
 	void _Play(oCK7GameScene& scene, oSK7HeroSlot& brannic, oSK7HeroSlot& gorvald)
@@ -386,7 +659,56 @@ private:
 		}
 		case 5: // On the east rim, under the Slinger's throws a while.
 			if (m_uFrame > m_uStepFrame + c_uCoopUnderFire)
-				_Step(c_uDone);
+			{
+				m_oWalk.Restart(std::vector<oCVec3>(std::begin(c_av3CoopBrannicWest), std::end(c_av3CoopBrannicWest)));
+				m_uGorvaldNext = 0;
+				_Step(6);
+			}
+			break;
+		case 6: // Round the pit's north side to the yard's west side.
+		{
+			bool const keys = m_oWalk.IsDone() || m_oWalk.Frame(scene);
+			bool const pad = _Gorvald(scene, gorvald, c_av3CoopGorvaldWest, std::size(c_av3CoopGorvaldWest));
+			if (keys && !m_bOnFragment)
+			{
+				m_bOnFragment = true;
+				if (auto* shard = oCoopOn<oCK7EntityCpntCollectible>(scene, "QuarryMagnetShard"))
+					m_oWalk.Restart({shard->GrabEntity().GetPosition()}, c_fCoopOnFragment);
+			}
+			else if (keys && !m_bBesideGorvald && s_oCoop.m_bFragmentTaken)
+			{
+				// Then beside Gorvald, out of the gate's way.
+				m_bBesideGorvald = true;
+				m_oWalk.Restart({c_v3CoopBrannicBeside});
+			}
+			bool const still = _Still(brannic.m_pEntity, m_v3BrannicLast, m_uBrannicStill) & _Still(gorvald.m_pEntity, m_v3GorvaldLast, m_uGorvaldStill);
+			if (m_bBesideGorvald && m_oWalk.IsDone() && pad && still)
+			{
+				_Note("Brannic beside Gorvald", brannic.m_pEntity);
+				_Note("Gorvald by the line gate", gorvald.m_pEntity);
+				oCoopTrace("both by the line gate");
+				_Step(7);
+			}
+			break;
+		}
+		case 7: // Gorvald's pad: Y opens the stone's wheel, Y again picks
+				// Magnetic, A held charges the stone and slams it.
+		{
+			unsigned const since = m_uFrame - m_uStepFrame;
+			if (since == 1 || since == 3 || since == 8 || since == 10)
+				m_oCoop.Button(SDL_CONTROLLER_BUTTON_Y, since == 1 || since == 8);
+			if (since == 14 || since == 14 + c_uCoopCrushHold)
+				m_oCoop.Button(SDL_CONTROLLER_BUTTON_A, since == 14);
+			if (since > 14 + c_uCoopCrushHold && m_pLine && !m_pLine->IsMoving() && s_oCoop.m_bLineSlid)
+			{
+				_Note("the line gate", m_pLine->GetEntity());
+				oK7SetRandomSource(&oCoopCraneDraw);
+				_Step(8);
+			}
+			break;
+		}
+		case 8: // The crane's hunts, until its end.
+			_Crane(scene, brannic, gorvald);
 			break;
 		default: break;
 		}
@@ -405,8 +727,18 @@ private:
 	float m_fBrannicHealth = 0.f, m_fGorvaldHealth = 0.f;
 	oCVec3 m_v3BrannicBoard = oCVec3(0.f, 0.f, 0.f), m_v3GorvaldBoard = oCVec3(0.f, 0.f, 0.f);
 	oCK7EntityCpntPlatformController* m_pShuttle = nullptr;
+	oCK7EntityCpntCraneController* m_pCrane = nullptr;
+	oCK7EntityCpntDolmarController* m_pStone = nullptr;
+	oCK7EntityCpntMetallicMovableController* m_pLine = nullptr;
+	unsigned m_uCraneState = 99, m_uCranePlayed = 99, m_uElement = 99;
+	unsigned m_uBrannicStill = 0, m_uGorvaldStill = 0, m_uBrannicBlow = 0, m_uGorvaldBlow = 0, m_uDeathFrame = 0;
+	bool m_bCraneHolds = false, m_bOnFragment = false, m_bBesideGorvald = false, m_bLineMoving = false, m_bBrannicDodge = false, m_bGorvaldDodge = false;
+	oCVec3 m_v3BrannicLast = oCVec3(0.f, 0.f, 0.f), m_v3GorvaldLast = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3BrannicDodge = oCVec3(0.f, 0.f, 0.f), m_v3GorvaldDodge = oCVec3(0.f, 0.f, 0.f);
+	std::set<std::string> m_asBlown;
 	oCRoadWalk m_oWalk;
 	oCRoadCoop m_oCoop;
+	oCGameHarnessKeys m_oKeys;
 };
 oREGISTER_CLASS(oCQuarryCoopTestRootGs)
 void oCQuarryCoopTestRootGs::StaticConstructor(oCMetaClass&) {}
@@ -416,11 +748,36 @@ namespace
 	void QuarryCoopRoadRun()
 	{
 		s_oCoop = oSCoopSeen();
+		s_bCoopStoneLost = false;
+		oTK7RandomSource const previous = oK7SetRandomSource(nullptr);
+		oK7SetRandomSource(previous);
 		oCGameHarness harness(oCGameHarness::MakeRoot("QuarryCoopRoad"), oCQuarryCoopTestGame::c_uClassId, oCQuarryCoopTestRootGs::c_uClassId);
 		harness.m_iFrameMicroseconds = c_iQuarryFrameMicroseconds;
 		harness.m_oDraftSize = oCUInt2(160, 90);
+		oCGameHarness* self = &harness;
+		// Each planned frame is read back in turn: the harness reads one,
+		// kept here before the next is asked.
+		harness.m_oBeforeSwap = [self](unsigned frame) {
+			unsigned next = 0;
+			for (unsigned k = 0; k < eCoopLookCount; ++k)
+			{
+				unsigned const look = s_oCoop.m_auLook[k];
+				if (look == frame && frame)
+				{
+					oSGameHarnessRun const& last = oCGameHarness::Last();
+					s_oCoop.m_aaLook[k] = last.m_aRgba;
+					s_oCoop.m_uLookWidth[k] = last.m_uWidth;
+					s_oCoop.m_uLookHeight[k] = last.m_uHeight;
+					s_oCoop.m_uGlErrors += last.m_uGlErrors;
+				}
+				if (look > frame && (!next || look < next))
+					next = look;
+			}
+			self->m_uCaptureFrame = next;
+		};
 		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
+		oK7SetRandomSource(previous);
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oCoop.m_bPlay);
 		ASSERT_TRUE(s_oCoop.m_bQuarry) << "the quarry came in";
@@ -435,7 +792,32 @@ namespace
 		EXPECT_NEAR(s_oCoop.m_fGorvaldTo, s_oCoop.m_fGorvaldFrom, 0.3f) << "so did Gorvald";
 		EXPECT_GE(s_oCoop.m_uThrows, 2u) << "the Slinger threw at them";
 		EXPECT_GE(s_oCoop.m_uBrannicHits + s_oCoop.m_uGorvaldHits, 1u) << "the Slinger's stones hit them, a hit point each";
+		EXPECT_TRUE(s_oCoop.m_bFragmentTaken) << "back in the yard Brannic ran over the Magnetic fragment";
+		EXPECT_TRUE(s_oCoop.m_bMagneticUnlocked) << "its event unlocked the stone's Magnetic element";
+		EXPECT_TRUE(s_oCoop.m_bStoneMagnetic) << "the pad's Y, Y set the stone Magnetic";
+		EXPECT_TRUE(s_oCoop.m_bLineSlid) << "the pad's A held: the slam pulled the line gate";
+		EXPECT_EQ(s_oCoop.m_iLinePoint, 0) << "along its first segment, the slam's pull spent before the corner";
+		EXPECT_NEAR(s_oCoop.m_v3LineAt.m_fX, -13.f, 1e-3f) << "north along the yard's west side";
+		EXPECT_GT(s_oCoop.m_v3LineAt.m_fZ, 12.f) << "towards the stone on Gorvald's back";
+		EXPECT_LT(s_oCoop.m_v3LineAt.m_fZ, 16.f);
+		EXPECT_TRUE(s_oCoop.m_bHunted) << "the crane hunted them";
+		EXPECT_TRUE(s_oCoop.m_bGrabbed) << "Gorvald standing under its grab, the crane took the stone";
+		EXPECT_GE(s_oCoop.m_uBlowsHolding, 1u) << "their blows on it lying with the stone";
+		EXPECT_TRUE(s_oCoop.m_bLost) << "took the stone back";
+		EXPECT_TRUE(s_oCoop.m_bBackWithGorvald) << "onto Gorvald's back";
+		EXPECT_EQ(s_oCoop.m_fTowerAtLook, 30.f) << "the tower whole until their blows on the crane lying without the stone";
+		EXPECT_TRUE(s_oCoop.m_bDeath) << "which went to its tower, whose end raised \"BOSS_DESTROYED\"";
+		EXPECT_EQ(s_oCoop.m_fTowerAtEnd, 0.f) << "the tower's hit points gone";
+		EXPECT_EQ(s_oCoop.m_iBossBarsUp, 0) << "and the boss bar with the crane";
 		EXPECT_TRUE(oRoadTraceMatches("Quarry.trace", s_oCoop.m_sTrace));
+		EXPECT_EQ(s_oCoop.m_uGlErrors, 0u);
+		for (unsigned k = 0; k < eCoopLookCount; ++k)
+		{
+			EXPECT_NE(s_oCoop.m_auLook[k], 0u) << c_aszCoopLooks[k] << " planned";
+			if (s_oCoop.m_auLook[k])
+				EXPECT_TRUE(oRoadFrameMatches(c_aszCoopLooks[k], s_oCoop.m_aaLook[k], s_oCoop.m_uLookWidth[k], s_oCoop.m_uLookHeight[k],
+					c_uQuarryWidth, c_uQuarryHeight));
+		}
 	}
 } // namespace
 

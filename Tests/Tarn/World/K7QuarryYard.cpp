@@ -4,7 +4,8 @@
 // segment per push, the shuttle carries a hero over the pit, the turntable
 // turns the hero on its slab, and the crane finds its tower, shows the boss
 // bar, hunts with its marker under it and ends when the tower's hit points
-// run out; the Magnetic fragment, once a hero runs over it, unlocks the
+// run out, and blows on it lying with the stone take the stone back; the
+// Magnetic fragment, once a hero runs over it, unlocks the
 // stone's Magnetic element and stays taken; on the approach the crate stack breaks crate by crate and the
 // tent sends its Grunts out of its door.
 
@@ -27,6 +28,7 @@
 #include "Tarn/World/oK7EntityCpntMetallicMovableController.h"
 #include "Tarn/World/oK7EntityCpntPlatformController.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
+#include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/World/Hazards/oK7EntityCpntCrateStack.h"
 #include "Tarn/World/Hazards/oK7EntityCpntTentController.h"
 
@@ -304,6 +306,63 @@ TEST_F(K7QuarryYard, TheCraneHuntsWithItsMarkerAndEndsWithItsTower)
 	EXPECT_EQ(crane->GetState(), oCK7EntityCpntCraneController::Death) << "the tower's end sent \"BOSS_DESTROYED\"";
 	EXPECT_FALSE(marker->IsActivated());
 	EXPECT_EQ(m_oScene.GrabHud().m_oCalls.Count("HideBossBar"), 1u) << "and the bar left with the crane";
+}
+
+namespace
+{
+	// Each draw 499: the grab rather than the fall (its weight 1 against a
+	// draw of 0.998 of 2), no placement or hover offsets to speak of.
+	int oYardGrabDraw() { return 499; }
+} // namespace
+
+TEST_F(K7QuarryYard, BlowsOnTheCraneLyingWithTheStoneTakeItBack)
+{
+	auto* crane = On<oCK7EntityCpntCraneController>("QuarryCrane");
+	ASSERT_NE(crane, nullptr);
+	for (oSK7DolmarElementalState::EType e : {oSK7DolmarElementalState::Rock, oSK7DolmarElementalState::Magnetic})
+		m_oScene.SetFightingUpgradeUnlocked(oSK7DolmarElementalState::GetUpgrade(e), true, false, true);
+	SpawnHeroesAway();
+	m_oScene.SetDolmarAvailable(true, true);
+	struct oSDraws
+	{
+		oTK7RandomSource m_pPrevious = oK7SetRandomSource(&oYardGrabDraw);
+		~oSDraws() { oK7SetRandomSource(m_pPrevious); }
+	} const draws;
+	auto const runTo = [&](unsigned state) {
+		for (int i = 0; i < 800 && crane->GetState() != state; ++i)
+			Frame(0.05f);
+		return crane->GetState() == state;
+	};
+	ASSERT_TRUE(runTo(oCK7EntityCpntCraneController::GrabAttack));
+	EXPECT_EQ(crane->GetTarget(), m_oHero2.m_pEntity) << "the grab goes for the stone's holder";
+	ASSERT_TRUE(runTo(oCK7EntityCpntCraneController::Raise));
+	ASSERT_TRUE(crane->HoldsDolmar()) << "he stood still: the stone taken";
+	EXPECT_FALSE(m_oScene.IsDolmarAvailable());
+	ASSERT_TRUE(runTo(oCK7EntityCpntCraneController::OnGroundDolmar)) << "holding it, the crush";
+
+	// A blow a frame, as the heroes strike: each is a try.
+	auto* tower = On<oCEntityCpntHitPoint>("QuarryTower");
+	ASSERT_NE(tower, nullptr);
+	oCK7Damage damage;
+	damage.m_fDamage = 5.f;
+	oCEntityHitData hit;
+	hit.m_pDamage = &damage;
+	hit.m_v3Position = crane->GetEntity()->GetPosition();
+	for (unsigned i = 1; i < 10; ++i)
+	{
+		crane->Hit(hit);
+		Frame(0.05f);
+		EXPECT_EQ(crane->GetTryCount(), i);
+	}
+	EXPECT_TRUE(crane->HoldsDolmar()) << "nine blows";
+	EXPECT_EQ(crane->GetState(), oCK7EntityCpntCraneController::OnGroundDolmar);
+	crane->Hit(hit);
+	Frame(0.05f);
+	EXPECT_FALSE(crane->HoldsDolmar()) << "the tenth takes the stone back";
+	EXPECT_TRUE(m_oScene.IsDolmarAvailable()) << "back with the stone's holder";
+	EXPECT_EQ(m_oHero2.m_pController->m_oCalls.Count("ChangeStateToGrabDolmar"), 1u);
+	EXPECT_EQ(crane->GetState(), oCK7EntityCpntCraneController::Raise);
+	EXPECT_EQ(tower->GetHitPoint(), 30.f) << "blows on the crane holding the stone never reach the tower";
 }
 
 TEST_F(K7QuarryYard, TheCrateStackBreaksCrateByCrate)
