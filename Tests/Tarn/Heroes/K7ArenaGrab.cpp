@@ -171,7 +171,9 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 		if (enemy->GetBounceCount() > bounces.size())
 			bounces.push_back(held->GetPosition().m_fX);
 		if (bounces.empty())
+		{
 			EXPECT_LT(held->GetPosition().m_fX, 5.8f) << "never into the corner's wall, frame " << k;
+		}
 	}
 	EXPECT_EQ(knocked.size(), 2u) << "both Grunts ahead struck by the thrown one";
 	EXPECT_FALSE(enemy->IsStateThrowed()) << "the throw is over within 15 s";
