@@ -23,12 +23,20 @@
 //   ui         the engine's own steps (input, the UI desktop, the HUD's
 //              windows) and the life bars over the world
 //   submit     what no band holds: the render step after the schedulers
-//              (culling, the pipeline's GL calls with the driver's CPU work
-//              inside them) and the swap
-//   driver     what glFinish waits for after the step (llvmpipe's
-//              rasterisation the calls left running)
-//   game       the frame less the driver's wait
+//              (culling, the pipeline's GL calls with the driver's front end
+//              on the game's thread inside them)
+//   game       the game's thread's CPU time in the step: the bands and
+//              submit, without what the thread waited for
+//   driver     what the game's thread waited for: in the step (the swap and
+//              any GL call that syncs wait for llvmpipe's rasteriser
+//              threads; on a loaded host, other processes too) and in
+//              glFinish after it
+//   wall       the frame's wall time, step and glFinish
 //   ratio      ArenaFrame's game time over CourtyardFrame's
+//   heroes     the heroes and the dog in the scene (3: Brannic, Gorvald and
+//              Pipkin), enemies the waves' enemies alive (6 at the arena's
+//              busiest: 3 Grunts, 2 Brutes and the Captain), both a
+//              frame's mean
 // The bands are printed after each run (scheduler, priority, µs a frame).
 //
 //   SDL_VIDEODRIVER=offscreen BenchGameFrame --benchmark_repetitions=3
@@ -39,6 +47,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <ctime>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +73,7 @@
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/CookedResourceRoot.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "VideoGame/oVideoGs.h"
@@ -73,6 +83,13 @@ namespace
 	constexpr unsigned c_uFrameWidth = 640, c_uFrameHeight = 360;
 	using oTClock = std::chrono::steady_clock;
 	double oMicrosecondsSince(oTClock::time_point start) { return std::chrono::duration<double, std::micro>(oTClock::now() - start).count(); }
+	// The calling thread's CPU time: what it worked, not what it waited.
+	double oThreadCpuMicroseconds()
+	{
+		timespec t{};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+		return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
+	}
 
 	oCResourceRef const c_rrBenchArena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
 
@@ -274,6 +291,24 @@ namespace
 	}
 
 	double s_fCourtyardGameUs = 0.;
+	// The arena's first and third waves, once started (none in the courtyard).
+	oCK7EntityCpntEnemyWave* s_pFirstWave = nullptr;
+	oCK7EntityCpntEnemyWave* s_pThirdWave = nullptr;
+	// The first wave's 3 Grunts and the third's 2 Brutes and Captain.
+	constexpr unsigned c_uArenaBusiestEnemies = 6;
+
+	// The heroes and the dog in the scene, and the waves' enemies alive.
+	unsigned oCharactersPresent()
+	{
+		oCK7GameScene* scene = oSGameWorld::Scene();
+		if (!scene)
+			return 0;
+		return unsigned(scene->GrabBrannic().IsRegistered()) + unsigned(scene->GrabGorvald().IsRegistered()) + unsigned(scene->GetPipkin() != nullptr);
+	}
+	unsigned oEnemiesAlive()
+	{
+		return (s_pFirstWave ? unsigned(s_pFirstWave->GetAlive().GetLength()) : 0u) + (s_pThirdWave ? unsigned(s_pThirdWave->GetAlive().GetLength()) : 0u);
+	}
 
 	// The frames measured, their bands grouped into counters.
 	void oMeasure(benchmark::State& state, char const* name, oSGameWorld& world, oCBandClock& bands, double* gameUs)
@@ -283,15 +318,20 @@ namespace
 			world.Step();
 		bands.Reset();
 		g_oGl.ResetCounts();
-		double total = 0., finish = 0.;
+		double total = 0., finish = 0., worked = 0., characters = 0., enemies = 0.;
 		for (auto _ : state)
 		{
 			oTClock::time_point const start = oTClock::now();
+			double const cpu = oThreadCpuMicroseconds();
 			world.Step();
+			worked += oThreadCpuMicroseconds() - cpu;
 			oTClock::time_point const stepped = oTClock::now();
 			g_oGl.Finish();
 			finish += oMicrosecondsSince(stepped);
 			total += oMicrosecondsSince(start);
+			// Outside the measure: what the frame held.
+			characters += oCharactersPresent();
+			enemies += oEnemiesAlive();
 		}
 		double const n = double(state.iterations() ? state.iterations() : 1);
 		double groups[int(EGroup::Submit) + 1] = {};
@@ -305,18 +345,28 @@ namespace
 		double banded = 0.;
 		for (double group : groups)
 			banded += group;
+		// The step's wall time less its thread's CPU time is what the game's
+		// thread waited for: the rasteriser's threads (the swap and any GL
+		// call that syncs wait for the frame drawn) or, on a loaded host,
+		// other processes. It is the driver's, with glFinish's wait after
+		// the step; the game is what the thread worked.
+		double const stepped = total / n - finish / n;
+		double const game = worked / n;
+		double const waited = stepped > game ? stepped - game : 0.;
 		// What no band holds: the render step after the schedulers (culling,
-		// the pipeline's GL calls with the driver's CPU work inside them), the swap.
-		groups[int(EGroup::Submit)] = total / n - finish / n - banded;
-		double const game = total / n - finish / n;
+		// the pipeline's GL calls with the driver's front end inside them).
+		groups[int(EGroup::Submit)] = game > banded ? game - banded : 0.;
 		state.counters["physics"] = groups[int(EGroup::Physics)];
 		state.counters["nav_ai"] = groups[int(EGroup::NavAi)];
 		state.counters["anim"] = groups[int(EGroup::Anim)];
 		state.counters["entities"] = groups[int(EGroup::Entities)];
 		state.counters["ui"] = groups[int(EGroup::Ui)];
 		state.counters["submit"] = groups[int(EGroup::Submit)];
-		state.counters["driver"] = finish / n;
+		state.counters["driver"] = waited + finish / n;
+		state.counters["wall"] = total / n;
 		state.counters["game"] = game;
+		state.counters["heroes"] = characters / n;
+		state.counters["enemies"] = enemies / n;
 		state.counters["draws"] = double(g_oGl.GetCount(oCGlFunctions::eDrawElements) + g_oGl.GetCount(oCGlFunctions::eDrawArrays)) / n;
 		if (gameUs)
 			*gameUs = game;
@@ -357,17 +407,36 @@ static void ArenaFrame(benchmark::State& state)
 		auto* spawner = scene ? static_cast<oCEntitySpawnerGo*>(scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("GruntSpawner"), oCEntitySpawnerGo::c_uClassId))
 							  : nullptr;
 		oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
+		oIEntityCpnt* start = entity ? entity->FindFirstEntityCpnt(oCHashId("Wave1Start"), false) : nullptr;
 		oIEntityCpnt* third = entity ? entity->FindFirstEntityCpnt(oCHashId("Wave3"), false) : nullptr;
-		s_bReady = third != nullptr;
-		if (third)
+		s_pFirstWave = entity ? dynamic_cast<oCK7EntityCpntEnemyWave*>(entity->FindFirstEntityCpnt(oCHashId("Wave"), false)) : nullptr;
+		s_pThirdWave = dynamic_cast<oCK7EntityCpntEnemyWave*>(third);
+		s_bReady = start && s_pFirstWave && s_pThirdWave;
+		// The first wave starts when a hero walks into the entrance; the
+		// heroes stand where the level starts them, so its start is switched
+		// on as the entrance's detector does, the third wave beside it.
+		if (s_bReady)
+		{
+			if (!s_pFirstWave->IsActivated())
+				oIEntityCpnt::SafeActivate(start);
 			oIEntityCpnt::SafeActivate(third);
+		}
 		// The waves out and the fight joined.
 		for (unsigned frame = 0; s_bReady && frame < 360; ++frame)
 			world.Step();
+		if (s_bReady)
+			std::fprintf(stderr, "ArenaFrame: %u of the first wave and %u of the third alive, %u of the heroes and the dog in the scene, at the measure's start\n",
+				unsigned(s_pFirstWave->GetAlive().GetLength()), unsigned(s_pThirdWave->GetAlive().GetLength()), oCharactersPresent());
 	}
 	if (!s_bReady)
 	{
-		state.SkipWithError("the arena or its third wave did not come");
+		state.SkipWithError("the arena or its waves did not come");
+		return;
+	}
+	// The busiest frame or none: both waves out whole, both heroes and the dog.
+	if (!s_pFirstWave->IsAllSpawned() || !s_pThirdWave->IsAllSpawned() || oEnemiesAlive() < c_uArenaBusiestEnemies || oCharactersPresent() < 3)
+	{
+		state.SkipWithError("the arena's fight is not at its busiest");
 		return;
 	}
 	static oCBandClock& s_rBands = world.WatchBands();

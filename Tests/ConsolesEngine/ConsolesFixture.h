@@ -37,7 +37,9 @@ protected:
 		if (this->HasFatalFailure())
 			return;
 		if constexpr (c_bOwnRoot)
+		{
 			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
+		}
 		m_pDesktop = m_oUi._AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
 		m_pDesktop->SetSize(1280, 720, true);
 		m_oEngine.SetUIWindowMgr(&m_oUi);

@@ -112,7 +112,9 @@ TEST_F(ModalSystemMessageGs, ModesAndResultKinds)
 		m_asTrace.clear();
 		m_oGame.GetStateStack().PopAll(m_oTime);
 		if (row.m_bShownAfter)
+		{
 			EXPECT_EQ(m_asTrace.back(), "resume");
+		}
 	}
 }
 

@@ -77,7 +77,9 @@ TEST_F(UiArchiveScreens, EachScreenHoldsTheElementsTheGameLooksUp)
 		oCUIWindow* element = holder.FindChildWindowByIdentifierAndTypeRec(oCTStr<char>(row.m_szId), oKindMeta(row.m_eKind));
 		EXPECT_NE(element, nullptr) << "no such element of that class";
 		if (element)
+		{
 			EXPECT_EQ(element->IsVisible(), row.m_bShownAtBuild);
+		}
 		holder.DestroyGameUi();
 	}
 	// The further player's screen carries no logo.

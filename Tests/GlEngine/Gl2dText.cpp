@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,4 +66,46 @@ TEST_F(Gl2dText, TheShippedFontDrawsPlainAndJustifiedText)
 	}
 	g_oGl2dRenderModule.Flush2DTextureBuffer();
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Text2d.png", m_oTarget.ReadBack(), c_uWidth, c_uHeight, 2, 0.005));
+}
+
+// Text drawn at a quarter of its page's size keeps its strokes wherever it
+// falls on the pixel grid: a capital T's ink (summed over its box) stays
+// near its share of the full-size glyph's at every sub-pixel offset,
+// through the page's mip levels, instead of vanishing where the pixels'
+// samples step over its thin bar.
+TEST_F(Gl2dText, SmallTextKeepsItsStrokesAtEverySubPixelOffset)
+{
+	m_pFont = oCFont::Request(g_oDefaultFont, oCRscRequest(oCRscRequest::Default));
+	ASSERT_NE(m_pFont.Get(), nullptr);
+	ASSERT_NE(m_pFont->GetTexture(), nullptr);
+	constexpr unsigned c_uOffsets = 16;
+	constexpr float c_fZoom = 0.25f;
+	oCFontDrawSettings const small(oCColor(1.f, 1.f, 1.f, 1.f), c_fZoom, -1.f, oSFontCharacterFallback::Degrade, nullptr);
+	oCFontDrawSettings const full;
+	for (unsigned k = 0; k < c_uOffsets; ++k)
+		m_pFont->DrawString(oCTStrLiteral<char>("T"), 8.f + 18.f * float(k) + float(k) / c_uOffsets, 20.f + float(k) / c_uOffsets, small);
+	m_pFont->DrawString(oCTStrLiteral<char>("T"), 8.f, 100.f, full);
+	g_oGl2dRenderModule.Flush2DTextureBuffer();
+	std::vector<uint8_t> const rgba = m_oTarget.ReadBack();
+	ASSERT_EQ(rgba.size(), size_t(c_uWidth) * c_uHeight * 4);
+	// The red channel above the background's, over a box; rows from the top.
+	auto const ink = [&](int x0, int y0, int w, int h) {
+		double sum = 0.;
+		for (int y = y0; y < y0 + h; ++y)
+			for (int x = x0; x < x0 + w; ++x)
+				sum += std::max(0, int(rgba[(size_t(c_uHeight - 1 - y) * c_uWidth + size_t(x)) * 4]) - int(0.1f * 255.f + 0.5f));
+		return sum;
+	};
+	double const whole = ink(4, 96, 24, 24) * c_fZoom * c_fZoom;
+	ASSERT_GT(whole, 0.);
+	double least = 1e9, most = 0.;
+	for (unsigned k = 0; k < c_uOffsets; ++k)
+	{
+		double const t = ink(4 + 18 * int(k), 16, 12, 10);
+		least = std::min(least, t);
+		most = std::max(most, t);
+	}
+	EXPECT_GT(least, 0.45 * whole);
+	EXPECT_LT(most, 1.6 * whole);
+	EXPECT_TRUE(m_pFont->GetTexture()->_GetInstanciateMips()) << "the page keeps its mip levels";
 }

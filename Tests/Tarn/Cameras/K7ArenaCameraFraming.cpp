@@ -275,7 +275,9 @@ TEST_F(K7ArenaCameraFraming, TwoPlayersFramingKeepsPlayerOneInViewAndGrowsItsMar
 		most = std::max(most, m_pCamera->GetLastTrialCount());
 		EXPECT_LE(m_pCamera->GetLastTrialCount(), 5u);
 		if (frame == 30)
+		{
 			EXPECT_NEAR(m_pCamera->GetPlayer1Margin(), 1.f, 1e-3f) << "half a second";
+		}
 	}
 	EXPECT_GE(most, 2u);
 	EXPECT_FLOAT_EQ(m_pCamera->GetPlayer1Margin(), 2.f) << "at its top after a second";
@@ -331,7 +333,9 @@ TEST_F(K7ArenaCameraFraming, TheRailPlacesTheCameraByItsModeAndSmoothsItsAbsciss
 		oExpectFramed(m_oView.GetPosition(), expected, row.m_fTolerance);
 		oExpectFramed(m_oView.GetTarget(), target + (expected - free), row.m_fTolerance, "the look-at moves with the camera");
 		if (row.m_bOnRail)
+		{
 			EXPECT_NEAR(State().m_fRailAbscissa, row.m_fX + 40.f, row.m_fTolerance);
+		}
 	}
 	// A jump of 12 in the abscissa: 6 m/s with smoothing.
 	m_pCamera->m_eRailMode = 3;

@@ -226,7 +226,9 @@ TEST(K7EntityCpntPhysic, ACarriedEntityKeepsItsRise)
 			w.Walk(oCVec3(0.f, 0.01f, 0.f));
 			ASSERT_FALSE(p.IsCarriedUp()) << "one post-update only";
 			if (row.m_bCarried)
+			{
 				ASSERT_EQ(p.m_fFallSpeed, 0.f) << "gravity does not pull against the carrier";
+			}
 		}
 		EXPECT_NEAR(w.Entity().GetPosition().m_fY, row.m_fHeight, 2e-3f);
 		EXPECT_EQ(p.m_bOnGround, !row.m_bCarried);

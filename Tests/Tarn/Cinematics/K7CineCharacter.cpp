@@ -74,7 +74,9 @@ TEST_F(K7CineCharacter, MoveToEndsByArrivalOrientationAndTeleport)
 			teleport < 0.f ? nullptr : &teleport, true, row.m_bAllowed);
 		ASSERT_EQ(hero.m_eState, oCK7CineHeroDouble::EState::MoveTo);
 		if (walk)
+		{
 			EXPECT_TRUE(walk->IsActivated()) << "the state switches its component on";
+		}
 		int end = -1;
 		for (int frame = 1; frame <= 240 && end < 0; ++frame)
 		{
@@ -93,12 +95,18 @@ TEST_F(K7CineCharacter, MoveToEndsByArrivalOrientationAndTeleport)
 		}
 		oCVec3 const at = hero.GetEntity()->GetPosition();
 		if (row.m_bTeleported)
+		{
 			EXPECT_FLOAT_EQ(at.m_fZ, 1.f) << "placed at the destination";
+		}
 		else if (row.m_fWalk == 0.f)
+		{
 			EXPECT_EQ(at.m_fZ, 0.f) << "never moved";
+		}
 		EXPECT_NEAR(hero.FacingDegrees(), row.m_fEndFacing, 0.01f);
 		if (row.m_fWalk > 0.f)
+		{
 			EXPECT_EQ(hero.m_iFirstArrival, 10) << "1 m at 6 m/s: the tenth step";
+		}
 		if (end < 0)
 		{
 			// The driving block ends it: the leave handler turns the character
@@ -106,9 +114,13 @@ TEST_F(K7CineCharacter, MoveToEndsByArrivalOrientationAndTeleport)
 			hero.CinematicMoveToStop(&bloc);
 			EXPECT_EQ(hero.m_eState, oCK7CineHeroDouble::EState::Standard);
 			if (!std::isnan(row.m_fDirection))
+			{
 				EXPECT_NEAR(hero.FacingDegrees(), row.m_fDirection, 1.f);
+			}
 			if (!row.m_bAllowed)
+			{
 				EXPECT_EQ(hero.GetEntity()->GetPosition().m_fZ, 0.f) << "leaving does not teleport either";
+			}
 		}
 	}
 }
@@ -264,7 +276,9 @@ int K7CineCharacter::RunNeverArriving(bool atStart)
 	m_oCine.LoadBlocsData();
 	m_oCine.GrabPlayer().Restart(false, 0.f, true);
 	if (atStart)
+	{
 		EXPECT_FLOAT_EQ(hero.GetEntity()->GetPosition().m_fX, 5.f) << "there on the first frame";
+	}
 	int const frames = FramesUntilPast(hero, 2.f, 600);
 	EXPECT_FLOAT_EQ(hero.GetEntity()->GetPosition().m_fX, 5.f);
 	return frames;
@@ -384,7 +398,9 @@ TEST_F(K7CineCharacter, StickChecks)
 		move.GameCheck(oSGameCheck::PreStart, report, nullptr);
 		ASSERT_EQ(report.GetEntries().GetLength(), *row.m_szMessage ? 1u : 0u);
 		if (*row.m_szMessage)
+		{
 			EXPECT_EQ(oTestStr(report.GetEntries()[0]->GetText()), std::string("Cine bloc 'K7 Entity Move' in '': ") + row.m_szMessage);
+		}
 	}
 	oCK7EntityMoveToCineBloc off;
 	off.m_bStick = false;

@@ -170,7 +170,9 @@ TEST_F(K7InputControlCineBloc, OnlyAFullHoldSkipsAndAShortOneStartsAgain)
 		EXPECT_EQ(bloc.GetSkipHeldTime(), 0.f);
 		EXPECT_GT(maxProgress, row.m_bSkipped ? 0.98f : 0.9f);
 		if (row.m_bSkipped)
+		{
 			EXPECT_EQ(Hud().GetSkipProgress(), 0.f) << "a completed hold empties the gauge";
+		}
 		if (!row.m_bSkipped)
 		{
 			// The next press starts from 0: 1.4 s more does not skip either.
@@ -541,6 +543,8 @@ TEST(K7InputControlCineBlocForms, RegistrationAndStoredForms)
 			&old.m_bShowQuestPanelOnExit, &old.m_bTeleportCameraOnSkip};
 		for (unsigned field = 1; field <= 12; ++field)
 			if (read[field - 1])
+			{
 				EXPECT_EQ(*read[field - 1], field > row.m_uFields) << "field " << field;
+			}
 	}
 }

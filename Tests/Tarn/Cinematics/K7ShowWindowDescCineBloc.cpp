@@ -139,11 +139,17 @@ TEST_F(K7ShowWindowDescCineBloc, ShowsExactlyTheFlaggedElementsInsideTheBlock)
 		EXPECT_EQ(Shown(bloc, oCBloc::c_szBottomBar), c.m_bBottom);
 		EXPECT_EQ(Shown(bloc, oCBloc::c_szQuestFinished), c.m_bQuest);
 		if (c.m_bTop)
+		{
 			EXPECT_EQ(Title(bloc, oCBloc::c_szTopBarLabel), "Camp of the Reeds");
+		}
 		if (c.m_bBottom)
+		{
 			EXPECT_EQ(Title(bloc, oCBloc::c_szBottomBarLabel), "Three days later");
+		}
 		if (c.m_bQuest)
+		{
 			EXPECT_EQ(Title(bloc, "QUEST_FINISHED_TEXT"), "Quest finished") << "the block's sentence is shown";
+		}
 		EXPECT_FLOAT_EQ(bloc.GetScreen()->GetAlpha(), 1.f) << "no fades";
 		m_oCine.GrabPlayer()._ForceUpdate(2.f);
 		EXPECT_FALSE(bloc.IsEntered());

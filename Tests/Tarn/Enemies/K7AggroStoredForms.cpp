@@ -160,7 +160,9 @@ TEST(K7AggroStoredForms, AttackerTypeOutOfRange)
 			testing::internal::GetCapturedStderr();
 			EXPECT_EQ(loaded, row.m_bLoads) << (asBinary ? "binary" : "text");
 			if (loaded)
+			{
 				EXPECT_EQ(int(s.m_eAttackerType), row.m_iType);
+			}
 			oDelete(&s);
 		}
 	}

@@ -214,7 +214,9 @@ TEST_F(K7EnemyProjectile, AMoveHitsOnlyWhatCountsAndNeverTheShooter)
 		else
 			EXPECT_EQ(at.m_fZ, 2.f) << "the whole move";
 		if (hp)
+		{
 			EXPECT_FLOAT_EQ(hp->GetHitPoint(), row.m_bCounted ? 10.f - row.m_fAmount : 10.f);
+		}
 	}
 }
 

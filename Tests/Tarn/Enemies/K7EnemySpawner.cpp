@@ -98,7 +98,9 @@ TEST(K7EnemySpawner, BatchesOnTheDisc)
 			float const r = std::sqrt(d.m_fX * d.m_fX + d.m_fZ * d.m_fZ);
 			EXPECT_LE(r, row.m_fRadius + 1e-5f);
 			if (row.m_fRadius == 0.f)
+			{
 				EXPECT_EQ(r, 0.f);
+			}
 			EXPECT_TRUE(K7EnemyWorld::Find<oCK7EntityCpntCrazyEnemyController>(*enemy, "Brain")->IsStateBase());
 		}
 	}

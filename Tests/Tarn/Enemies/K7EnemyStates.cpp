@@ -140,7 +140,9 @@ TEST(K7EnemyStates, AlertRatioFillsWithDistance)
 		else
 			EXPECT_EQ(frames, row.m_uFrames);
 		if (frames)
+		{
 			EXPECT_TRUE(row.m_bHostile ? f.m_pBrain->IsStateTargetFound() : f.m_pBrain->IsStateSurprised());
+		}
 	}
 }
 

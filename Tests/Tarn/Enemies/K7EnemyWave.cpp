@@ -370,7 +370,9 @@ TEST(K7EnemyWave, OutOfView)
 		SCOPED_TRACE(row.m_szWhy);
 		K7OutOfViewWorld w(row.m_bMesh);
 		if (row.m_bMesh)
+		{
 			ASSERT_TRUE(w.m_pCorner->m_bBuilt);
+		}
 		w.View(row.m_afView[0], row.m_afView[1], row.m_afView[2]);
 		oCEntity& e = w.Enemy(row.m_v3At, row.m_bPhysics, row.m_bProfile);
 		oCVec3 const before = e.GetPosition();

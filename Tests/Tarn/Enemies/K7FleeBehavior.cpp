@@ -91,7 +91,9 @@ namespace
 			EXPECT_EQ(flee->IsTargetReached(), row.m_bSafe);
 			EXPECT_NEAR(flee->GetPosToMove().m_fZ, row.m_fTargetZ, 0.05f);
 			if (row.m_bSafe)
+			{
 				EXPECT_LT(flee->GetDirectionToLook().m_fZ, 0.f) << "faces away from the threat";
+			}
 		}
 	}
 
@@ -137,7 +139,9 @@ namespace
 				EXPECT_NEAR(std::hypot(k.m_fX, k.m_fZ), 8.5f, 1e-2f) << "on the safe circle plus 0.5 m";
 			}
 			if (row.m_iAccept >= 0)
+			{
 				EXPECT_NEAR(flee->GetPosToMove().m_fX, flee->m_av3Asked[unsigned(row.m_iAccept)].m_fX, 1e-4f);
+			}
 			EXPECT_FLOAT_EQ(flee->GetReplanTimer(), 1.f);
 			flee->m_av3Asked.clear();
 			f.Frames(59);

@@ -111,7 +111,9 @@ namespace
 			EXPECT_NEAR(Yaw(stand->GetDirectionToLook()), row.m_fFirstTurn, 1e-4f);
 			f.Frames(1);
 			if (std::fabs(row.m_fFirstTurn) >= 0.1f)
+			{
 				EXPECT_NEAR(Yaw(stand->GetDirectionToLook()), 2.f * row.m_fFirstTurn, 1e-4f) << "the second frame";
+			}
 			EXPECT_NEAR(stand->GetPosToMove().m_fX, f.m_pEntity->GetPosition().m_fX, 1e-4f) << "stays where it is";
 		}
 	}

@@ -207,7 +207,9 @@ TEST(K7PatrolPath, Timeline)
 		for (size_t i = 0; i < row.m_afChanges.size(); ++i)
 			EXPECT_NEAR(changes[i], row.m_afChanges[i], 6.f * c_fPatrolStep) << "change " << i << " (a frame or two late at each point)";
 		if (row.m_bTurnAtDeparture)
+		{
 			EXPECT_FALSE(level.m_pPatrol->IsTurning()) << "never turns at a point";
+		}
 	}
 }
 
@@ -332,7 +334,9 @@ TEST(K7PatrolPath, BehaviorStoredForms)
 		EXPECT_EQ(s.m_oPatrolGoList.GetLength(), minor == 3 ? 2u : minor == 4 ? 1u
 																			  : 0u);
 		if (s.m_oPatrolGoList.GetLength())
+		{
 			EXPECT_EQ(std::string(s.m_oPatrolGoList[0].GetTargetName().GetPtr()), "Post");
+		}
 		EXPECT_FLOAT_EQ(s.m_fLeaveDistance, minor >= 4 ? 4.f : 3.f) << "the base's fields only in the new form";
 		EXPECT_EQ(Name(s.m_oEnemyControllerPicker), minor >= 4 ? "Brain" : "");
 		oDelete(&text);

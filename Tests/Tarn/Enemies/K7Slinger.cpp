@@ -229,11 +229,17 @@ TEST_F(K7Slinger, AStoneHitsAHeroInItsPathFliesThroughWhatTakesNoHitAndStopsAtAW
 		EXPECT_LT(flown, 60) << "well within its life";
 		EXPECT_EQ(HitPoints(*brannic) < brannicBefore, row.m_bBrannicHit) << HitPoints(*brannic) << " of " << brannicBefore;
 		if (row.m_bBrannicHit)
+		{
 			EXPECT_FLOAT_EQ(HitPoints(*brannic), brannicBefore - 1.f);
+		}
 		if (grunt)
+		{
 			EXPECT_FLOAT_EQ(HitPoints(*grunt), gruntBefore) << "the Grunt took nothing";
+		}
 		if (row.m_fWallX > 0.f)
+		{
 			EXPECT_LE(farthest, row.m_fWallX + 0.1f) << "it stopped at the wall";
+		}
 		EXPECT_FLOAT_EQ(HitPoints(*slinger), slingerFull) << "never its own Slinger";
 		if (grunt)
 			grunt->Despawn(false);

@@ -159,7 +159,9 @@ namespace
 		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + golden, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
 		for (unsigned frame = c_uHudSettledFrame; frame <= c_uHudCaptureFrame; ++frame)
 			if (frame != c_uHudLevelFrame)
+			{
 				EXPECT_EQ(run.AllocatedInFrame(frame), 0u) << "frame " << frame;
+			}
 	}
 	void HudPlayOneRun() { HudPlayRun(false, "HudPlay.png"); }
 	void HudPlayTwoRun() { HudPlayRun(true, "HudTwoPlayers.png"); }

@@ -419,10 +419,14 @@ TEST_F(K7CampScoring, ACampWithoutCategoriesOrGoldShowsZerosAndLeaves)
 		EXPECT_EQ(scoring->GetGauge()->GetValue(), 0.f);
 		oCUIWindow const* frame = scoring->GetMedal(2).m_pFrame;
 		if (row.m_uGold == 0)
+		{
 			EXPECT_EQ(frame->GetPosition().m_iY, frame->GetParent()->GetHeight() - frame->GetHeight() / 2) << "at the bottom";
+		}
 		if (!row.m_bCategories)
+		{
 			for (unsigned k = 0; k < 5; ++k)
 				EXPECT_EQ(scoring->GetLine(k).m_sReward, oCTStrLiteral<char>("+ 0")) << "line " << k;
+		}
 		Update(oSInputKey::Return);
 		Update(oSInputKey::Return);
 		EXPECT_TRUE(scoring->IsExitRequested()) << "and leaves";

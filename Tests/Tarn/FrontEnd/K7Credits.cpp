@@ -311,7 +311,9 @@ TEST_F(K7Credits, UnstyledSentencesTakeNoRoomAndShortListsNoLogo)
 		oCUIWindow* logo = Find(*roll.GetScreen(), "BVK_LOGO");
 		EXPECT_EQ(logo->IsVisible(), row.m_bLogo) << row.m_szWhy;
 		if (row.m_bLogo)
+		{
 			EXPECT_EQ(logo->GetPosition().m_iY, 0) << row.m_szWhy;
+		}
 		m_oGame.GetStateStack().Pop(m_oTime);
 		credits.OnGameUnregister();
 	}

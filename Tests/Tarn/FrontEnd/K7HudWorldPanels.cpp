@@ -171,7 +171,9 @@ TEST_F(K7HudWorldPanels, TheCampSignsMedals)
 		EXPECT_EQ(medal.m_pCurrency->IsVisible(), !c.m_bObtained);
 		EXPECT_EQ(medal.m_pIcon->GetColor(), c.m_bObtained ? oCColor(1.f, 1.f, 1.f, 1.f) : oCColor(0.5f, 0.5f, 0.5f, 1.f));
 		if (c.m_szReward)
+		{
 			EXPECT_EQ(oTestStr(medal.m_pRewardLabel->GetTitle()), c.m_szReward);
+		}
 	}
 	Hud().HideCampPanel();
 	EXPECT_FALSE(Window("SCORE_FRAME")->IsVisible());

@@ -170,7 +170,9 @@ TEST(K7MenuWidgets, TheTitleGrowsWithItsTextAndThePromptEndsAtItsEdge)
 		EXPECT_EQ(label->GetPosition().m_iX, 1280 / 20) << need << ": a twentieth of the parent's width";
 		EXPECT_EQ(label->GetWidth(), need + margins) << need;
 		if (lastFrame != 0)
+		{
 			EXPECT_EQ(frame->GetWidth() - lastFrame, label->GetWidth() - lastLabel) << need << ": the frame follows the text";
+		}
 		EXPECT_EQ(background->GetWidth(), frame->GetWidth()) << need;
 		EXPECT_EQ(shadow->GetWidth(), frame->GetWidth()) << need;
 		EXPECT_FLOAT_EQ(frame->GetFadeTime(), oCK7MenuTitle::c_fFadeTime);

@@ -221,7 +221,9 @@ TEST(K7ShopItemDescs, TheFightingUpgradeListFindsNothingPastItsEnd)
 		oCK7FightingUpgradeItemDesc const* found = read.FindItemDesc(row.m_uUpgrade);
 		EXPECT_EQ(found != nullptr, row.m_bFound) << row.m_szWhy;
 		if (found)
+		{
 			EXPECT_EQ(oTestStr(found->GetTexture().GetPath()), "Upgrade9.png");
+		}
 	}
 	oCK7FightingUpgradeItemDescListGo other;
 	oCK7FightingUpgradeItemDescListGo::Register(read);

@@ -31,8 +31,6 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
-#include "ConsolesEngine/oEngagementGs.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -199,11 +197,9 @@ namespace
 		{
 			if (m_oQuit.Act(top, since, frame, m_oKeys))
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && m_uStep < 5)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (dynamic_cast<oCK7MainMenuGs*>(&top) && m_uStep < 5)
 			{
 				if (!m_bPlayed && !_Watch(since, s_oIdle.m_oMainMenu))
 					return;

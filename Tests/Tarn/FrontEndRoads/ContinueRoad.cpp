@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Files/oStream.h"
@@ -44,7 +43,6 @@
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/oK7WorldObjects.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -130,9 +128,13 @@ namespace
 			{
 				++m_uMenus;
 				if (m_uMenus == 2 && m_eRun == ERun::NewGameThenContinue)
+				{
 					EXPECT_EQ(oReadBytes(oSaveFile()), oReadBytes(oExpectedFilePath())) << "the save file survives the way back to the menu";
+				}
 				if (m_eRun == ERun::DamagedSave)
+				{
 					EXPECT_EQ(oReadBytes(oSaveFile()), oReadBytes(oExpectedFilePath())) << "the damaged file is left as it was";
+				}
 				// The screen settles over a few frames: read it at the first action.
 				m_pMenu = menu;
 			}
@@ -148,11 +150,9 @@ namespace
 				return;
 			if (!m_oKeys.IsIdle())
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && since >= 30)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (dynamic_cast<oCK7MainMenuGs*>(&top) && since >= 30)
 				_ActInMenu(frame);
 			else if (dynamic_cast<oCK7StateMenu*>(&top) && since == 30)
 				// The new-game chain: Medium, the costumes shown, one player.

@@ -28,7 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
 #include "DevSaveStreams.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Game/Saves/oSavesManager.h"
@@ -47,7 +46,6 @@
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Ui/oUILabel.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -123,11 +121,9 @@ namespace
 		{
 			if (m_oQuit.Act(top, since, frame, m_oKeys) || !m_oKeys.IsIdle())
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
 			else if (oCK7Cheat_SaveSelectMenuGs* list = dynamic_cast<oCK7Cheat_SaveSelectMenuGs*>(&top); list && since >= 40)
 				_ActInList(*list, frame);

@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
 #include "DevSaveStreams.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
@@ -45,7 +44,6 @@
 #include "Tarn/FrontEnd/Widgets/oK7MenuWidgets.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Ui/oUILabel.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -107,11 +105,9 @@ namespace
 		{
 			if (m_oQuit.Act(top, since, frame, m_oKeys) || !m_oKeys.IsIdle())
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Return(frame);
-			else if (oCK7MainMenuFairshowGs* menu = dynamic_cast<oCK7MainMenuFairshowGs*>(&top); menu && since >= 30)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuFairshowGs* menu = dynamic_cast<oCK7MainMenuFairshowGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, since, frame);
 			else if (dynamic_cast<oCK7DifficultySelectMenuGs*>(&top) && since == 30)
 				_ActInDifficulty(frame);

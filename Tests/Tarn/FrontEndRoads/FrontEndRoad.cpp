@@ -37,7 +37,6 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Game/Ui/oUINavigable.h"
@@ -67,7 +66,6 @@
 #include "Tarn/World/oK7CampAreaGo.h"
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7WorldObjects.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -196,11 +194,9 @@ namespace
 				return;
 			if (!m_oKeys.IsIdle())
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
 			else if (dynamic_cast<oCK7DifficultySelectMenuGs*>(&top) && since == 30)
 			{

@@ -34,7 +34,6 @@
 
 #include "AudioFMod/oFModModule.h"
 #include "AudioFMod/oFModSeam.h"
-#include "ConsolesEngine/oEngagementGs.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "Engine/App/oGameInputDef.h"
 #include "Game/Ui/oUINavigable.h"
@@ -53,7 +52,6 @@
 #include "Tarn/App/oK7SettingsProfile.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIScroll.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -112,11 +110,9 @@ namespace
 		{
 			if (m_oQuit.Act(top, since, frame, m_oKeys))
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30 && frame >= m_uNext)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30 && frame >= m_uNext)
 			{
 				if (s_bOptionsInPlay)
 					_ActInMenuForPlay(*menu, frame);

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
@@ -30,7 +29,6 @@
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "Tarn/Scene/oK7GameScene.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -71,11 +69,9 @@ namespace
 			if (m_oQuit.Act(top, since, frame, m_oKeys))
 				return;
 			oCK7GameScene* scene = oTarnRunningScene();
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
 			else if (dynamic_cast<oCK7DifficultySelectMenuGs*>(&top) && m_ePhase == EPhase::Difficulty)
 			{

@@ -31,7 +31,6 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
 #include "RoadPlayer.h"
 #include "MenuQuestions.h"
@@ -49,7 +48,6 @@
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Ui/oUIGauge.h"
 #include "Ui/oUIPicture.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -202,11 +200,9 @@ namespace
 			if (m_oQuit.Act(top, since, frame, m_oKeys))
 				return;
 			oCK7GameScene* scene = oSelectionScene();
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Return(frame + 1);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30 && m_uStep == 0)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30 && m_uStep == 0)
 				_ActInMenu(*menu, frame);
 			else if (oCK7ModalSystemMessageGs* box = dynamic_cast<oCK7ModalSystemMessageGs*>(&top); box && since >= 30)
 				_ActInQuestion(*box, top, frame);

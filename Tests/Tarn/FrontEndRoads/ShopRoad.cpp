@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
 #include "RoadWalk.h"
@@ -40,7 +39,6 @@
 #include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -85,11 +83,9 @@ namespace
 		{
 			if (m_oQuit.Act(top, since, frame, m_oKeys))
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
 			else if (dynamic_cast<oCK7StateMenu*>(&top) && since >= 30 && m_uStep == 0)
 			{

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "ConsolesEngine/oEngagementGs.h"
 #include "DevSaveStreams.h"
 #include "Engine/App/oIEngine.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameHarness.h"
 #include "Kernel/Numbers/oRandom.h"
+#include "MenuQuestions.h"
 #include "Reflection/oMetaClass.h"
 #include "RoadPlayer.h"
 #include "Support/TestFiles.h"
@@ -38,7 +38,6 @@
 #include "Tarn/FrontEnd/Widgets/oK7MenuWidgets.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Ui/oUILabel.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -121,11 +120,9 @@ namespace
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30 && !m_bListPushed)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30 && !m_bListPushed)
 			{
 				if (menu->GrabLoadingScreen().IsActive())
 					return;

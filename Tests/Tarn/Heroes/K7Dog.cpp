@@ -98,7 +98,9 @@ TEST_F(K7Dog, StayStillKeepsTheDestinationAndTheTeleportOnly)
 		EXPECT_EQ(pulsed, !row.m_bStill) << "the idle wait";
 		EXPECT_EQ(dog.IsCurrentState(&oTDog::_AIStateWander), !row.m_bStill) << "after " << t << " s";
 		if (!row.m_bStill)
+		{
 			EXPECT_GE(t, oTDogSet().m_fMinTimeIdleWanderLaunch);
+		}
 		dog.ChangeState(&oTDog::_AIStateFollow, m_oScene.GetTime());
 		// Farther than the teleport distance (off the mesh, so its follow
 		// steering finds no path once it has searched): next to Gorvald.
@@ -344,7 +346,9 @@ TEST_F(K7Dog, DisableAndEnableOnlyFromTheOtherSide)
 		EXPECT_TRUE(dog.IsCurrentState(row.m_pAfter));
 		EXPECT_EQ(StateCpnt(oTDogSet::Disabled)->IsActivated(), row.m_pAfter == &oTDog::_AIStateDisabled);
 		if (row.m_pFrom == row.m_pAfter && row.m_pFrom == &oTDog::_AIStateWander)
+		{
 			EXPECT_EQ(dog.GetWanderDuration(), wander) << "not entered again";
+		}
 		// Gorvald's player (the second pad's) sees the dog panel while the dog is on.
 		for (int i = 0; i < 60; ++i)
 			Frame();
@@ -525,7 +529,9 @@ TEST_F(K7Dog, DeactivationLetsGoOfEveryKeptEntity)
 		unsigned const listeners = kept->m_oDestroyedSignal.GetLength();
 		Frame();
 		if (enemy)
+		{
 			ASSERT_TRUE(dog.ExecuteOrder());
+		}
 		ASSERT_TRUE(RunUntil(row.m_pState, 1.f));
 		EXPECT_EQ(kept->m_oDestroyedSignal.GetLength(), listeners + 1) << "listened to while kept";
 		oIEntityCpnt::SafeDeactivate(&dog);
@@ -534,7 +540,9 @@ TEST_F(K7Dog, DeactivationLetsGoOfEveryKeptEntity)
 		EXPECT_TRUE(dog.GetBadges().IsEmpty());
 		EXPECT_EQ(dog.GetTrackedObject(), nullptr);
 		if (enemy)
+		{
 			EXPECT_FALSE(enemy->IsChased());
+		}
 		kept->DestroyEntity();
 		m_pDogEntity->DestroyEntity();
 		Frame();

@@ -158,7 +158,9 @@ TEST_F(K7HeroCinematic, TheStandardStateRevivesAPlayersHeroAtZero)
 		bool const revived = row.m_fHitPoints == 0.f;
 		EXPECT_EQ(panel.m_iReviveSeconds, revived ? 0 : 3) << "the revive timer cleared only by a revive";
 		if (panel.m_pReviveGauge)
+		{
 			EXPECT_EQ(panel.m_pReviveGauge->GetValue(), revived ? 0.f : 0.5f);
+		}
 	}
 	EXPECT_FALSE(hero.RevivePlayer(false)) << "above 0: no revive";
 }

@@ -489,7 +489,9 @@ TEST_F(K7HeroFalls, TheSlideOnARealSlope)
 		EXPECT_NEAR(hero.GetSlideEndTimer(), std::max(0.f, timer - c_fFallsDt), 1e-5f);
 		EXPECT_NEAR(step, -hero.GetSlideSpeed().m_fZ * hero.GetSlideEndTimer() / 0.2f * c_fFallsDt, 1e-3f) << "linear in the timer";
 		if (last >= 0.f)
+		{
 			EXPECT_LT(step, last);
+		}
 		last = step;
 	}
 	EXPECT_EQ(State(), "_PlayerStateMove");

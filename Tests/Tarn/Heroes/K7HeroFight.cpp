@@ -247,7 +247,9 @@ TEST_F(K7HeroFight, HitsTaken)
 		EXPECT_EQ(hurt.m_uCount, row.m_bHurt ? 1u : 0u);
 		EXPECT_EQ(c.m_uComboCounter, row.m_bCounterReset ? 0u : 4u);
 		if (row.m_bInvulnerableAfter && !row.m_bInvulnerable)
+		{
 			EXPECT_EQ(c.m_fInvulnerabilityTimer, 0.f) << "the timer restarts with the flag";
+		}
 		oCK7CampScoringCategory const& lost = camp.m_aCategories[oSK7CampScoringCategoryType::HitPointLost];
 		EXPECT_EQ(lost.m_aiCounts[row.m_bGorvald ? 1 : 0], int(row.m_fHitPointsLost)) << "the camp's lost hit points";
 		EXPECT_EQ(lost.m_aiCounts[row.m_bGorvald ? 0 : 1], 0);
@@ -1302,7 +1304,9 @@ TEST_F(K7HeroDash, BrannicSlowsPastTheTargetUnlessTheStickPointsAway)
 			if (c._DashIsLeftStickAngleOKwithGPNTargetToAttack() && c._DashIsGPNTargetInRangeOfAttack())
 				c._DashTryToOrientToTargetGpn();
 			if (away)
+			{
 				EXPECT_NEAR(oHeading(*hero.m_pEntity), heading, 1e-5f) << "no steering";
+			}
 		}
 		EXPECT_EQ(c.m_bDashSlowedPastTarget, !away);
 		EXPECT_FLOAT_EQ(RootMotionScale(hero), away ? 1.f : 0.25f);

@@ -1044,7 +1044,9 @@ TEST_F(K7HeroInteract, ACarriedObjectIsDroppedAtADoorThatLetsNoneThrough)
 		WalkThroughDoor(hero);
 		EXPECT_EQ(c.GetCarriedObject() != nullptr, keep);
 		if (keep)
+		{
 			EXPECT_TRUE(oUseNear(crate.m_pEntity->GetPosition(), hero.m_pEntity->GetPosition())) << "it came along";
+		}
 		oIEntityCpnt::SafeDeactivate(hero.m_pController);
 		crate.m_pEntity->Teleport(oCVec3(50.f, 0.f, 0.f), oCQuaternion::Identity);
 	}
@@ -1106,7 +1108,9 @@ TEST_F(K7HeroInteract, ADoorWithoutTargetOrGoneMidwayLeavesTheHeroInControl)
 		EXPECT_EQ(c.m_iHitPermission, hitEnable);
 		EXPECT_FALSE(m_oScene.GrabHud().IsBlackScreenWanted()) << "no black screen left behind";
 		if (row.m_bDestroyDoor)
+		{
 			EXPECT_FALSE(m_pDoorA->IsInTransit(c)) << "released from the door it was going to: it may take it again";
+		}
 		oIEntityCpnt::SafeDeactivate(hero.m_pController);
 	}
 }

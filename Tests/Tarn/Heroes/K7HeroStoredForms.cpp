@@ -704,7 +704,9 @@ TEST(K7HeroStoredForms, HeroSettingsOlderMinors)
 		else
 			EXPECT_FLOAT_EQ(timer, 5.f);
 		if (minor == 0)
+		{
 			EXPECT_EQ(s.m_fLightAttackComboTime, d.m_fLightAttackComboTime);
+		}
 		oDelete(&text);
 		oDelete(&binary);
 	}

@@ -338,7 +338,9 @@ TEST_F(K7HeroTeleports, PlayerTwoOffScreenFiveSecondsIsBroughtBackSmoothedAndWal
 	EXPECT_LT(FlatDistance(Pos(m_oGorvald), p), start - 0.5f) << "walked towards the partner";
 	EXPECT_LE(frames / 60.f, 7.f) << "7 s at most";
 	if (frames / 60.f < 6.9f)
+	{
 		EXPECT_TRUE(Partner()._CheckPositionFullyVisibleInCameraFrustum(Pos(m_oGorvald), 1.f)) << "stopped 1 unit inside the view";
+	}
 }
 
 TEST_F(K7HeroTeleports, PlayerTwoWithNoPlaceTriesAgainAQuarterSecondLater)
@@ -507,7 +509,9 @@ TEST(K7HeroMovingBoards, SweepLeavesTheHeroShortOfTheWallInSweepModeOnly)
 		hero->ForceHeroCollisionTestOnGroundsAndWallsAfterExtractionFromDynamicMovingBoards(oCVec3(0.f, 0.2f, 0.f), row.m_v3To);
 		EXPECT_NEAR(world.Entity().GetPosition().m_fX, row.m_fEndX, 0.01f);
 		if (row.m_fEndX != 0.5f)
+		{
 			EXPECT_NEAR(physic.m_v3LastValidPosition.m_fX, row.m_fEndX, 0.01f) << "taken as the last valid position";
+		}
 		hero->ForceHeroCollisionTestOnGroundsAndWallsAfterExtractionFromDynamicMovingBoards(c_v3Nan, row.m_v3To);
 		EXPECT_NEAR(world.Entity().GetPosition().m_fX, row.m_fEndX, 0.01f) << "not a number: nothing";
 	}

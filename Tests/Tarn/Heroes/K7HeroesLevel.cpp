@@ -526,9 +526,13 @@ TEST_F(K7HeroesLevel, AGruntsAttackHurtsBrannicAtItsHitFrameButNotInHisDash)
 				attackFrame = f;
 		}
 		if (hp->GetHitPoint() < 8.f)
+		{
 			hurtFrame = f;
+		}
 		else if (attackFrame < 0)
+		{
 			EXPECT_TRUE(swing->GetHitEntities().IsEmpty()) << "no blow before its attack";
+		}
 	}
 	ASSERT_GE(attackFrame, 0) << "states " << log;
 	ASSERT_GE(hurtFrame, 0) << "states " << log;

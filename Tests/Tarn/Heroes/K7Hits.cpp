@@ -460,7 +460,9 @@ TEST(K7HitsBody, MagneticPull)
 		target.m_pEntity->OnHit(hit.m_oHit);
 		EXPECT_EQ(target.Hittable().IsPulled(), c.m_bPulled);
 		if (oCK7EntityCpntPhysic* physic = target.Physic())
+		{
 			EXPECT_FLOAT_EQ(physic->m_v3BumpVelocity.GetSquareNorm(), 0.f) << "a magnetic hit bumps nothing";
+		}
 		if (!c.m_bPulled)
 			continue;
 		for (int i = 0; i < 60; ++i)

@@ -192,8 +192,10 @@ namespace
 		// 20 frames of 1/20 s at 1.2 rad/s.
 		EXPECT_NEAR(std::remainder(s_oContinue.m_afCoin[1] - s_oContinue.m_afCoin[0], 6.2831853f), 1.2f, 0.1f) << "the coins spin";
 		if (second)
+		{
 			EXPECT_LT(std::hypot(s_oContinue.m_v3Hero.m_fX - c_v3ContinueEntrance.m_fX, s_oContinue.m_v3Hero.m_fZ - c_v3ContinueEntrance.m_fZ), 1.f)
 				<< "the hero at the entrance";
+		}
 	}
 	void ArenaNewGame() { ContinueArenaRun(false); }
 	void ArenaContinue() { ContinueArenaRun(true); }

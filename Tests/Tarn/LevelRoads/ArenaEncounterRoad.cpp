@@ -786,7 +786,9 @@ namespace
 		// its second coin too.
 		int before = 0, after = -1;
 		if (!s_oEnc.m_sCounterBefore.empty())
+		{
 			EXPECT_EQ(std::sscanf(s_oEnc.m_sCounterBefore.c_str(), "%d/3", &before), 1) << s_oEnc.m_sCounterBefore;
+		}
 		EXPECT_EQ(std::sscanf(s_oEnc.m_sCounter.c_str(), "%d/3", &after), 1) << s_oEnc.m_sCounter;
 		EXPECT_GT(after, before) << "the HUD counts it";
 		EXPECT_EQ(s_oEnc.m_sPrompt, "Pull the lever");

@@ -214,11 +214,9 @@ namespace
 		{
 			if (m_oQuit.Act(top, since, frame, m_oKeys))
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && !m_bPlayed && since >= 30 && m_uStep == 0)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (dynamic_cast<oCK7MainMenuGs*>(&top) && !m_bPlayed && since >= 30 && m_uStep == 0)
 				// The first entry: Play.
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 1;
 			else if (dynamic_cast<oCK7StateMenu*>(&top) && since >= 30 && m_uStep == 0)

@@ -329,8 +329,10 @@ namespace
 			EXPECT_EQ(player.m_uShotWidth, c_uEndWidth);
 			EXPECT_EQ(player.m_uShotHeight, c_uEndHeight);
 			if (player.m_uShotWidth == c_uEndWidth && player.m_uShotHeight == c_uEndHeight)
+			{
 				EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/QuarryEndCredits.png", player.m_aCredits, c_uEndWidth,
 					c_uEndHeight, 3, 0.005));
+			}
 		}
 		return player.m_asTrace;
 	}

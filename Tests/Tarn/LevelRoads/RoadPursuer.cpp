@@ -308,7 +308,9 @@ namespace
 			{
 				crossed = p.m_fZ < c_fRoadNorthWallZ0;
 				if (!crossed && i > 0)
+				{
 					EXPECT_GE(p.m_fX, at[i - 1].m_v3Pursuer.m_fX - 1e-3f) << "eastwards along the wall at frame " << i + 1;
+				}
 			}
 		}
 		EXPECT_GT(inGate, 0u) << "it walked through the gate";

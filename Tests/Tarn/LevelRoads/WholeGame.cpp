@@ -54,7 +54,6 @@
 #include <vector>
 
 #include "CinematicGame/oCinematicGo.h"
-#include "ConsolesEngine/oEngagementGs.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
@@ -76,7 +75,6 @@
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Heroes/Dog/oK7PipkinController.h"
 #include "Tarn/Scene/oK7GameScene.h"
-#include "VideoGame/oVideoGs.h"
 
 namespace
 {
@@ -238,11 +236,9 @@ namespace
 			}
 			if (m_oQuit.Act(top, since, frame, m_oKeys) || !m_oKeys.IsIdle())
 				return;
-			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
-				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
-			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
-				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
+			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
+				return;
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
 			else if (dynamic_cast<oCK7GameOptionsMenuGs*>(&top) && since == 40)
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);

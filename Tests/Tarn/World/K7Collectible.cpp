@@ -186,13 +186,19 @@ TEST_F(K7Collectible, EachKindGivesItsReward)
 		EXPECT_EQ(m_oHero1.m_pController->m_oCalls.Count("VibrateController"), row.m_bVibrates ? 1u : 0u);
 		EXPECT_EQ(m_oHero2.m_pController->m_oCalls.Count("VibrateController"), row.m_bVibrates ? 1u : 0u) << "every present hero";
 		if (row.m_eType == oSK7CollectibleType::Badge)
+		{
 			EXPECT_EQ(m_oScene.GetProgression().m_uBadges, badges + 3);
+		}
 		if (row.m_eType == oSK7CollectibleType::Energy)
+		{
 			EXPECT_GT(m_oHero1.m_pController->GetComboGauge(), 0.f);
+		}
 		oSK7Call const* potion = m_oHero1.m_pController->m_oCalls.Find("IncrementPotionPortion");
 		EXPECT_EQ(potion != nullptr, row.m_eType == oSK7CollectibleType::Potion);
 		if (potion)
+		{
 			EXPECT_EQ(potion->m_fValue, 2.f);
+		}
 		Place(m_oHero1, oCVec3(20.f, 0.f, 0.f));
 		item->GrabEntity().Despawn(true);
 		Frame();

@@ -156,9 +156,13 @@ TEST_F(K7CraneController, TheAttackIsDrawnAgainstTheStonesAvailability)
 	for (size_t i = 1; i < log.size(); ++i)
 	{
 		if (log[i - 1] == oSCrane::GrabAttack)
+		{
 			EXPECT_EQ(log[i], oSCrane::Raise);
+		}
 		if (log[i - 1] == oSCrane::FallAttack)
+		{
 			EXPECT_EQ(log[i], oSCrane::OnGround);
+		}
 	}
 
 	m_oScene.SetDolmarAvailable(false, true);

@@ -179,7 +179,9 @@ TEST(K7DeadZoneEnemies, EnemiesAreKilledDrownedOrLeftByDepth)
 		// The body keeps touching the zone: nothing more happens to it.
 		zone->OnContact(oTouch(*f.m_pBrain));
 		if (row.m_bDead)
+		{
 			EXPECT_EQ(f.m_pBrain->GetDeathType(), row.m_eType);
+		}
 		ASSERT_EQ(splashes.m_a.size(), row.m_uSplashes);
 		if (row.m_uSplashes)
 		{
@@ -282,10 +284,14 @@ TEST_F(K7DeadZone, HeroesSwimInWaterAndLoseHitPointsByDifficulty)
 		EXPECT_EQ(m_oHero1.m_pController->IsSwimming(), row.m_bSwims);
 		EXPECT_EQ(m_oHero1.m_pController->m_oCalls.Count("Damage"), row.m_fLoss > 0.f ? 1u : 0u) << "once, though touched twice";
 		if (row.m_fLoss > 0.f)
+		{
 			EXPECT_FLOAT_EQ(m_oHero1.m_pController->m_oCalls.Find("Damage")->m_fValue, row.m_fLoss);
+		}
 		m_oHero1.m_pController->m_oCalls.Clear();
 		if (row.m_bSwims)
+		{
 			EXPECT_FLOAT_EQ(m_oHero1.m_pController->GetSwimSurface(), 12.f - 0.5f) << "at the water level";
+		}
 	}
 }
 

@@ -158,7 +158,9 @@ TEST_F(K7Geyser, WhoIsLifted)
 		EXPECT_EQ(geyser->GetEffects().GetLength(), row.m_bLifted ? 1u : 0u);
 		EXPECT_EQ(who->GetPosition().m_fY > 1.f + 1e-4f, row.m_bLifted);
 		if (auto* controller = Find<oCK7EntityCpntHeroController>(*who))
+		{
 			EXPECT_EQ(controller->IsInGeyser(), row.m_bLifted);
+		}
 		Remove(*who);
 		geyser->GrabEntity().Despawn(true);
 		Frame(0.f);
@@ -198,7 +200,9 @@ TEST_F(K7Geyser, TheLiftBuildsUpInTheColumnAndDecaysOutOfIt)
 	{
 		Frame(0.1f);
 		if (!geyser->GetEffects().IsEmpty())
+		{
 			EXPECT_NEAR(geyser->GetEffects()[0].m_fSpeed, speed -= 0.2f, 1e-4f) << "deceleration per second";
+		}
 	}
 	EXPECT_TRUE(geyser->GetEffects().IsEmpty()) << "ended at 0";
 	EXPECT_FALSE(controller->IsInGeyser());

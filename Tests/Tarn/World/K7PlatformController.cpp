@@ -377,7 +377,9 @@ TEST(K7PlatformStoredForms, EachMinorReadsItsFieldsAndKeepsLaterDefaults)
 		oCK7EntityCpntPlatformControllerSettings const& s = binary;
 		EXPECT_EQ(s.m_bLegacyTargetLoaded, m <= 3);
 		if (m <= 3)
+		{
 			EXPECT_EQ(s.m_v3LegacyLocalTarget.m_fZ, 3.f);
+		}
 		EXPECT_EQ(s.m_oSpeed.GetSignalId(), 5) << "the value pickers read";
 		EXPECT_EQ(s.m_oAlternateRotation.GetSignalId(), 5);
 		EXPECT_EQ(s.m_eKind, m >= 2 ? oSKind::Rotating : oSKind::GoBackAndForth);
@@ -419,7 +421,9 @@ TEST(K7PlatformStoredForms, AKindPastTheTableIsRefusedAndAnAxisIsClamped)
 			auto& s = oTestNewRecord<oCK7EntityCpntPlatformControllerSettings>();
 			EXPECT_EQ(oTestLoadObject(s, binary ? file.Binary() : file.Text(), binary), row.m_bLoads);
 			if (row.m_bLoads)
+			{
 				EXPECT_EQ(s.m_iRotationAxis, row.m_iAxis);
+			}
 			oDelete(&s);
 		}
 	}

@@ -126,7 +126,9 @@ TEST_F(K7QuarryHazards, TheGeyserLiftsAHeroPastItsLedge)
 		}
 		EXPECT_EQ(highest > 1.5f, row.m_bLifted) << highest;
 		if (!row.m_bLifted)
+		{
 			EXPECT_FLOAT_EQ(highest, 0.f);
+		}
 		Remove(*hero);
 		Frame(0.f);
 	}

@@ -235,7 +235,9 @@ TEST_F(K7QuarryYard, TheShuttleCarriesAHeroOnBoardOverThePit)
 		near = near || shuttle->IsHeroNear();
 		float const x = rider.GetPosition().m_fX;
 		if (x > 4.f && x < 8.f)
+		{
 			EXPECT_NEAR(rider.GetPosition().m_fX - shuttle->GetEntity()->GetPosition().m_fX, 0.3f, 1e-3f) << "over the pit, on board";
+		}
 	}
 	EXPECT_TRUE(near) << "a hero on board: the sub-stepped ride";
 	EXPECT_NEAR(shuttle->GetEntity()->GetPosition().m_fX, 2.f, 1e-3f) << "on the west rim";

@@ -263,7 +263,9 @@ TEST_F(K7Tent, ABlowPlaysTheReactionOfItsSideAndDirection)
 		Strike(*tent, oCVec3(10.f, 0.f, 5.f) + row.m_v3Point, row.m_v3Dir, row.m_iElement);
 		EXPECT_EQ(Reactions(), row.m_iReaction < 0 ? 0u : 1u);
 		if (row.m_iReaction >= 0)
+		{
 			EXPECT_EQ(m_aoReactions[row.m_iReaction].m_uCount, 1u);
+		}
 	}
 	// Turned a quarter turn: local +X is world -Z.
 	oCQuaternion turn;

@@ -468,7 +468,9 @@ bool oCFont::_Load(oCTStr<char> const& path, bool defaultFont)
 		name += m_oBmFont.m_sPageFile;
 		page = oCResourceRef(archive->GetArchiveId(), name);
 	}
-	m_pPageTexture = oCTexture::Request(page, oCRscRequest(oCTexture::RqFont));
+	// The page keeps its mip levels: text drawn smaller than its glyphs (a
+	// small window) is minified through them and keeps its thin strokes.
+	m_pPageTexture = oCTexture::Request(page, oCRscRequest(oCTexture::RqFont & ~oCTexture::c_uRqNoMips));
 	if (!binary)
 		RecomputeFontUv();
 	return true;
