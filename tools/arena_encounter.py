@@ -22,8 +22,8 @@ land, the ring's watches over them and over the waves, and the kill volumes.
                   wide and 8 m long cut in the floor along the ring's west
                   wall, 2 m deep, its surface 0.4 m below the floor: an
                   enemy knocked or thrown into it sinks to its bottom and
-                  drowns (an ordinary death), a hero swims until he is put
-                  back where he last stood
+                  drowns (an ordinary death), a hero swims afloat until he
+                  is put back at his last valid position
     ArenaPit      a dry dead zone under the whole arena, 8 m below the
                   floor: an enemy falling into it dies the dead zone's
                   death, a hero comes back to where he last stood, anything

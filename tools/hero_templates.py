@@ -198,6 +198,10 @@ MOVING_STATES = [("m_oLinkToMoveState", "MoveState", ["Steer", "Move"]),
 TIMED_STATES = ("DashState", "LightAttackState", "AutoSnapState", "HitState", "AIHitState", "LandState", "AILandState",
                 "DrinkState", "CrushDolmarState", "ThrowState")
 STRIKING_STATES = ("LightAttackState", "AutoSnapState")
+# The swim states and the body's events they raise as they start and stop.
+SWIM_STATES = ("SwimState", "AISwimState")
+FLOAT_OFF = [("FloatNoGravity", "K7_PHYSIC_DEACTIVATE_GRAVITY"), ("FloatNoStepDown", "K7_PHYSIC_DEACTIVATE_STEP_DOWN")]
+FLOAT_ON = [("SinkGravity", "K7_PHYSIC_ACTIVATE_GRAVITY"), ("SinkStepDown", "K7_PHYSIC_ACTIVATE_STEP_DOWN")]
 # The clips that loop (the rest play once and hold their last pose).
 LOOPS = ("Idle", "Walk", "Run", "Swim", "Carry", "Fall", "Slide", "Stun")
 # Hit points, the capsule's radius and height (m).
@@ -413,9 +417,17 @@ def components(w, hero, event, traverser):
     for _, cpnt, clip in states:
         extra = (["Strike"] if cpnt in STRIKING_STATES else []) + ([cpnt + "Clock"] if cpnt in TIMED_STATES else []) + \
             (["GrabTurn"] if cpnt == "GrabState" else [])
+        if cpnt in SWIM_STATES:
+            # Afloat: the body's gravity and step down off while it swims
+            # (the swim moves it to the surface), on again as it stops.
+            on = w.names(["Anim" + clip] + [name for name, _ in FLOAT_OFF])
+            rows.append((cpnt, "state", False, False, on + w.names([]) + ["u|Vector.Length=0"] * 2 +
+                         w.names([name for name, _ in FLOAT_ON]) + w.names(["Anim" + clip])))
+            continue
         rows.append((cpnt, "state", False, False, w.switch(["Anim" + clip] + extra)))
         if cpnt in TIMED_STATES:
             rows += clock(w, cpnt, length(clip))
+    rows += [(name, "sender", False, True, w.sender(event_name)) for name, event_name in FLOAT_OFF + FLOAT_ON]
     rows += [(cpnt, "state", False, False, w.switch(on)) for _, cpnt, on in MOVING_STATES]
     links["m_oLinkToInteractionGpnDetector2"] = "Use"
     links["m_oLinkToGrabEnemyGpnDetector"] = "Grab"

@@ -388,8 +388,9 @@ TEST_F(K7ArenaEncounter, TheNavigationMeshHasAHoleOverTheDitch)
 }
 
 // A hero who walks into the ditch swims (the zone starts it at the water's
-// level, he floats half a metre under it) and is put back on the floor where
-// he last stood; no enemy is needed for it.
+// level): he rises from the ditch's bottom to float half a metre under the
+// surface (his body's gravity off while he swims) and is put back on the
+// floor outside the ditch.
 TEST_F(K7ArenaEncounter, BrannicInTheDitchSwimsAndIsPutBackOnTheFloor)
 {
 	oSK7HeroSlot& brannic = m_oScene.GrabBrannic();
@@ -399,18 +400,21 @@ TEST_F(K7ArenaEncounter, BrannicInTheDitchSwimsAndIsPutBackOnTheFloor)
 	brannic.m_pEntity->Teleport(oCVec3(-13.f, 0.f, 0.f), brannic.m_pEntity->GetOrientation());
 	bool swam = false;
 	int back = -1;
+	float highest = -10.f; // while swimming
 	for (int k = 0; k < 60 * 8 && back < 0; ++k)
 	{
 		Frame();
 		if (brannic.m_pController->IsSwimming())
 		{
 			swam = true;
+			highest = std::max(highest, brannic.m_pEntity->GetPosition().m_fY);
 			EXPECT_FLOAT_EQ(brannic.m_pController->GetSwimSurface(), -0.4f - 0.5f);
 		}
 		else if (swam && brannic.m_pEntity->GetPosition().m_fY > -0.1f)
 			back = k;
 	}
 	ASSERT_TRUE(swam) << "he swims in the ditch";
+	EXPECT_NEAR(highest, -0.9f, 0.15f) << "afloat, not standing on the bottom (-2)";
 	ASSERT_GE(back, 0) << "put back on the floor";
 	oCVec3 const at = brannic.m_pEntity->GetPosition();
 	EXPECT_FALSE(at.m_fX > -14.f && at.m_fX < -12.f && at.m_fZ > -4.f && at.m_fZ < 4.f) << "out of the ditch, at " << at.m_fX << ", " << at.m_fZ;
