@@ -548,9 +548,10 @@ private:
 				m_uGorvaldBlow = m_uFrame;
 				_Blow(lyingWithStone, "Gorvald strikes the crane");
 			}
-			else if (m_uFrame == m_uGorvaldBlow + 2)
-				m_oCoop.Button(SDL_CONTROLLER_BUTTON_X, false);
 		}
+		// Let go two frames on, whatever he does then.
+		if (m_uGorvaldBlow && m_uFrame == m_uGorvaldBlow + 2)
+			m_oCoop.Button(SDL_CONTROLLER_BUTTON_X, false);
 		if (state == oCK7EntityCpntCraneController::Death && !s_oCoop.m_bDeath)
 		{
 			s_oCoop.m_bDeath = true;
