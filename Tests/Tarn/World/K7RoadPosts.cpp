@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <vector>
 
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
@@ -22,6 +22,14 @@ namespace
 {
 	typedef oCK7EntityCpntHeroController oCHero;
 	oCResourceRef const c_rrRoad(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot"));
+
+	// The hits an entity received, by the attacking entity.
+	struct oSPostHits
+	{
+		void On(oCEntityHitData const& hit) { m_apBy.push_back(hit.m_pAttacker ? hit.m_pAttacker->GetEntity() : nullptr); }
+		unsigned By(oCEntity const* entity) const { return unsigned(std::count(m_apBy.begin(), m_apBy.end(), entity)); }
+		std::vector<oCEntity const*> m_apBy;
+	};
 
 	class K7RoadPosts : public K7TOnLevel<K7GameSceneFixture>
 	{
@@ -87,6 +95,8 @@ TEST_F(K7RoadPosts, BrannicsChainLandsThreeBlowsOnAPostThatNeitherDiesNorMoves)
 		ASSERT_TRUE(brannic->IsPlayerState(&oCHero::_PlayerStateMove));
 		unsigned const comboBefore = brannic->m_uComboCounter;
 		K7HazardTap landed(*hittable, oCK7EntityCpntHittable::c_aiElementSignalIds[4]);
+		oSPostHits received;
+		post->m_oHitSignal.Add(&received, &oSPostHits::On);
 		std::vector<int> chain;
 		unsigned pressed = 0, pressFrame = 0;
 		for (unsigned frame = 0; frame < 300 && chain.size() < 3; ++frame)
@@ -109,8 +119,11 @@ TEST_F(K7RoadPosts, BrannicsChainLandsThreeBlowsOnAPostThatNeitherDiesNorMoves)
 		}
 		for (int k = 0; k < 90; ++k)
 			Step(false);
+		post->m_oHitSignal.Remove(&received, &oSPostHits::On);
 		EXPECT_EQ(chain, (std::vector<int>{0, 1, 2})) << "three blows chained";
-		EXPECT_EQ(landed.m_aValues.size(), 3u) << "each blow landed once on the post's hittable";
+		EXPECT_EQ(received.By(brannic->GetEntity()), 3u) << "each of his blows reached the post once";
+		// Gorvald, following, may strike it too: every hit received counts.
+		EXPECT_EQ(landed.m_aValues.size(), received.m_apBy.size()) << "every hit the post received landed on its hittable";
 		EXPECT_EQ(brannic->m_uComboCounter, comboBefore + 3) << "each landed blow counts in his combo";
 		EXPECT_GT(hittable->GetLastHitTime(), 0.f);
 		EXPECT_EQ(Post(row.m_szPost), post) << "still standing";
