@@ -1,0 +1,53 @@
+"""The first play level's two training posts, for make_road_level.py.
+
+    TrainingPost1, TrainingPost2
+        posts on the courtyard's west side of the way up from the spawn,
+        4 m apart along it, where a hero running west from the spawn meets
+        the first. Each is a game hittable counting as an enemy, so the
+        heroes' blows land on it and give them combo; its node is flagged an
+        enemy, so the heroes' focus and auto-snap find it; its box stops the
+        characters. It holds no hit points and no physics: it never dies and
+        never moves.
+
+Each object is found again by the marker comment before its block.
+"""
+
+import arena_pickups
+import enemy_templates
+import road_arena_gate
+import road_pursuer
+
+POSTS = [("TrainingPost1", (1.6, 0.0, 1.5)), ("TrainingPost2", (1.6, 0.0, 5.5))]
+# [m] the half size of a post's box: its padded block and stake, 2 m high.
+POST_HALF = (0.3, 1.0, 0.3)
+MESH = "TrainingPost"
+
+CLASSES = dict(road_arena_gate.CLASSES)
+CLASSES.update({
+    "value": road_pursuer.CLASSES["value"],
+    "union": road_pursuer.CLASSES["union"],
+    "look": enemy_templates.CLASSES["look"],
+    "gpn": enemy_templates.CLASSES["gpn"],
+    "hittable_base": enemy_templates.CLASSES["hittable_base"],
+    "hittable": enemy_templates.CLASSES["hittable"],
+    "volume": "oCEntityCpntCollisionVolumeSettings[262190939](1.13)<[207651625]",
+})
+
+
+def place_posts(lines, table, class_index, place_object, object_head, float_text):
+    # The quarry's writers import the road's script: taken here, not at load.
+    import quarry_movers
+    c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
+    w = enemy_templates.Writer(c, float_text)
+    name = lambda key: CLASSES[key][:CLASSES[key].index("[")]
+    put = lambda marker, key, block: place_object(lines, table, marker, name(key), lambda index: block, False)
+    for post, at in POSTS:
+        own = [put("The look of %s." % post, "look", w.head("Look", True) + arena_pickups.look(w, MESH)),
+               put("The box of %s, which the blows touch." % post, "volume",
+                   w.head("Volume", True) + quarry_movers.box_volume(w, c, POST_HALF)),
+               put("The game hittable of %s: an enemy to the blows, no hit points." % post, "hittable",
+                   w.head("Body", True) + quarry_movers.hittable(w)),
+               put("The node of %s, flagged an enemy for the heroes' focus." % post, "gpn",
+                   w.head("Node", True) + w.gpn(road_pursuer.ENEMY_FLAG))]
+        place_object(lines, table, "The training post %s beside the way up the courtyard." % post, name("spawner"),
+                     lambda index, p=post, a=at, o=own: road_arena_gate.spawner_block(c, object_head, float_text, p, a, o), True)
