@@ -90,6 +90,68 @@ TEST_F(K7EnemyThrows, ThrowsBounceOffWallsAndEndAfterTheMaximum)
 	}
 }
 
+// A throw at 30 m/s flies 1.5 m a frame at 20 frames a second, farther than
+// its volume reaches: it must still bounce off a wall met head-on as at 60,
+// never stop short at it, and end the same way. The starts are placed so
+// that at 20 a whole frame's flight would carry the throw's ray past the
+// wall before the volume touches it.
+TEST_F(K7EnemyThrows, AThrowEndsTheSameAtEveryFrameRate)
+{
+	struct oSRow
+	{
+		char const* m_szReason;
+		oCVec3 m_v3Start, m_v3Direction;
+		unsigned m_uBounces; // when the throw ends
+		bool m_bFall;        // dead by the fall past the open end, else stunned
+	};
+	oSRow const rows[] = {
+		{"head-on at the end wall, back along the corridor and off its open end", oCVec3(51.1f, 0.f, -2.f), oCVec3(1.f, 0.f, 0.f), 1,
+			true},
+		{"straight across the corridor: the fourth bounce ends it", oCVec3(20.f, 0.f, -0.35f), oCVec3(0.f, 0.f, 1.f), 4, false},
+	};
+	float const rates[] = {60.f, 30.f, 20.f};
+	for (oSRow const& row : rows)
+		for (float const rate : rates)
+		{
+			SCOPED_TRACE(std::string(row.m_szReason) + " at " + std::to_string(int(rate)) + " frames a second");
+			oSNavEnemy e = Enemy(row.m_v3Start, false,
+				[](oCK7EntityCpntCrazyEnemyControllerSettings& s) {
+					s.m_oThrowMaxBounces.GrabDefaultValue().SetValue(3);
+					s.m_oThrowSpeed.GrabDefaultValue().SetValue(30.f);
+				});
+			Frames(2);
+			Place(*e.m_pEntity, row.m_v3Start);
+			e.m_pBrain->SetStateAsThrowed(row.m_v3Direction, false, nullptr);
+			ASSERT_TRUE(e.m_pBrain->IsStateThrowed());
+			unsigned bounces = 0, frames = 0;
+			oCVec3 along = row.m_v3Direction;
+			for (; frames < unsigned(rate) * 8u && e.m_pBrain->IsStateThrowed(); ++frames)
+			{
+				Frame(1.f / rate);
+				if (e.m_pBrain->GetBounceCount() > bounces)
+				{
+					// Each bounce turns it straight back, off the wall it met.
+					bounces = e.m_pBrain->GetBounceCount();
+					along = along * -1.f;
+					oCVec3 const d = e.m_pBrain->GetThrowDirection();
+					EXPECT_GT(d.Dot(along), 0.999f) << "bounce " << bounces << " turns it back: " << d.m_fX << ", " << d.m_fZ;
+				}
+			}
+			EXPECT_LT(frames, unsigned(rate) * 8u) << "the throw ends";
+			EXPECT_EQ(e.m_pBrain->GetBounceCount(), row.m_uBounces);
+			EXPECT_EQ(e.m_pBrain->IsStateStunned(), !row.m_bFall);
+			EXPECT_EQ(e.m_pBrain->IsStateDead(), row.m_bFall);
+			if (row.m_bFall)
+			{
+				EXPECT_EQ(e.m_pBrain->GetDeathType(), oSEntityCpntEnemyDeathType::Fall);
+			}
+			EXPECT_LT(std::fabs(e.m_pEntity->GetPosition().m_fZ), 4.f) << "never through a side wall";
+			EXPECT_LT(e.m_pEntity->GetPosition().m_fX, 60.f) << "never through the end wall";
+			e.m_pEntity->Despawn(false);
+			Frame();
+		}
+}
+
 // A throw with no ground left below it would fly on for ever: past the
 // corridor's open west end it ends in a fall's death. A trigger box in its
 // way (a ghost of the world's groups) is nothing solid: it flies through.

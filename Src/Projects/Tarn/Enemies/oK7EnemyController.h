@@ -36,6 +36,7 @@
 class oCEntityCpntGoToSteering;
 class oCGlobalPositioningNode;
 class oCEntityCpntHitPoint;
+class oCEntityCpntCollisionVolume;
 class oCEntityCpntPathfindingProfile;
 class oCEntityCpntPhysicVolume;
 class oCK7AchievementProgression;
@@ -485,6 +486,8 @@ private:
 	void _Rethrow();
 	void _EnterThrowed();
 	void _UpdateThrowed(float delta);
+	// One step of the throw's flight; false once the throw has ended.
+	bool _StepThrowed(oCEntityCpntCollisionVolume& volume, float delta);
 	void _EnterFlying();
 	void _UpdateFlying(float delta);
 	void _ExitFlying();

@@ -41,6 +41,8 @@ namespace
 	constexpr unsigned c_uFlyTries = 3;
 	constexpr float c_fFlyRayUp = 1.f, c_fFlyRayDown = 100.f; // [Units: m]
 	constexpr float c_fThrowPi = 3.14159265f;
+	constexpr float c_fThrowMinStepHalf = 0.01f; // [Units: m] thinner volumes fly in one step a frame
+	constexpr unsigned c_uThrowMaxSteps = 16;
 
 	template <class T>
 	T* ThrowFind(oCEntity const* entity)
@@ -225,6 +227,24 @@ void oCThrowEnemy::_UpdateThrowed(float delta)
 		SetStateAsHitted();
 		return;
 	}
+	// A frame's flight is cut into steps shorter than the volume's half
+	// width, so a wall met head-on touches the volume (a bounce) before the
+	// throw's ray crosses it (a stop), whatever the frame rate.
+	oCBox3 bounds;
+	volume->_GetLocalBounds(bounds);
+	float const half = 0.5f * std::min(bounds.GetExtentX(), bounds.GetExtentZ());
+	float const travel = m_fThrowSpeed * delta;
+	unsigned steps = 1;
+	if (std::isfinite(half) && half > c_fThrowMinStepHalf && std::isfinite(travel) && travel >= half)
+		steps = std::min(c_uThrowMaxSteps, unsigned(travel / half) + 1u);
+	float const step = delta / float(steps);
+	for (unsigned i = 0; i < steps; ++i)
+		if (!_StepThrowed(*volume, step) || !IsStateThrowed())
+			return;
+}
+
+bool oCThrowEnemy::_StepThrowed(oCEntityCpntCollisionVolume& volume, float delta)
+{
 	oCEntity& entity = GrabEntity();
 	oCVec3 const at = entity.GetPosition();
 	oCVec3 next = at + m_v3ThrowDirection * (m_fThrowSpeed * delta);
@@ -262,10 +282,10 @@ void oCThrowEnemy::_UpdateThrowed(float delta)
 		m_bLethal = m_bLethalHit = false;
 		SetStateAsDead(oSEntityCpntEnemyDeathType::Fall);
 		SafeActivateCpnt(m_apLinks[oSK7EnemyLink::ThrowOver]);
-		return;
+		return false;
 	}
-	volume->ProcessCollisions();
-	for (oCGhostCollisionData const& contact : volume->GetContacts())
+	volume.ProcessCollisions();
+	for (oCGhostCollisionData const& contact : volume.GetContacts())
 	{
 		oCEntity* owner = ThrowOwnerEntity(contact.m_oOtherUserData);
 		if (owner == &entity || !(contact.m_u16OtherGroup & 3u) || ThrowIsGhost(contact.m_pOther))
@@ -294,7 +314,9 @@ void oCThrowEnemy::_UpdateThrowed(float delta)
 			SetStateAsDead(oSEntityCpntEnemyDeathType::Normal);
 		}
 		SafeActivateCpnt(m_apLinks[oSK7EnemyLink::ThrowOver]);
+		return false;
 	}
+	return true;
 }
 
 // --- flight ----------------------------------------------------------------------------------------
