@@ -317,6 +317,49 @@ TEST_F(K7BasicHudFixture, AResizeLaysTheHudOutAsIfBuiltAtTheNewSize)
 	m_pDesktop->SetSize(1280, 720, true);
 }
 
+// A cinematic's subtitle shown while the window is resized keeps the size
+// and place its text gives it: after the HUD's update its frame is that of
+// the same line shown by a HUD built at the new size.
+TEST_F(K7BasicHudFixture, ASubtitleShownThroughAResizeIsPlacedAsIfShownAtTheNewSize)
+{
+	struct oSCase
+	{
+		char const* m_szWhy;
+		int m_iFromW, m_iFromH, m_iToW, m_iToH;
+		char const* m_szLine;
+	};
+	oSCase const cases[] = {
+		{"a draft window grown back", 160, 90, 640, 360, "Ho there! Is the north road open past the tarn?"},
+		{"large, shrunk", 1280, 720, 320, 180, "Open, friend."},
+	};
+	oCK7HudSkinItemDesc owner;
+	auto const show = [&](int w, int h, char const* line) {
+		Hud().Destroy();
+		m_pDesktop->SetSize(w, h, true);
+		Hud().Create(m_oGame, m_oScene);
+		Hud().ShowDialogSubtitle(&owner, oCTStr<char>(line), oCTStrLiteral<char>("BRA"), false);
+		HudFrame();
+	};
+	auto const dump = [&]() {
+		std::string out;
+		if (oCUIWindow const* frame = Window("SUBTITLE_FRAME"))
+			oDumpHudTree(*frame, "", out);
+		return out;
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		show(c.m_iToW, c.m_iToH, c.m_szLine);
+		std::string const fresh = dump();
+		ASSERT_NE(fresh.find("SUBTITLE_TEXT_FRAME"), std::string::npos);
+		show(c.m_iFromW, c.m_iFromH, c.m_szLine);
+		m_pDesktop->SetSize(c.m_iToW, c.m_iToH, true);
+		HudFrame();
+		EXPECT_EQ(dump(), fresh);
+	}
+	m_pDesktop->SetSize(1280, 720, true);
+}
+
 // --- player panels -------------------------------------------------------------------------------
 
 TEST_F(K7BasicHudFixture, HeartsByMaximumAndHealth)

@@ -17,33 +17,45 @@
 //    trace (frame of the first line: Data/WholeGame-GateLine.png); play
 //    comes back and the pursuer comes to stand within 3 m of Brannic; Tab
 //    gives Gorvald the keys, R orders the dog (no enemy in the level: he
-//    barks), Tab gives Brannic the keys back. No checkpoint is reached, so
-//    the slot stays as run 1 saved it. Escape, "Quit", "Quit".
+//    barks), Tab gives Brannic the keys back. Then he runs up the road
+//    beyond the gate into the arena, whose entrance starts the first wave;
+//    he fights the three waves on the keys (RoadFight.h) until the exit
+//    gate opens (frame: Data/WholeGame-ArenaOpen.png), the cleared arena
+//    saved (the save and its result in the trace, the heroes' hit points
+//    as saved). Escape, "Quit", "Quit". Frames nobody reads are drawn in the
+//    harness's draft window (runs 2 and 3).
 // 3. A new process: "Continue" is marked first; the lobby; play resumes at
-//    the saved checkpoint with the difficulty, costume and badges of run 1,
-//    the progression's stored bytes those of run 1's last save (frame:
-//    Data/WholeGame-Continue.png). Escape, "Quit", "Quit".
-// 5. A new process: "Continue" again, play resumes at the same checkpoint in
+//    run 2's checkpoint in the cleared arena with the difficulty, costume
+//    and badges of run 1, the heroes' hit points and the progression's
+//    stored bytes those of run 2's last save (frame:
+//    Data/WholeGame-Continue.png). Brannic runs south out of the ring's gap
+//    (the way on from the cleared arena: the world map offers the second
+//    chapter only once it was reached): the quarry loads at its first
+//    checkpoint ("CheckPoint_Quarry"), where the game saves; M opens the
+//    game menu, Page Down its world map, which offers both chapters, the
+//    first done; M closes it. Escape, "Quit", "Quit". The folder then holds
+//    that save (the heroes' records with it) for a run in the second chapter.
+// 5. Run after run 1 (before run 2 moves the save to the arena): "Continue"
+//    again, play resumes at the same checkpoint in
 //    the courtyard; a second pad joins (RoadCoop.h), Brannic keeps the keys
 //    and Gorvald takes the pad, each runs to his own point, both in the one
 //    camera's view more than 4 m apart (frame: Data/WholeGame-Coop.png);
 //    the second player leaves, the partner AI takes Gorvald back and he
 //    comes back within 4 m of Brannic. Escape, "Quit", "Quit".
-// Run 4 and the rest of run 2 (the arena's waves fought) are the existing
-// roads' (FrontEndRoad.cpp: the arena and the quarry's camp; QuarryCraneRoad.cpp and QuarryEndRoad.cpp: the crane,
-// the end and the world map after it; ArenaEncounterRoad.cpp: the waves).
+// Run 4 (the second chapter) starts from what run 3 leaves.
 // Each run's trace (the states that come on top, the entries marked, the
 // saves with their result) equals its section of Data/WholeGame.trace;
 // every frame within 3 a channel, at most 0.5 % of the pixels off, no GL
 // error. Rewrite the frames and the trace only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='WholeGame.*'
-// (run 1 before runs 2, 3 and 5).
+// (run 1, then 5, 2 and 3).
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +72,7 @@
 #include "RoadTrace.h"
 #include "MenuQuestions.h"
 #include "RoadCoop.h"
+#include "RoadFight.h"
 #include "RoadWalk.h"
 #include "RoadPlayer.h"
 #include "RoadSaves.h"
@@ -69,18 +82,23 @@
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/Enemies/oK7EnemyWave.h"
+#include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7ModalSystemMessageGs.h"
 #include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Heroes/Dog/oK7PipkinController.h"
 #include "Tarn/Scene/oK7GameScene.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
 
 namespace
 {
 	constexpr unsigned c_uWholeWidth = 320;
 	constexpr unsigned c_uWholeHeight = 180;
-	constexpr unsigned c_uWholeFrameLimit = 5000;
+	// Frames a run may take before the road gives up (run 2 fights the arena's waves).
+	constexpr unsigned c_uWholeFrameLimit = 5000, c_uWholeArenaFrameLimit = 16000;
 	// Where each player runs in co-op: Brannic west on the keys, Gorvald
 	// east on the pad, about 6 m apart; frames after both arrived before the
 	// frame is read back (the camera at rest), and the partner's frames to
@@ -92,6 +110,18 @@ namespace
 	// Run 2's walk: Right until in line with the gate, then Up into its zone.
 	constexpr float c_fWholeGateX = 2.8f;
 	constexpr float c_fWholePursuerNear = 3.f; // [Units: m]
+	// Then up the road: north along its middle, through the gate when still
+	// south of it, into the arena's zone (27 m north, 1.5 m deep).
+	constexpr float c_fWholeThroughGateZ = 6.f;
+	oCVec3 const c_v3WholeGateMiddle(0.f, 0.f, c_fWholeThroughGateZ), c_v3WholeArenaZone(0.f, 0.f, 29.5f);
+	// The arena's milestone read back this long after its exit gate opens;
+	// the steps' patience (frames).
+	constexpr unsigned c_uWholeGateLook = 40, c_uWholeArenaWalk = 1800, c_uWholeWaves = 9000, c_uWholeSaveWait = 600;
+	// Run 3: south out of the cleared arena's gap into the quarry; frames a
+	// menu stands before its key, and for the quarry.
+	oCVec3 const c_v3WholeBeforeGap(0.f, 0.f, -11.f), c_v3WholeThroughGap(0.f, 0.f, -17.5f);
+	constexpr unsigned c_uWholeMenuWait = 30, c_uWholeQuarryWait = 1200;
+	oCUInt2 const c_oWholeDraft(160, 90);
 
 	// One folder per user and per source tree: two trees' runs on one
 	// machine never share (or damage) each other's saves.
@@ -104,6 +134,14 @@ namespace
 			   "/";
 	}
 	std::string oWholeExpectedPath() { return oWholeUserData() + "expected-progression.bin"; }
+	// The heroes' hit points as the last slot save stored them.
+	std::string oWholeHeroesPath() { return oWholeUserData() + "expected-heroes.txt"; }
+	std::string oWholePoints(float current, float max)
+	{
+		char text[48];
+		std::snprintf(text, sizeof(text), "%.1f of %.1f", double(current), double(max));
+		return text;
+	}
 	std::string oWholeTracePath() { return std::string(TARN_TEST_DATA) + "/WholeGame.trace"; }
 
 	// The run's section of the trace file: the lines after "# run <n>" up
@@ -148,7 +186,15 @@ namespace
 	class oCWholePlayer
 	{
 	public:
-		oCWholePlayer(unsigned run, oCGameHarness& harness) : m_bContinued(run != 1), m_bCoop(run == 5), m_bGate(run == 2), m_rHarness(harness) {}
+		oCWholePlayer(unsigned run, oCGameHarness& harness)
+			: m_bContinued(run != 1), m_bCoop(run == 5), m_bGate(run == 2), m_bTravel(run == 3), m_uRun(run), m_rHarness(harness),
+			  m_oStack{run == 2 ? c_uWholeArenaFrameLimit : c_uWholeFrameLimit}
+		{
+			// What the last run saved, read before this run's own saves
+			// rewrite the files.
+			m_sExpected = oRoadReadFile(oWholeExpectedPath());
+			m_sExpectedHeroes = oRoadReadFile(oWholeHeroesPath());
+		}
 
 		std::vector<std::string> m_asTrace;
 		std::vector<oSWholeFrame> m_aFrames;
@@ -164,7 +210,8 @@ namespace
 				m_uCaptureFrame = 0;
 			}
 			m_oKeys.Frame(frame);
-			m_oSaves.Frame(m_bContinued ? std::string() : oWholeExpectedPath());
+			// Run 5 comes between runs 1 and 2 and keeps run 1's files.
+			m_oSaves.Frame(m_bCoop ? std::string() : oWholeExpectedPath());
 			m_oStack.Play(
 				frame, m_uStep, [&](oIGameState* top) { _Entered(top); }, [&](oIGameState& top, unsigned since) { _Act(top, since, frame); });
 		}
@@ -217,6 +264,8 @@ namespace
 				_Trace("play");
 			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
 				_Trace("pause menu");
+			else if (dynamic_cast<oCK7GameMenuGs*>(top))
+				_Trace("game menu");
 			else if (dynamic_cast<oCModalSystemMessageGs*>(top))
 				_Trace("question");
 		}
@@ -236,6 +285,11 @@ namespace
 			}
 			if (m_oQuit.Act(top, since, frame, m_oKeys) || !m_oKeys.IsIdle())
 				return;
+			if (oCK7GameMenuGs* menu = dynamic_cast<oCK7GameMenuGs*>(&top))
+			{
+				_ActInGameMenu(*menu, since, frame);
+				return;
+			}
 			if (oRoadPassFrontScreens(top, since, frame, m_oKeys))
 				return;
 			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
@@ -339,7 +393,11 @@ namespace
 		{
 			oCK7GameScene* scene = oTarnRunningScene();
 			if (!scene || scene->GrabLoadingScreen().IsActive() || !scene->IsHudBuilt())
+			{
+				// No key held through a level change.
+				m_oWalk.Stop();
 				return;
+			}
 			if (!m_bPlayed && since >= 90)
 			{
 				m_bPlayed = true;
@@ -350,17 +408,28 @@ namespace
 				if (m_bContinued)
 				{
 					oCK7GameSave const* save = scene->GetGameSave();
+					std::string const saver = m_bTravel ? "run 2" : "run 1";
 					_Trace(std::string("the progression ") +
-						   (save && oRoadStoredBytes(save->m_oPlayerProgression) == oRoadReadFile(oWholeExpectedPath()) ? "as run 1 saved it" : "differs from run 1's save"));
+						   (save && oRoadStoredBytes(save->m_oPlayerProgression) == m_sExpected ? "as " + saver + " saved it" : "differs from " + saver + "'s save"));
+					if (m_bTravel)
+					{
+						std::string const live = _LiveHeroes(*scene);
+						_Trace("the heroes' hit points " + std::string(live == m_sExpectedHeroes ? "as run 2 saved them: " : "differ from run 2's save: ") + live);
+					}
 				}
+				// Run 3's frame planned a full-size window's time ahead.
 				if (!m_bCoop && !m_bGate)
-					_Capture(frame, m_bContinued ? "WholeGame-Continue" : "WholeGame-FirstLevel");
+					_Capture(m_bTravel ? frame + m_rHarness.m_uFullSizeFrames : frame, m_bContinued ? "WholeGame-Continue" : "WholeGame-FirstLevel");
 				m_uCoopFrom = frame;
 			}
 			else if (m_bPlayed && m_bCoop && m_uCoopStep != c_uCoopDone)
 				_ActInCoop(*scene, frame);
 			else if (m_bPlayed && m_bGate && m_uGateStep != c_uCoopDone)
 				_ActAtTheGate(*scene, frame);
+			else if (m_bPlayed && m_bGate && m_uArenaStep != c_uCoopDone)
+				_ActInTheArena(*scene, frame);
+			else if (m_bPlayed && m_bTravel && m_uTravelStep != c_uCoopDone)
+				_ActTravelling(*scene, frame);
 			else if (m_bPlayed && m_oKeys.IsIdle() && !m_uCaptureFrame && !m_bPaused)
 			{
 				m_bPaused = true;
@@ -605,12 +674,261 @@ namespace
 			}
 		}
 
+		// The heroes' hit points, Brannic's then Gorvald's: as the scene
+		// holds them, and as a save stored them.
+		static std::string _LiveHeroes(oCK7GameScene& scene)
+		{
+			std::string out;
+			for (oCEntity* hero : {scene.GrabBrannic().m_pEntity, scene.GrabGorvald().m_pEntity})
+			{
+				oCEntityCpntHitPoint const* points = hero ? oCRoadFight::HitPointsOf(*hero) : nullptr;
+				out += std::string(out.empty() ? "Brannic " : ", Gorvald ") + (points ? oWholePoints(points->GetHitPoint(), points->GetMaxHitPoint()) : "missing");
+			}
+			return out;
+		}
+		static std::string _SavedHeroes(oCK7GameSave const& save)
+		{
+			std::string out;
+			for (unsigned hero = 0; hero < oCK7GameSave::c_uHeroCount; ++hero)
+			{
+				oSK7SavedHero const& saved = save.m_aoHeroes[hero];
+				out += std::string(hero == 0 ? "Brannic " : ", Gorvald ") +
+					   (saved.m_bHeld ? oWholePoints(saved.m_oHitPoints.m_fCurrentHitPoint, saved.m_oHitPoints.m_fMaxHitPoint) : "not held");
+			}
+			return out;
+		}
+		// A save ended: a slot saved whole keeps its heroes' hit points for the next run.
+		void _Saved(std::string const& line)
+		{
+			if (line != "save Slot: ok")
+				return;
+			++m_uSlotSaves;
+			oCK7GameScene* scene = oTarnRunningScene();
+			oCK7GameSave const* save = scene ? scene->GetGameSave() : nullptr;
+			if (!save)
+				return;
+			std::string const heroes = _SavedHeroes(*save);
+			if (!m_bCoop)
+				std::ofstream(oWholeHeroesPath(), std::ios::binary | std::ios::trunc) << heroes;
+			// The saves run 2 and 3 wait for, told with what they hold.
+			if ((m_bGate && m_uArenaStep == 3) || (m_bTravel && m_uTravelStep >= 1 && m_uTravelStep != c_uCoopDone))
+				_Trace("saved with the heroes' hit points: " + heroes);
+		}
+
+		static oIEntityCpnt* _GateCpnt(oCK7GameScene& scene, char const* name)
+		{
+			oCEntitySpawnerGo* gate = _Find<oCEntitySpawnerGo>(scene, "ArenaExitGate");
+			return gate && gate->GetEntity() ? gate->GetEntity()->FindFirstEntityCpnt(oCHashId(name), false) : nullptr;
+		}
+		static bool _AtCheckpoint(oCK7GameScene& scene, char const* name)
+		{
+			oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(_Find<oCEntitySpawnerGo>(scene, name));
+			return checkpoint && scene.GetCurrentCheckpoint() == checkpoint;
+		}
+
+		// Run 2 after the gate: up the road into the arena, its three waves
+		// fought on the keys to the open exit gate (the others first, the
+		// Captain last), then the cleared arena's save. A step that does not
+		// end in time says so and the run goes on to the pause menu.
+		void _ActInTheArena(oCK7GameScene& scene, unsigned frame)
+		{
+			oCEntity* hero = oCRoadWalk::Hero(scene);
+			if (!hero)
+				return;
+			oCEntitySpawnerGo* wavesGo = _Find<oCEntitySpawnerGo>(scene, "GruntSpawner");
+			oCEntity* waves = wavesGo ? wavesGo->GetEntity() : nullptr;
+			auto next = [&] {
+				++m_uArenaStep;
+				m_uArenaFrom = frame;
+			};
+			auto give_up = [&](std::string const& what) {
+				_Trace(what);
+				m_oWalk.Stop();
+				m_oFight.Stop();
+				m_uArenaStep = c_uCoopDone;
+			};
+			switch (m_uArenaStep)
+			{
+			case 0:
+				if (hero->GetPosition().m_fZ < c_fWholeThroughGateZ)
+					m_oWalk.Restart({c_v3WholeGateMiddle, c_v3WholeArenaZone});
+				else
+					m_oWalk.Restart({c_v3WholeArenaZone});
+				_Trace("Brannic runs up the road");
+				next();
+				break;
+			case 1: // until the arena is in
+				if (waves)
+				{
+					m_oWalk.Stop();
+					_Trace(std::string("the arena in") + (_AtCheckpoint(scene, "CheckPoint_Arena") ? ", CheckPoint_Arena current" : ", its checkpoint not current") +
+						   ", " + _LiveHeroes(scene));
+					next();
+				}
+				else if (frame > m_uArenaFrom + c_uWholeArenaWalk)
+					give_up("Brannic did not reach the arena");
+				else
+					m_oWalk.Frame(scene);
+				break;
+			case 2: // the waves
+			{
+				std::vector<oCEntity*> fighters, captain;
+				static char const* const names[] = {"Wave", "Wave2", "Wave3"};
+				for (unsigned w = 0; w < 3; ++w)
+				{
+					auto* wave = waves ? static_cast<oCK7EntityCpntEnemyWave*>(waves->FindFirstEntityCpnt(oCHashId(names[w]), false)) : nullptr;
+					unsigned const bit = 1u << w;
+					if (!wave)
+						continue;
+					if (wave->IsActivated() && !(m_uWavesOn & bit))
+					{
+						m_uWavesOn |= bit;
+						_Trace("wave " + std::to_string(w + 1) + " starts");
+					}
+					if ((m_uWavesOn & bit) && !(m_uWavesEnded & bit) && wave->IsAllSpawned() && wave->GetAlive().IsEmpty())
+					{
+						m_uWavesEnded |= bit;
+						_Trace("wave " + std::to_string(w + 1) + " ends");
+						// A save ended from here on is the cleared arena's.
+						if (w == 2)
+							m_uSavesBefore = m_uSlotSaves;
+					}
+					for (oCEntity* enemy : wave->GetAlive())
+						if (enemy)
+							(enemy->FindFirstEntityCpnt(oCHashId("Lead"), false) ? captain : fighters).push_back(enemy);
+				}
+				oCEntityCpntHitPoint const* points = oCRoadFight::HitPointsOf(*hero);
+				if (oIEntityCpnt const* opened = _GateCpnt(scene, "Opened"); opened && opened->IsActivated())
+				{
+					m_oFight.Stop();
+					_Trace("the exit gate opens, Brannic's hit points " + (points ? oWholePoints(points->GetHitPoint(), points->GetMaxHitPoint()) : "?"));
+					_Capture(frame + c_uWholeGateLook - 2, "WholeGame-ArenaOpen");
+					next();
+				}
+				else if (points && points->GetHitPoint() <= 0.f)
+					give_up("Brannic falls in the arena");
+				else if (frame > m_uArenaFrom + c_uWholeWaves)
+					give_up("the waves not fought to their end");
+				else
+				{
+					bool const others = std::any_of(fighters.begin(), fighters.end(), [](oCEntity* e) { return oCRoadFight::IsStanding(*e); });
+					m_oFight.Frame(scene, frame, others ? fighters : captain, m_oKeys);
+				}
+				break;
+			}
+			case 3: // the frame read, and the cleared arena saved
+				if (!m_uCaptureFrame && m_uSlotSaves > m_uSavesBefore)
+				{
+					_Trace(std::string("the cleared arena saved") + (_AtCheckpoint(scene, "CheckPoint_Arena") ? " at CheckPoint_Arena" : ", its checkpoint not current"));
+					m_uArenaStep = c_uCoopDone;
+				}
+				else if (frame > m_uArenaFrom + c_uWholeSaveWait)
+					give_up("no save of the cleared arena");
+				break;
+			}
+		}
+
+		// Run 3 in play: the continue's frame, then south out of the ring's
+		// gap as a player leaves the cleared arena; the quarry at its first
+		// checkpoint and its save; then M, the world map offering both
+		// chapters. A step that does not end in time says so and the run
+		// goes on to the pause menu.
+		void _ActTravelling(oCK7GameScene& scene, unsigned frame)
+		{
+			auto give_up = [&](std::string const& what) {
+				_Trace(what);
+				m_oWalk.Stop();
+				m_uTravelStep = c_uCoopDone;
+			};
+			switch (m_uTravelStep)
+			{
+			case 0:
+				if (m_uCaptureFrame || !m_oKeys.IsIdle())
+					break;
+				_Trace("Brannic runs south out of the ring's gap");
+				m_oWalk.Restart({c_v3WholeBeforeGap, c_v3WholeThroughGap});
+				m_uSavesBefore = m_uSlotSaves;
+				m_uTravelStep = 1, m_uTravelFrom = frame;
+				break;
+			case 1: // the quarry comes in behind its loading screen
+				if (_Find<oCEntitySpawnerGo>(scene, "QuarryStone"))
+				{
+					m_oWalk.Stop();
+					_Trace(std::string("the quarry in") + (_AtCheckpoint(scene, "CheckPoint_Quarry") ? ", CheckPoint_Quarry current" : ", its checkpoint not current") +
+						   ", chapter " + std::to_string(scene.m_uChapter) + ", " + _LiveHeroes(scene));
+					m_uTravelStep = 2, m_uTravelFrom = frame;
+				}
+				else if (frame > m_uTravelFrom + c_uWholeQuarryWait)
+					give_up("the quarry did not come");
+				else
+					m_oWalk.Frame(scene);
+				break;
+			case 2: // its save, then the game menu
+				if (m_uSlotSaves > m_uSavesBefore && m_oKeys.IsIdle())
+				{
+					_Trace(std::string("the quarry saved") + (_AtCheckpoint(scene, "CheckPoint_Quarry") ? " at CheckPoint_Quarry" : ", its checkpoint not current"));
+					_Press(frame + c_uWholeMenuWait, SDL_SCANCODE_M, SDLK_m);
+					m_uTravelStep = 3, m_uTravelFrom = frame;
+				}
+				else if (frame > m_uTravelFrom + c_uWholeSaveWait)
+					give_up("no save in the quarry");
+				break;
+			case 3: // the game menu's own steps
+				if (frame > m_uTravelFrom + c_uWholeQuarryWait)
+					give_up("the game menu did not open");
+				break;
+			}
+		}
+
+		// Run 3's game menu: Page Down to the world map, its chapters told,
+		// M closes it; each key once the page has stood still.
+		void _ActInGameMenu(oCK7GameMenuGs& menu, unsigned since, unsigned frame)
+		{
+			if (!m_bTravel || since < c_uWholeMenuWait || frame < m_uMenuFrom)
+				return;
+			switch (m_uMenuStep)
+			{
+			case 0:
+				_Trace("on page " + std::to_string(menu.GetCurrentPage()) + ": Page Down");
+				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				break;
+			case 1:
+			{
+				unsigned offered = 0;
+				if (oCUINavigableZone* zone = menu.GetWorldMapZone())
+					for (oCUINavigable* entry : zone->GetNavigables())
+						offered += entry->IsNavEnabled() ? 1 : 0;
+				std::string done;
+				for (unsigned i = 0; i < oCK7GameMenuGs::c_uWorldMapEntryCount; ++i)
+					if (menu.IsWorldMapEntryMarkedDone(i))
+						done += (done.empty() ? ", done: " : " ") + std::to_string(i);
+				_Trace("page " + std::to_string(menu.GetCurrentPage()) + ", the world map: " + std::to_string(offered) + " chapters, on " +
+					   std::to_string(menu.GetWorldMapHighlighted()) + (menu.IsWorldMapLocked() ? ", locked" : ", open") + done + ": M");
+				_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+				m_uTravelStep = c_uCoopDone;
+				break;
+			}
+			default:
+				return;
+			}
+			++m_uMenuStep;
+			m_uMenuFrom = frame + c_uWholeMenuWait;
+		}
+
 		static constexpr unsigned c_uCoopDone = 100;
 
 		bool m_bContinued;
 		bool m_bCoop;
 		bool m_bGate;
+		bool m_bTravel;
+		unsigned m_uRun;
 		oCGameHarness& m_rHarness;
+		std::string m_sExpected, m_sExpectedHeroes;
+		// Run 2's arena and run 3's travel.
+		unsigned m_uArenaStep = 0, m_uArenaFrom = 0, m_uWavesOn = 0, m_uWavesEnded = 0;
+		unsigned m_uSlotSaves = 0, m_uSavesBefore = 0;
+		oCRoadFight m_oFight;
+		unsigned m_uTravelStep = 0, m_uTravelFrom = 0, m_uMenuStep = 0, m_uMenuFrom = 0;
 		unsigned m_uGateStep = 0, m_uGateFrom = 0, m_uDialogSeen = 0;
 		bool m_bLineShot = false, m_bGatePressed = false;
 		oCRoadCoop m_oCoop;
@@ -618,8 +936,11 @@ namespace
 		unsigned m_uCoopStep = 0, m_uCoopFrom = 0;
 		oCGameHarnessKeys m_oKeys;
 		oCQuitAnswerer m_oQuit;
-		oCRoadStackWatch m_oStack{c_uWholeFrameLimit};
-		oCRoadSaveWatch m_oSaves{[this](std::string const& line) { _Trace(line); }};
+		oCRoadStackWatch m_oStack;
+		oCRoadSaveWatch m_oSaves{[this](std::string const& line) {
+			_Trace(line);
+			_Saved(line);
+		}};
 		EMenu m_eMenu = EMenu::Look;
 		unsigned m_uStep = 0, m_uCaptureFrame = 0, m_uNotBefore = 0;
 		bool m_bPlayed = false, m_bPaused = false, m_bLeaveTraced = false;
@@ -637,6 +958,9 @@ namespace
 		oCWholePlayer player(run, harness);
 		harness.m_sUserData = oWholeUserData();
 		harness.m_asSwitches.push_back("-loc=EN");
+		// Run 2 walks and fights for minutes of play: what nobody reads is drawn small.
+		if (run == 2 || run == 3)
+			harness.m_oDraftSize = c_oWholeDraft;
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
 		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& result = harness.Run();
@@ -656,7 +980,7 @@ namespace
 	}
 
 	void WholeGameFirstStart() { WholeGameRun(1, {"WholeGame-MainMenu", "WholeGame-Credits", "WholeGame-FirstLevel"}); }
-	void WholeGameAtTheGate() { WholeGameRun(2, {"WholeGame-GateLine"}); }
+	void WholeGameAtTheGate() { WholeGameRun(2, {"WholeGame-GateLine", "WholeGame-ArenaOpen"}); }
 	void WholeGameContinue() { WholeGameRun(3, {"WholeGame-Continue"}); }
 	void WholeGameCoop() { WholeGameRun(5, {"WholeGame-Coop"}); }
 } // namespace
@@ -668,14 +992,14 @@ TEST(WholeGame, Run1FirstStartTriesEveryEntryThenStartsANewGame)
 	oGAME_HARNESS_ISOLATED(WholeGameFirstStart);
 }
 
-TEST(WholeGame, Run2PlaysTheGatesCinematicMeetsThePursuerSwapsAndOrdersTheDog)
+TEST(WholeGame, Run2PlaysTheGatesCinematicMeetsThePursuerSwapsOrdersTheDogAndClearsTheArena)
 {
 	if (!std::filesystem::exists(oWholeExpectedPath()))
 		GTEST_SKIP() << "run 1 has not saved in " << oWholeUserData() << " (ctest runs it first)";
 	oGAME_HARNESS_ISOLATED(WholeGameAtTheGate);
 }
 
-TEST(WholeGame, Run3ContinuesWhereRun1Saved)
+TEST(WholeGame, Run3ContinuesInTheClearedArenaAndTravelsTheWorldMapToTheQuarry)
 {
 	if (!std::filesystem::exists(oWholeExpectedPath()))
 		GTEST_SKIP() << "run 1 has not saved in " << oWholeUserData() << " (ctest runs it first)";

@@ -480,6 +480,9 @@ bool oCK7BasicHud::FollowResize()
 	if (m_pDolmarInputFrame && m_pDolmarInputFrame->IsVisible())
 		_PlaceDolmarStates();
 	_MeasureDialog();
+	// A line shown through a resize (a cinematic's subtitle) keeps its size and place.
+	if (m_oDialog.m_pSubtitleFrame && m_oDialog.m_pSubtitleFrame->IsVisible())
+		_PlaceSubtitle();
 	_MeasureWorldPanels();
 	if (m_pTutoFrame && m_pTutoFrame->IsVisible())
 		_PlaceTutoPanel(m_asTuto[2], m_asTuto[3]);

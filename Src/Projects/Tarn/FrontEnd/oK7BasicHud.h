@@ -472,6 +472,8 @@ private:
 	// Measures taken on the windows as their descriptions place them, and
 	// what the HUD places itself: at creation and after a resize.
 	void _MeasureDialog();
+	// The subtitle shown sized to its text and placed for the current layout.
+	void _PlaceSubtitle();
 	void _MeasureQuestPanel();
 	void _ReplaceQuestPanel();
 	void _MeasureWorldPanels();

@@ -146,23 +146,33 @@ void oCK7BasicHud::ShowDialogSubtitle(oISerializable const* owner, oCTStr<char> 
 		oCUILabel& label = *d.m_pSubtitleText;
 		label._SetVisible(subtitles, false);
 		label.SetTitle(text);
-		label.SetSize(label.GetWidth(), oK7HudLabelMinSize(label).m_iY, true);
-		if (oCUIWindow* frame = d.m_pSubtitleTextFrame)
-		{
-			frame->SetSize(2 * label.GetPosition().m_iX + label.GetWidth(), 2 * label.GetPosition().m_iY + label.GetHeight(), true);
-			if (d.m_pSubtitleBg)
-			{
-				d.m_pSubtitleBg->SetSize(frame->GetWidth(), frame->GetHeight(), true);
-				d.m_pSubtitleBg->_SetVisible(subtitles, true);
-			}
-			if (oCUIWindow* parent = frame->GetParent())
-				frame->SetPosition(frame->GetPosition().m_iX, parent->GetHeight() - frame->GetHeight() - parent->GetHeight() / 2);
-		}
+		if (d.m_pSubtitleBg)
+			d.m_pSubtitleBg->_SetVisible(subtitles, true);
+		_PlaceSubtitle();
 		d.m_sSubtitleSpeaker = key;
 		return;
 	}
 	if (taken)
 		d.m_pSubtitleFrame->_SetVisible(false, false);
+}
+
+void oCK7BasicHud::_PlaceSubtitle()
+{
+	oSK7HudDialogLines& d = m_oDialog;
+	if (d.m_pSubtitleText == nullptr)
+		return;
+	// The label as tall as its text, the frame and its background around
+	// it, the frame's bottom at the middle of its parent.
+	oCUILabel& label = *d.m_pSubtitleText;
+	label.SetSize(label.GetWidth(), oK7HudLabelMinSize(label).m_iY, true);
+	if (oCUIWindow* frame = d.m_pSubtitleTextFrame)
+	{
+		frame->SetSize(2 * label.GetPosition().m_iX + label.GetWidth(), 2 * label.GetPosition().m_iY + label.GetHeight(), true);
+		if (d.m_pSubtitleBg)
+			d.m_pSubtitleBg->SetSize(frame->GetWidth(), frame->GetHeight(), true);
+		if (oCUIWindow* parent = frame->GetParent())
+			frame->SetPosition(frame->GetPosition().m_iX, parent->GetHeight() - frame->GetHeight() - parent->GetHeight() / 2);
+	}
 }
 
 void oCK7BasicHud::ShowDialogBubble(oISerializable const* owner, oCTStr<char> const& text, oCTStr<char> const& speaker, bool skippable, oCVec3 const*)
