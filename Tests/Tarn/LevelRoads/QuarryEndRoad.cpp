@@ -38,6 +38,7 @@
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
+#include "RoadEnd.h"
 #include "RoadPlayer.h"
 #include "RoadSaves.h"
 #include "Support/TestFiles.h"
@@ -100,39 +101,11 @@ namespace
 	private:
 		void _Trace(std::string const& text) { m_asTrace.push_back(text); }
 
-		// The saves the context ends and the scene's two named events of the end.
+		// The saves the context ends and the scene's named events of the end.
 		void _Watch()
 		{
 			m_oSaves.Frame(std::string());
-			oCK7GameScene* scene = oTarnRunningScene();
-			oCEntitySceneContext* entities = scene ? scene->GetEntityContext() : nullptr;
-			if (entities && entities != m_pEntities)
-			{
-				m_pEntities = entities;
-				entities->m_oNamedEventSignal.Add(this, &oCEndPlayer::_OnEvent);
-			}
-		}
-		void _OnEvent(oCGameNamedEvent const& event)
-		{
-			std::string const name = oTestStr(event.GetName());
-			if (name == "BOSS_DESTROYED")
-				m_uBossFrame = m_uFrame;
-			if (name == "END_GAME")
-				_Trace(name + " " + std::to_string(std::lround(double(m_uFrame - m_uBossFrame) / 60.0)) + " s after");
-			else if (name == "BOSS_DESTROYED" || name == "END_CREDITS")
-				_Trace(name);
-		}
-
-		static std::string _Achievements()
-		{
-			oCK7GameScene* scene = oTarnRunningScene();
-			oCK7PlayerProfile* profile = scene ? scene->GetPlayerProfile() : nullptr;
-			if (!profile)
-				return "no profile";
-			std::string out = "finished on";
-			for (unsigned row : {unsigned(oSK7Achievement::FinishEasy), unsigned(oSK7Achievement::FinishNormal), unsigned(oSK7Achievement::FinishHard)})
-				out += std::string(" ") + oSK7Achievement::GetName(row).GetPtr() + "=" + (profile->GetAchievementProgression().IsBoolAchieved(row) ? "1" : "0");
-			return out;
+			m_oEvents.Frame(m_uFrame);
 		}
 
 		void _Entered(oIGameState* top)
@@ -140,7 +113,7 @@ namespace
 			if (dynamic_cast<oCK7MainMenuGs*>(top))
 			{
 				++m_uMenus;
-				_Trace("main menu, " + _Achievements());
+				_Trace("main menu, " + oRoadFinishedOn());
 			}
 			else if (dynamic_cast<oCK7PlayGs*>(top) && !m_bPlayTraced)
 			{
@@ -148,27 +121,13 @@ namespace
 				_Trace("play");
 			}
 			else if (dynamic_cast<oCK7GameCreditsGs*>(top))
-				_Trace("credits over play, " + _Achievements());
+				_Trace("credits over play, " + oRoadFinishedOn());
 			else if (dynamic_cast<oCK7LobbyMenuGs*>(top))
 				_Trace("lobby");
 			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
 				_Trace("pause menu");
 			else if (dynamic_cast<oCModalSystemMessageGs*>(top))
 				_Trace("question");
-		}
-
-		// The crane's state and the boss bar, as a continued game finds them.
-		static std::string _Crane(oCK7GameScene& scene)
-		{
-			auto* spawner = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("QuarryCrane"), oCEntitySpawnerGo::c_uClassId));
-			oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
-			auto* crane = entity ? static_cast<oCK7EntityCpntCraneController*>(entity->FindFirstEntityCpnt(
-									   *oCTRegisterClass<oCK7EntityCpntCraneController>::MetaClass(), oCHashId(), false))
-								 : nullptr;
-			if (!crane)
-				return "no crane";
-			return std::string(crane->GetState() == oCK7EntityCpntCraneController::Death ? "the crane beaten" : "the crane standing") +
-				   (scene.GrabHud().GetBossHitPoints() ? ", its bar shown" : ", no boss bar");
 		}
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
@@ -248,7 +207,7 @@ namespace
 				if (!m_bMapAsked)
 				{
 					m_bMapAsked = true;
-					_Trace("continued in the quarry, " + _Crane(*scene));
+					_Trace("continued in the quarry, " + oRoadCraneSeen(*scene));
 					m_oKeys.Press(frame + 20, SDL_SCANCODE_M, SDLK_m);
 				}
 				return;
@@ -265,15 +224,7 @@ namespace
 			else if (since == 60 && !m_bMapSeen)
 			{
 				m_bMapSeen = true;
-				std::string line = "world map:";
-				if (oCUINavigableZone* zone = menu.GetWorldMapZone())
-					for (oCUINavigable* entry : zone->GetNavigables())
-						if (entry->IsNavEnabled())
-							line += " " + oTestStr(entry->GetIdentifier());
-				for (unsigned i = 0; i < oCK7GameMenuGs::c_uWorldMapEntryCount; ++i)
-					if (menu.IsWorldMapEntryMarkedDone(i))
-						line += ", chapter " + std::to_string(i + 1) + " done";
-				_Trace(line);
+				_Trace(oRoadWorldMapLine(menu));
 				m_oKeys.Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
 			}
 		}
@@ -297,8 +248,8 @@ namespace
 		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uEndFrameLimit};
 		oCRoadSaveWatch m_oSaves{[this](std::string const& line) { _Trace(line); }};
-		oCEntitySceneContext* m_pEntities = nullptr;
-		unsigned m_uStep = 0, m_uMenus = 0, m_uShotFrame = 0, m_uFrame = 0, m_uBossFrame = 0;
+		oCRoadEndEvents m_oEvents{[this](std::string const& line) { _Trace(line); }};
+		unsigned m_uStep = 0, m_uMenus = 0, m_uShotFrame = 0, m_uFrame = 0;
 		bool m_bPlayTraced = false, m_bBossDown = false, m_bPaused = false, m_bMapAsked = false, m_bMapSeen = false;
 	};
 } // namespace
