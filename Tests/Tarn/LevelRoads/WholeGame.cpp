@@ -533,7 +533,8 @@ namespace
 	public:
 		oCWholePlayer(unsigned run, bool again, oCGameHarness& harness)
 			: m_bContinued(run != 1), m_bCoop(run == 5), m_bGate(run == 2), m_bTravel(run == 3), m_bQuarry(run == 4 && !again), m_bAfterEnd(run == 4 && again),
-			  m_uRun(run), m_rHarness(harness), m_oStack{run == 2 ? c_uWholeArenaFrameLimit : run == 4 ? c_uWholeQuarryFrameLimit : c_uWholeFrameLimit}
+			  m_uRun(run), m_rHarness(harness), m_oStack{run == 2 ? c_uWholeArenaFrameLimit : run == 4 ? c_uWholeQuarryFrameLimit
+																									   : c_uWholeFrameLimit}
 		{
 			// What the last run saved, read before this run's own saves
 			// rewrite the files.
