@@ -37,7 +37,13 @@
 //              Pipkin), enemies the waves' enemies alive (6 at the arena's
 //              busiest: 3 Grunts, 2 Brutes and the Captain), both a
 //              frame's mean
-// The bands are printed after each run (scheduler, priority, µs a frame).
+//   vertices   the vertices (indices of an indexed draw) the draws named,
+//              primitives what they made after the geometry stage (grass
+//              raises a blade of triangles at each of its points), uploads
+//              the buffer and texture fills, each a frame's mean
+// The bands are printed after each run (scheduler, priority, µs a frame),
+// then the GL calls made at least once a frame (with the bench's own
+// query of the primitives: one begin, end and result a frame).
 //
 //   SDL_VIDEODRIVER=offscreen BenchGameFrame --benchmark_repetitions=3
 //       --benchmark_report_aggregates_only=true --benchmark_counters_tabular=true
@@ -318,9 +324,15 @@ namespace
 			world.Step();
 		bands.Reset();
 		g_oGl.ResetCounts();
-		double total = 0., finish = 0., worked = 0., characters = 0., enemies = 0.;
+		double total = 0., finish = 0., worked = 0., characters = 0., enemies = 0., primitives = 0.;
+		// The primitives the frame's draws made, after any geometry stage
+		// (grass raises a blade of triangles at each of its points): what
+		// the driver clipped and set up on the game's thread.
+		GLuint query = 0;
+		g_oGl.GenQueries(1, &query);
 		for (auto _ : state)
 		{
+			g_oGl.BeginQuery(GL_PRIMITIVES_GENERATED, query);
 			oTClock::time_point const start = oTClock::now();
 			double const cpu = oThreadCpuMicroseconds();
 			world.Step();
@@ -329,10 +341,15 @@ namespace
 			g_oGl.Finish();
 			finish += oMicrosecondsSince(stepped);
 			total += oMicrosecondsSince(start);
+			g_oGl.EndQuery(GL_PRIMITIVES_GENERATED);
+			GLuint made = 0;
+			g_oGl.GetQueryObjectuiv(query, GL_QUERY_RESULT, &made);
+			primitives += double(made);
 			// Outside the measure: what the frame held.
 			characters += oCharactersPresent();
 			enemies += oEnemiesAlive();
 		}
+		g_oGl.DeleteQueries(1, &query);
 		double const n = double(state.iterations() ? state.iterations() : 1);
 		double groups[int(EGroup::Submit) + 1] = {};
 		std::fprintf(stderr, "%s: the bands, in microseconds a frame\n", name);
@@ -342,6 +359,11 @@ namespace
 			if (band.m_fUs / n >= 20.)
 				std::fprintf(stderr, "  %-12s %11d %9.1f\n", band.m_sScheduler.c_str(), band.m_iPriority, band.m_fUs / n);
 		}
+		// What a frame sends to GL: the calls made at least once a frame.
+		std::fprintf(stderr, "%s: GL calls a frame\n", name);
+		for (unsigned i = 0; i < oCGlFunctions::eCount; ++i)
+			if (double(g_oGl.GetCount(oCGlFunctions::EIndex(i))) / n >= 1.)
+				std::fprintf(stderr, "  %-28s %9.1f\n", oCGlFunctions::GetName(oCGlFunctions::EIndex(i)), double(g_oGl.GetCount(oCGlFunctions::EIndex(i))) / n);
 		double banded = 0.;
 		for (double group : groups)
 			banded += group;
@@ -368,6 +390,11 @@ namespace
 		state.counters["heroes"] = characters / n;
 		state.counters["enemies"] = enemies / n;
 		state.counters["draws"] = double(g_oGl.GetCount(oCGlFunctions::eDrawElements) + g_oGl.GetCount(oCGlFunctions::eDrawArrays)) / n;
+		state.counters["vertices"] = double(g_oGl.GetDrawnVertexCount()) / n;
+		state.counters["primitives"] = primitives / n;
+		state.counters["uploads"] = double(g_oGl.GetCount(oCGlFunctions::eBufferData) + g_oGl.GetCount(oCGlFunctions::eBufferSubData) +
+										   g_oGl.GetCount(oCGlFunctions::eTexImage2D) + g_oGl.GetCount(oCGlFunctions::eTexSubImage2D)) /
+									n;
 		if (gameUs)
 			*gameUs = game;
 		else if (s_fCourtyardGameUs > 0.)

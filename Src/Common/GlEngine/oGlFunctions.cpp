@@ -59,7 +59,11 @@ oCGlFunctions::EKind oCGlFunctions::GetKind(EIndex i)
 	return eKindOther;
 }
 
-void oCGlFunctions::ResetCounts() { std::memset(m_auCounts, 0, sizeof(m_auCounts)); }
+void oCGlFunctions::ResetCounts()
+{
+	std::memset(m_auCounts, 0, sizeof(m_auCounts));
+	m_uDrawnVertices = 0;
+}
 
 uint64_t oCGlFunctions::GetKindCount(EKind kind) const
 {

@@ -66,6 +66,10 @@ public:
 	uint64_t GetCount(EIndex i) const { return m_auCounts[i]; }
 	uint64_t GetKindCount(EKind kind) const;
 	uint64_t GetTotalCount() const;
+	// The vertices (indices for an indexed draw) the draws named since the
+	// last ResetCounts, one instance each: what the driver's vertex stage
+	// was given.
+	uint64_t GetDrawnVertexCount() const { return m_uDrawnVertices; }
 
 #define oGL_REQUIRED(R, Name, Params, Args) \
 	R Name Params \
@@ -79,6 +83,7 @@ public:
 	{ \
 		oGlSendPendingStates(); \
 		++m_auCounts[e##Name]; \
+		m_uDrawnVertices += uint64_t(count > 0 ? count : 0); \
 		return reinterpret_cast<R(GLAPIENTRY*) Params>(m_apProcs[e##Name]) Args; \
 	}
 #include "GlEngine/oGlFunctionList.inl"
@@ -89,6 +94,7 @@ public:
 private:
 	void* m_apProcs[eCount] = {};
 	uint64_t m_auCounts[eCount] = {};
+	uint64_t m_uDrawnVertices = 0;
 	char m_szError[160] = {};
 	bool m_bLoaded = false;
 	unsigned m_uLoads = 0;
