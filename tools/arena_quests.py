@@ -22,25 +22,15 @@ and French. Each object is found again by the marker comment before its
 block.
 """
 
-TEXTS = "Quests.csv"
+from quest_blocks import (CLASSES, TEXTS, action_block, objective_block, objective_picker,  # noqa: F401
+                          progression_block, quest_block, saved, sentence, texts)
+
 MAIN, CLOCK = "ArenaQuest", "ArenaClock"
 # The ring's centre, a little south of the Grunts: the hero starts 5 m off.
 CENTRE = (0.0, 0.0, -1.0)
 RING_REACH = 3.0
 CLOCK_SECONDS = 120.0
 WAVES = 3
-
-CLASSES = {
-    "quest": "oCK7EntityCpntQuestControllerSettings[283267033](1.7)<[207651625]",
-    "objective": "oCK7EntityCpntQuestObjectiveSettings[283270681](1.10)<[207651625]",
-    "go_list": "oCGoPtrList[286099591](1.0)<[1941868]",
-    "quest_picker": "oCK7QuestPicker[283362576](1.0)<[1941868]",
-    "objective_picker": "oCK7QuestObjectivePicker[283611994](1.0)<[283362576]",
-    "progression": "oCK7EntityCpntQuestObjectiveProgressionSettings[283612098](1.0)<[207651625]",
-    "activator": "oCK7EntityCpntQuestActivatorSettings[283595805](1.0)<[207651625]",
-    "failure": "oCK7EntityCpntQuestFailureSettings[283595817](1.0)<[207651625]",
-    "objective_listener": "oCK7EntityCpntQuestObjectiveListenerSettings[283611740](1.0)<[207651625]",
-}
 
 # Ids, English, French.
 SENTENCES = [
@@ -57,55 +47,6 @@ SENTENCES = [
     ("QUEST_CLOCK_RUN", "Defeat the waves in time", "Vaincre les vagues à temps"),
     ("QUEST_CLOCK_RUN_DESC", "Two minutes from the ring.", "Deux minutes depuis l'anneau."),
 ]
-
-
-def texts():
-    """Texts/Quests.csv."""
-    quote = lambda s: '"%s"' % s if "," in s else s
-    rows = ["ID,RAW,EN,FR", "FILE_VERSION,,1,1"] + ["%s,%s,%s,%s" % (i, quote(en), quote(en), quote(fr)) for i, en, fr in SENTENCES]
-    return "\n".join(rows) + "\n"
-
-
-def sentence(text_id):
-    return ["u|(null)=3", "s|(null)=Texts", "s|(null)=" + (TEXTS if text_id else ""), "u|(null)=4294967295", "s|(null)=" + text_id]
-
-
-def saved(head):
-    head[head.index("b|m_bSavable=0")] = "b|m_bSavable=1"
-    return head
-
-
-def quest_block(w, c, name, main, title, desc, on_start_cpnt, checkpoint):
-    """Complete, abort, fail, start pickers, title, main flag, description,
-    secondary-can-save, checkpoint spawner, chapter (the first). A main
-    quest is on at start; a secondary one waits for its activator."""
-    return saved(w.head(name, main)) + w.picker("(null)") + w.picker("(null)") + w.picker("(null)") + w.picker("(null)", on_start_cpnt) + \
-        sentence(title) + ["b|(null)=%d" % main] + sentence(desc) + \
-        ["b|(null)=%d" % (not main), "i|(null)=2", "s|(null)=level:" + checkpoint, "i|(null)=0"]
-
-
-def objective_block(w, c, name, on_start, required, title, desc, on_complete="", timer=0.0, on_time_out=""):
-    return saved(w.head(name, on_start)) + w.union_value("(null)", "", 1, "0", required, 0) + w.picker("(null)", on_complete) + \
-        sentence(title) + ["(null)=C%d" % c["go_list"], "{", "u|Vector.Length=0", "}"] + sentence(desc) + \
-        ["b|(null)=%d" % (timer > 0), "b|(null)=0", "f|(null)=" + w.f(timer if timer > 0 else 60.0)] + w.picker("(null)", on_time_out) + \
-        w.picker("(null)") + ["(null)=C%d" % c["go_list"], "{", "u|Vector.Length=0", "}", "b|(null)=0", "b|(null)=0"]
-
-
-def objective_picker(c, quest, objective):
-    return ["(null)=C%d" % c["objective_picker"], "{", "s|(null)=" + quest, "s|(null)=%s - %s" % (quest, objective), "}"]
-
-
-def progression_block(w, c, name, quest, objective):
-    return w.head(name, False, True) + objective_picker(c, quest, objective) + w.union_value("(null)", "", 1, "0", 1, 0)
-
-
-def action_block(w, c, name, quest, then=""):
-    head = w.head(name, False, True)
-    if then:
-        # The base's activation target: what activates with it.
-        at = head.index("m_oActivationTarget=C%d" % c["picker"])
-        head[at + 2:at + 4] = ["s|(null)=" + then, "s|(null)=" + then]
-    return head + ["(null)=C%d" % c["quest_picker"], "{", "s|(null)=" + quest, "}"]
 
 
 def place_quests(lines, table, class_index, place_object, float_text, spawner_block, object_head, writer, writer_classes, zone_around):

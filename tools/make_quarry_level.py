@@ -32,7 +32,9 @@ radius), when it has one, returns components that join the stone's entity
 (its controller is "Stone"). A module that is not there yet is skipped. A module's
 yard_meshes(ground), when it has one, may cut the ground's slabs (a list of
 ((width, depth), (centre x, centre z)), top faces at y = 0) and returns the
-mesh files of its own (name: lines).
+mesh files of its own (name: lines). The quarry's quest (tools/quarry_quests.py)
+has its sentences in Texts/Quests.csv, which this script writes too
+(tools/quest_blocks.py).
 
 The values are rounded so that a run gives the same bytes on any machine;
 running it twice changes nothing:
@@ -51,6 +53,7 @@ import arena_pickups  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_arena_level as arena  # noqa: E402
 import make_road_level as road  # noqa: E402
+import quest_blocks  # noqa: E402
 import road_arena_gate  # noqa: E402
 
 RESOURCES = Path(__file__).resolve().parent.parent / "TarnResources"
@@ -67,7 +70,7 @@ STONE_AT = (0.0, 0.0, 14.0)
 STONE_CHARGE = (0.3, 1.5)
 STONE_RADIUS = (2.0, 5.0)
 # The modules that add their content to the yard (see the docstring).
-YARD_MODULES = ["quarry_movers", "quarry_camp", "quarry_hazards", "quarry_audio", "quarry_end", "quarry_saved_states", "quarry_slingers"]
+YARD_MODULES = ["quarry_movers", "quarry_camp", "quarry_hazards", "quarry_audio", "quarry_end", "quarry_quests", "quarry_saved_states", "quarry_slingers"]
 
 APPROACH_WIDTH, APPROACH_FROM = 8.0, -24.0
 YARD_SIZE = 32.0
@@ -206,6 +209,7 @@ def main():
     text = build(road.LEVEL.read_text().split("\n"))
     files = {LEVEL: text}
     files.update({RESOURCES / "Meshes" / n: "\n".join(t) + "\n" for n, t in meshes().items()})
+    files[RESOURCES / "Texts" / quest_blocks.TEXTS] = quest_blocks.texts()
     if "--check" in sys.argv[1:]:
         sys.exit(0 if all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)
     for path, content in files.items():

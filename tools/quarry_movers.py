@@ -5,7 +5,9 @@
     QuarryGateLine      a curve of three control points (an L along the
                         yard's west side) and
     QuarryLineGate      the metal block that follows it, one segment per
-                        push, resting on each point
+                        push, resting on each point; each move of
+                        either gate raises "METAL_GATE_MOVED" on the scene
+                        (its Moved sender; tools/quarry_quests.py hears it)
     QuarryPit           a pit 4 m wide cut into the yard's floor, 4 m deep
     QuarryShuttle       a metal slab going back and forth over the pit,
                         carrying a hero on board (dynamic mode)
@@ -110,6 +112,7 @@ UNLOCK_MAGNETIC = "UNLOCK_MAGNETIC_DOLMAR"
 ENERGY_KIND = 2
 BOSS_DESTROYED = "BOSS_DESTROYED"
 TRY_GRAB = "TRY_GRAB_DOLMAR"
+GATE_MOVED = "METAL_GATE_MOVED"
 # The metal blocks' node flag, which the stone's reach looks for.
 METAL_FLAG = 8
 # The stone's controller and the values it sends: handle state Activated
@@ -154,12 +157,13 @@ def metal_hittable(w):
     return filtered_hittable(w, METAL_FILTER)
 
 
-def magnet(w, kind, target, curve, return_time):
+def magnet(w, kind, target, curve, return_time, moving=""):
     """A magnet-movable object of the kind (0 binary, 3 line follow), its
-    second position (binary), its curve and its return time."""
+    second position (binary), its curve, its return time and the component
+    its moves switch on."""
     return w.head("Magnet", True) + metal_hittable(w) + ["f|(null)=" + w.f(x) for x in target] + w.value("(null)", 1.5) + \
         w.value("(null)", 4.0) + w.value("(null)", 1.0) + w.picker("(null)") + ["i|(null)=%d" % kind] + w.value("(null)", 0.3) + \
-        go_ptr(curve) + ["f|(null)=0"] + w.value("(null)", return_time) + ["u|(null)=0"] + w.picker("(null)") + \
+        go_ptr(curve) + ["f|(null)=0"] + w.value("(null)", return_time) + ["u|(null)=0"] + w.picker("(null)", moving) + \
         w.picker("(null)") + ["b|(null)=1", "f|(null)=0.0166666675", "f|(null)=3", "f|(null)=-1", "f|(null)=3"]
 
 
@@ -201,7 +205,7 @@ def platform(w, kind, target, on_board=(4.0, -1.0, 3.0)):
 
 
 def crane(w):
-    floats = [8, 1, 0.95, 1, 1.75, 1.5, 0.75, 0.4, 4, 1.2, 0.9, 1, 2, 0.75, 0.3, 1.5, 0.75, 0.4, 4, 1.5, 5, 5, 3]
+    floats = [8, 1, 0.95, 1, 1.75, 1.5, 0.75, 0.4, 4, 1.2, 0.9, 1, 2, 0.75, 0.3, 1.5, 0.75, 0.4, 4, 5, 1.5, 5, 3]
     return w.head("Crane", True) + filtered_hittable(w, ENEMY_FILTER) + w.picker("(null)") * 6 + w.locator() + ["f|(null)=10", "f|(null)=2", "f|(null)=1.20000005",
                                                                                         "u|(null)=1", "u|(null)=1"] + \
         ["f|(null)=" + w.f(x) for x in floats] + w.picker("(null)") + ["u|(null)=10"] + go_ptr(TOWER_NAME) + w.picker("(null)", "Beaten") + \
@@ -232,12 +236,19 @@ def place_yard(lines, table, h):
         return place(lines, table, "The metal node of %s, for the stone's reach." % block, name("gpn"),
                      lambda index: w.head("Node", True) + w.gpn(METAL_FLAG), False)
 
+    def moved(block):
+        # Each move of a gate tells the scene (the quarry's quest hears it).
+        return place(lines, table, "The move of %s, told to the scene." % block, name("sender"),
+                     lambda index: w.head("Moved", False, True) + ["s|m_sEventName=" + GATE_MOVED, "u|m_eScope=1"], False)
+
     entity("the magnet gate: a metal block the Magnetic stone pushes 4 m east", "QuarryMagnetGate", MAGNET_AT, "Crate",
-           (0.5, 0.5, 0.5), "magnet", magnet(w, 0, (4.0, 0.0, 0.0), "", 6.0), (metal_node("QuarryMagnetGate"),))
+           (0.5, 0.5, 0.5), "magnet", magnet(w, 0, (4.0, 0.0, 0.0), "", 6.0, "Moved"),
+           (metal_node("QuarryMagnetGate"), moved("QuarryMagnetGate")))
     place(lines, table, "The line gate's curve: three points along the yard's west side.", name("curve"),
           lambda index: curve_block(h, LINE_NAME, LINE_POINTS, LINE_SAMPLES), True)
     entity("the line gate: a metal block following its curve a segment per push", "QuarryLineGate", LINE_POINTS[0], "Crate",
-           (0.5, 0.5, 0.5), "magnet", magnet(w, 3, (0.0, 0.0, 0.0), LINE_NAME, 0.0), (metal_node("QuarryLineGate"),))
+           (0.5, 0.5, 0.5), "magnet", magnet(w, 3, (0.0, 0.0, 0.0), LINE_NAME, 0.0, "Moved"),
+           (metal_node("QuarryLineGate"), moved("QuarryLineGate")))
     pit = road.course_block("QuarryPit", (0.0, 0.0, 0.0), 0.0, "QuarryPit", road.SURFACE_STONE,
                             road.class_of(lines, table, "oCGoCptGeometry"), road.class_of(lines, table, "oCGoCptStaticShapeList"))
     place(lines, table, "The pit in the yard's floor.", "oCStaticColMeshGO", lambda index: pit, True)

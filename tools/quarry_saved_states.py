@@ -21,7 +21,7 @@ ENTRY_CLASS = "oCMonoStateStoreGoEntry[112474346](1.0)<[1941868]"
 STORE_CLASS = "oCMonoStateStoreGo[112478780](1.1)<[5488623]"
 LEVEL_SHORT_NAME = "quarry"
 CHECKPOINTS = ["CheckPoint_Quarry", "CampEntry", "CampExit", "CampAltExit"]
-SAVED = ["QuarryCamp"] + CHECKPOINTS + ["QuarryCrane"]
+SAVED = ["QuarryCamp"] + CHECKPOINTS + ["QuarryCrane", "QuarryQuest"]
 # An entry's pointer in the level's context.
 LEVEL_CONTEXT = 2
 

@@ -7,7 +7,10 @@
 // run out, and blows on it lying with the stone take the stone back; the
 // Magnetic fragment, once a hero runs over it, unlocks the
 // stone's Magnetic element and stays taken; on the approach the crate stack breaks crate by crate and the
-// tent sends its Grunts out of its door.
+// tent sends its Grunts out of its door. The quarry's quest counts a gate's
+// move and the crane's end.
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,8 @@
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/World/Hazards/oK7EntityCpntCrateStack.h"
 #include "Tarn/World/Hazards/oK7EntityCpntTentController.h"
+#include "Tarn/World/Quests/oK7EntityCpntQuestController.h"
+#include "Tarn/World/Quests/oK7EntityCpntQuestObjective.h"
 
 namespace
 {
@@ -474,4 +479,73 @@ TEST_F(K7QuarryYard, TheMagneticFragmentUnlocksTheStonesMagneticElement)
 	EXPECT_TRUE(again->IsCollected());
 	Frame(0.05f);
 	EXPECT_EQ(calls.Count("ShowFightingUpgradeDiscoveryMessage"), 1u);
+}
+
+// The quarry's main quest runs from the start; each row's deed completes its
+// own objective (either gate's move the gate objective, the tower's end the
+// crane's), and the last completes the quest. A save of the quest's state
+// read back keeps what was done.
+TEST_F(K7QuarryYard, TheQuestCountsAGatesMoveAndTheCranesEnd)
+{
+	auto* spawner = dynamic_cast<oCEntitySpawnerGo*>(m_pLevel->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("QuarryQuest")));
+	ASSERT_TRUE(spawner && spawner->GetEntity());
+	auto quest = [&] { return spawner->GetEntity() ? Find<oCK7EntityCpntQuestController>(*spawner->GetEntity()) : nullptr; };
+	auto objective = [&](char const* name) {
+		return spawner->GetEntity() ? static_cast<oCK7EntityCpntQuestObjective*>(spawner->GetEntity()->FindFirstEntityCpnt(oCHashId(name), false))
+									: nullptr;
+	};
+	SpawnHeroesAway();
+	Frame(0.05f);
+	ASSERT_NE(quest(), nullptr);
+	EXPECT_TRUE(quest()->IsActivated()) << "on from the start";
+	EXPECT_FALSE(quest()->m_bCompleted);
+	for (char const* name : {"MoveGate", "Crane"})
+	{
+		ASSERT_NE(objective(name), nullptr) << name;
+		EXPECT_TRUE(objective(name)->IsActivated()) << name;
+		EXPECT_FALSE(objective(name)->m_bCompleted) << name;
+	}
+
+	auto push = [&](char const* gate, oCVec3 const& offset) {
+		auto* block = On<oCK7EntityCpntMetallicMovableController>(gate);
+		ASSERT_NE(block, nullptr) << gate;
+		Push(*block, offset);
+		EXPECT_TRUE(block->IsMoving()) << gate;
+	};
+	struct Row
+	{
+		char const* m_szWhy;
+		std::function<void()> m_fnDo;
+		bool m_bGate, m_bCrane;
+	} const rows[] = {
+		{"the magnet gate pushed", [&] { push("QuarryMagnetGate", oCVec3(3.f, 0.f, 0.f)); }, true, false},
+		{"the line gate pushed: nothing more", [&] { push("QuarryLineGate", oCVec3(0.f, 0.f, 2.f)); }, true, false},
+		{"the tower's end", [&] {
+			 auto* tower = On<oCEntityCpntHitPoint>("QuarryTower");
+			 ASSERT_NE(tower, nullptr);
+			 tower->LoseHitPoints(30.f);
+		 },
+			true, true},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		row.m_fnDo();
+		for (int k = 0; k < 3; ++k)
+			Frame(0.05f);
+		EXPECT_EQ(objective("MoveGate")->m_bCompleted, row.m_bGate);
+		EXPECT_EQ(objective("Crane")->m_bCompleted, row.m_bCrane);
+		EXPECT_EQ(quest()->m_bCompleted, row.m_bGate && row.m_bCrane) << "complete with its last objective";
+
+		// Saved and read back (Continue): what was done stays done.
+		oCEntitySpawnerGoState saved, read;
+		spawner->SaveGoState(saved);
+		ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(saved, true), true));
+		spawner->LoadGoState(read);
+		Frame(0.05f);
+		ASSERT_TRUE(quest() && objective("MoveGate") && objective("Crane"));
+		EXPECT_EQ(objective("MoveGate")->m_bCompleted, row.m_bGate) << "read back";
+		EXPECT_EQ(objective("Crane")->m_bCompleted, row.m_bCrane) << "read back";
+		EXPECT_EQ(quest()->m_bCompleted, row.m_bGate && row.m_bCrane) << "read back";
+	}
 }
