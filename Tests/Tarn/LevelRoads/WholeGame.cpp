@@ -46,7 +46,8 @@
 //    gives Brannic the keys back; the crane's draws fixed from here (the
 //    fall, hero 1 hunted), he runs out from under its fall and strikes it
 //    on the ground (L) until its tower falls (frame of the crane beaten:
-//    Data/WholeGame-CraneBeaten.png). "BOSS_DESTROYED", "END_GAME" 3 s
+//    Data/WholeGame-CraneBeaten.png), which completes the quarry's quest
+//    (a metal gate moved, the crane down). "BOSS_DESTROYED", "END_GAME" 3 s
 //    later: the profile completes the difficulty's achievements, the
 //    credits roll over play (their frame 60: Data/WholeGame-EndCredits.png),
 //    Down held to their end, "END_CREDITS", the main menu. "Quit".
@@ -117,6 +118,7 @@
 #include "Tarn/World/oK7EntityCpntCollectible.h"
 #include "Tarn/World/oK7EntityCpntCraneController.h"
 #include "Tarn/World/oK7EntityCpntMetallicMovableController.h"
+#include "Tarn/World/Quests/oK7EntityCpntQuestController.h"
 #include "VideoGame/oVideoGs.h"
 
 namespace
@@ -566,6 +568,7 @@ namespace
 			// Run 5 comes between runs 1 and 2 and keeps run 1's files; run 4 is the last to read them.
 			m_oSaves.Frame(m_bCoop || m_bQuarry || m_bAfterEnd ? std::string() : oWholeExpectedPath());
 			m_oEvents.Frame(frame);
+			_WatchQuarryQuest();
 			m_oStack.Play(
 				frame, m_uStep, [&](oIGameState* top) { _Entered(top); }, [&](oIGameState& top, unsigned since) { _Act(top, since, frame); });
 		}
@@ -1336,6 +1339,19 @@ namespace
 
 		static constexpr unsigned c_uCoopDone = 100;
 
+		// The second chapter's quest, "Beat the crane", completed once run 4
+		// moved a metal gate and brought the crane down.
+		void _WatchQuarryQuest()
+		{
+			oCK7GameScene* scene = m_bQuarry && !m_bQuestTraced ? oTarnRunningScene() : nullptr;
+			if (auto* quest = scene ? oRoadCpntOn<oCK7EntityCpntQuestController>(*scene, "QuarryQuest") : nullptr; quest && quest->m_bCompleted)
+			{
+				m_bQuestTraced = true;
+				_Trace("the quarry's quest completed");
+			}
+		}
+
+		bool m_bQuestTraced = false;
 		bool m_bContinued;
 		bool m_bCoop;
 		bool m_bGate;
