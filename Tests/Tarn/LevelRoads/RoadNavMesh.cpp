@@ -211,8 +211,16 @@ TEST_F(RoadNavMesh, TrainingPostsAreHolesAPathGoesRound)
 		{
 			oCVec3 const from(post.m_fX - 2.f * d.m_fX, 0.f, post.m_fZ - 2.f * d.m_fZ);
 			oCVec3 const to(post.m_fX + 2.f * d.m_fX, 0.f, post.m_fZ + 2.f * d.m_fZ);
-			ASSERT_TRUE(request.FindPath(from, to, profile, false, false)) << post.m_szName;
-			ASSERT_GE(request.GetPointCount(), 3u) << post.m_szName << " is walked through";
+			// Failures go on: the request must be terminated before it goes.
+			if (!request.FindPath(from, to, profile, false, false))
+			{
+				ADD_FAILURE() << "no path across " << post.m_szName;
+				continue;
+			}
+			EXPECT_GE(request.GetPointCount(), 3u) << post.m_szName << " is walked through";
+			oCVec3 const& end = request.GetPoint(request.GetPointCount() - 1);
+			EXPECT_NEAR(end.m_fX, to.m_fX, 0.3f) << "the path reaches the far side of " << post.m_szName;
+			EXPECT_NEAR(end.m_fZ, to.m_fZ, 0.3f) << "the path reaches the far side of " << post.m_szName;
 			for (unsigned i = 1; i < request.GetPointCount(); ++i)
 			{
 				// No leg of the path cuts the post's box.
