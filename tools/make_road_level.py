@@ -860,7 +860,7 @@ def main():
     road_hud.place_hud_content(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index, place_object,
                                object_head, float_text, course_block, class_of, detector_block)
     road_posts.place_posts(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index, place_object,
-                           object_head, float_text)
+                           object_head, float_text, course_block, class_of)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)

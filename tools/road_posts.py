@@ -9,6 +9,11 @@
         characters. It holds no hit points and no physics: it never dies and
         never moves.
 
+    TrainingPost1Solid, TrainingPost2Solid
+        a static collision box of each post's size at its place, with no
+        look of its own: the navigation bake reads the level's static
+        collision, so the posts are holes in the mesh and paths go round.
+
 Each object is found again by the marker comment before its block.
 """
 
@@ -21,6 +26,8 @@ POSTS = [("TrainingPost1", (1.6, 0.0, 1.5)), ("TrainingPost2", (1.6, 0.0, 5.5))]
 # [m] the half size of a post's box: its padded block and stake, 2 m high.
 POST_HALF = (0.3, 1.0, 0.3)
 MESH = "TrainingPost"
+# The wood surface's user-flag bit (bit 8 + kind 7), the timber's.
+SURFACE_WOOD = 1 << (8 + 7)
 
 CLASSES = dict(road_arena_gate.CLASSES)
 CLASSES.update({
@@ -34,7 +41,17 @@ CLASSES.update({
 })
 
 
-def place_posts(lines, table, class_index, place_object, object_head, float_text):
+def solid_block(post, at, course_block, geometry, collision):
+    """The post's box as static collision: course_block's object with the
+    post's collision mesh and no mesh drawn (the entity draws the post)."""
+    block = course_block(post + "Solid", at, 0.0, MESH, SURFACE_WOOD,
+                         geometry, collision)
+    drawn = block.index("s|(null)=%s.meshsrc" % MESH)
+    block[drawn - 1:drawn + 1] = ["s|(null)=", "s|(null)="]
+    return block
+
+
+def place_posts(lines, table, class_index, place_object, object_head, float_text, course_block, class_of):
     # The quarry's writers import the road's script: taken here, not at load.
     import quarry_movers
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
@@ -51,3 +68,8 @@ def place_posts(lines, table, class_index, place_object, object_head, float_text
                    w.head("Node", True) + w.gpn(road_pursuer.ENEMY_FLAG))]
         place_object(lines, table, "The training post %s beside the way up the courtyard." % post, name("spawner"),
                      lambda index, p=post, a=at, o=own: road_arena_gate.spawner_block(c, object_head, float_text, p, a, o), True)
+    geometry = class_of(lines, table, "oCGoCptGeometry")
+    collision = class_of(lines, table, "oCGoCptStaticShapeList")
+    for post, at in POSTS:
+        place_object(lines, table, "The solid box of %s, which the navigation bake reads." % post, "oCStaticColMeshGO",
+                     lambda index, b=solid_block(post, at, course_block, geometry, collision): b, True)

@@ -2,7 +2,9 @@
 // strikes his three-blow chain on a post from either side; each blow lands
 // on the post's game hittable (its element signals called once a blow, the
 // combo handed back to him), and the post, which holds no hit points and no
-// physics, neither dies nor moves.
+// physics, neither dies nor moves. The partner leaves a post alone while
+// the courtyard is calm and strikes it once the scene is in combat (which a
+// player's landed blow makes it): it attacks what its detectors find.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,7 @@ TEST_F(K7RoadPosts, BrannicsChainLandsThreeBlowsOnAPostThatNeitherDiesNorMoves)
 		// Gorvald, following, may strike it too: every hit received counts.
 		EXPECT_EQ(landed.m_aValues.size(), received.m_apBy.size()) << "every hit the post received landed on its hittable";
 		EXPECT_EQ(brannic->m_uComboCounter, comboBefore + 3) << "each landed blow counts in his combo";
+		EXPECT_TRUE(m_oScene.PlayerIsInCombat()) << "his landed blows make the courtyard a combat";
 		EXPECT_GT(hittable->GetLastHitTime(), 0.f);
 		EXPECT_EQ(Post(row.m_szPost), post) << "still standing";
 		EXPECT_TRUE(hittable->IsActivated());
@@ -132,4 +135,44 @@ TEST_F(K7RoadPosts, BrannicsChainLandsThreeBlowsOnAPostThatNeitherDiesNorMoves)
 		EXPECT_EQ(post->GetOrientation(), orientation);
 		EXPECT_TRUE(brannic->IsPlayerState(&oCHero::_PlayerStateMove));
 	}
+}
+
+TEST_F(K7RoadPosts, ThePartnerAttacksAtAPostOnlyOnceTheSceneIsInCombat)
+{
+	oCHero* gorvald = m_oScene.GrabGorvald().m_pController;
+	oCHero* brannic = m_oScene.GrabBrannic().m_pController;
+	ASSERT_NE(gorvald, nullptr);
+	ASSERT_NE(brannic, nullptr);
+	ASSERT_FALSE(gorvald->IsPlayerDriven()) << "Gorvald follows as the partner";
+	oCEntity* post = Post("TrainingPost1");
+	ASSERT_NE(post, nullptr);
+	oCVec3 const at = post->GetPosition();
+	auto const attacking = [gorvald] {
+		return gorvald->GetPartnerState() == &oCHero::_AIStateLightAttack || gorvald->GetPartnerState() == &oCHero::_AIStateLightAttackAutoSnap;
+	};
+	// Brannic beside the post, Gorvald facing it within a blow's reach.
+	brannic->GetEntity()->Teleport(at + oCVec3(1.5f, 0.f, -1.5f), oCQuaternion::Identity);
+	gorvald->GetEntity()->Teleport(at + oCVec3(1.2f, 0.f, 0.f), oCQuaternion::FromAtAndUp(oCVec3(-1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f)));
+	oSPostHits received;
+	post->m_oHitSignal.Add(&received, &oSPostHits::On);
+	unsigned calmAttacks = 0;
+	for (int k = 0; k < 180; ++k)
+	{
+		Step(false);
+		calmAttacks += attacking() ? 1u : 0u;
+	}
+	EXPECT_FALSE(m_oScene.PlayerIsInCombat());
+	EXPECT_EQ(calmAttacks, 0u) << "no attack while the courtyard is calm";
+	EXPECT_EQ(received.By(gorvald->GetEntity()), 0u);
+	// What each landed blow of a player does.
+	m_oScene.PlayerMadeCombatAction(brannic->HeroSettings().m_fCombatActionDuration);
+	bool attacked = false;
+	for (int k = 0; k < 180 && !attacked; ++k)
+	{
+		Step(false);
+		attacked = attacking();
+	}
+	post->m_oHitSignal.Remove(&received, &oSPostHits::On);
+	EXPECT_TRUE(m_oScene.PlayerIsInCombat());
+	EXPECT_TRUE(attacked) << "in combat the partner attacks what its detectors find: the post's enemy node";
 }
