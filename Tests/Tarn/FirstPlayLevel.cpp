@@ -454,12 +454,12 @@ namespace
 
 		// The terrain's four surface tiles all show; the limiter about the
 		// courtyard hides the four stone tiles it contains, and none of the
-		// grass's 64 m tiles (⌊√(256² · 8 / 32000)⌋ a side), whose mask
-		// layer lets some tens of thousands of blades grow.
+		// grass's 128 m tiles (⌊√(256² · 3 / 32000)⌋ a side), whose mask
+		// layer lets some ten thousands of blades grow.
 		EXPECT_EQ(s_oRoadSeen.m_uLimiters, 1u);
 		EXPECT_EQ(s_oRoadSeen.m_asTiles,
-			(std::vector<std::string>{"Surface 4 tiles, 4 shown", "Stones 64 tiles, 60 shown", "Grass 16 tiles, 16 shown"}));
-		EXPECT_GT(s_oRoadSeen.m_uGrassBlades, 20000u);
+			(std::vector<std::string>{"Surface 4 tiles, 4 shown", "Stones 64 tiles, 60 shown", "Grass 4 tiles, 4 shown"}));
+		EXPECT_GT(s_oRoadSeen.m_uGrassBlades, 10000u);
 		EXPECT_LT(s_oRoadSeen.m_uGrassBlades, 100000u);
 		// The level's wind reaches the scene's weather context: 60 %.
 		EXPECT_TRUE(s_oRoadSeen.m_bWind);
