@@ -34,6 +34,7 @@
 #include "GameHarness.h"
 #include "RoadFight.h"
 #include "RoadPlayer.h"
+#include "RoadThrow.h"
 #include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Tarn/App/oK7Game.h"
@@ -62,9 +63,7 @@ namespace
 	oCVec3 const c_v3ThrowMiddle(0.5f, 0.f, -0.5f);
 	// The grab upgrade of Brannic; the combo mode's minimum and cost.
 	constexpr unsigned c_uThrowBrannicGrab = 7;
-	constexpr float c_fThrowModeGauge = 20.f;
-	// A Grunt this near is within the grab detector's 1.8 m.
-	constexpr float c_fThrowGrabReach = 1.5f;
+	constexpr float c_fThrowModeGauge = oCRoadThrow::c_fModeGauge;
 	// P is held while he holds the Grunt, and let go once both others stand
 	// ahead of him (within about 30 degrees of his facing and 8 m), after
 	// c_uThrowHoldOne frames once one does, after c_uThrowHoldMost frames
@@ -217,7 +216,7 @@ public:
 			// A Grunt within the grab's reach: he turns toward the others
 			// (a tap of the arrows toward them), then the mode on, then the
 			// grab.
-			int const nearest = _Nearest(hero->GetPosition());
+			int const nearest = oCRoadThrow::Nearest(enemies, hero->GetPosition());
 			if (nearest < 0)
 			{
 				m_uTurnFrames = 0;
@@ -237,18 +236,18 @@ public:
 				return;
 			}
 			m_oWalk.Stop();
-			if (m_oKeys.IsIdle())
+			float const gauge = brannic->GetComboGauge();
+			if (m_oThrow.PressMode(m_oKeys, m_uFrame))
 			{
-				s_oThrow.m_fGaugeAtMode = brannic->GetComboGauge();
+				s_oThrow.m_fGaugeAtMode = gauge;
 				s_oThrow.m_sTrace += "mode key, gauge " + oThrowNumber(s_oThrow.m_fGaugeAtMode) + "\n";
-				m_oKeys.Press(m_uFrame + 1, SDL_SCANCODE_Y, SDLK_y);
-				m_uModeFrame = m_uFrame + 1;
+				m_uModeFrame = m_oThrow.GetModeFrame();
 				s_oThrow.m_uModeFrame = m_uModeFrame;
 				m_uStep = 2;
 			}
 			return;
 		}
-		if (m_uStep == 2 && m_uFrame >= m_uModeFrame + 3)
+		if (m_uStep == 2 && m_oThrow.ModeSettled(m_uFrame))
 		{
 			if (!brannic->m_bSpecialCombosMode)
 			{
@@ -262,25 +261,22 @@ public:
 			s_oThrow.m_sTrace += "mode on, gauge " + oThrowNumber(brannic->GetComboGauge()) + "\n";
 			// P down, held until he lets the Grunt go; the window at its
 			// full size from here on, so that any frame can be read back.
-			oGameHarnessPushKey(SDL_SCANCODE_P, SDLK_p, true);
-			m_bGrabHeld = true;
-			m_uGrabFrame = m_uFrame;
+			m_oThrow.Grab(m_uFrame);
 			s_oThrow.m_bFullSize = true;
 			m_uStep = 3;
 			return;
 		}
-		if (m_uStep == 3 && m_bGrabHeld && m_uFrame >= m_uGrabFrame + c_uThrowHoldLeast)
+		if (m_uStep == 3 && m_oThrow.IsHeld() && m_oThrow.HeldFor(m_uFrame) >= c_uThrowHoldLeast)
 		{
 			// Let go once the others stand ahead of him, or when he has
 			// held it long enough (or holds nothing).
 			unsigned count = 0, standing = 0;
 			int const ahead = s_oThrow.m_iHeld >= 0 ? _Ahead(*hero, size_t(s_oThrow.m_iHeld), count, standing) : -1;
 			bool const carried = s_oThrow.m_iHeld >= 0 && s_oThrow.m_aGrunts[size_t(s_oThrow.m_iHeld)].m_pBrain->IsStateCarried();
-			unsigned const held = m_uFrame - m_uGrabFrame;
+			unsigned const held = m_oThrow.HeldFor(m_uFrame);
 			if (!carried || (count > 0 && (count == standing || held >= c_uThrowHoldOne)) || held >= c_uThrowHoldMost)
 			{
-				oGameHarnessPushKey(SDL_SCANCODE_P, SDLK_p, false);
-				m_bGrabHeld = false;
+				m_oThrow.LetGo();
 				s_oThrow.m_sTrace += "let go after " + std::to_string(held) + " frames, " + std::to_string(count) + " ahead" +
 									 (ahead >= 0 ? ", nearest G" + std::to_string(ahead) : std::string()) + "\n";
 			}
@@ -360,23 +356,6 @@ private:
 				continue;
 			++count;
 			if (d < best)
-				best = d, nearest = int(i);
-		}
-		return nearest;
-	}
-	// The nearest Grunt standing within the grab's reach (-1 when none).
-	static int _Nearest(oCVec3 const& at)
-	{
-		int nearest = -1;
-		float best = c_fThrowGrabReach;
-		for (size_t i = 0; i < s_oThrow.m_aGrunts.size(); ++i)
-		{
-			oSThrowGrunt const& g = s_oThrow.m_aGrunts[i];
-			if (!g.m_pEntity || !oCRoadFight::IsStanding(*g.m_pEntity))
-				continue;
-			oCVec3 const p = g.m_pEntity->GetPosition();
-			float const d = std::hypot(p.m_fX - at.m_fX, p.m_fZ - at.m_fZ);
-			if (d <= best)
 				best = d, nearest = int(i);
 		}
 		return nearest;
@@ -465,10 +444,9 @@ private:
 	unsigned m_uStep = 0;
 	unsigned m_uModeFrame = 0;
 	unsigned m_uTurnFrames = 0;
-	unsigned m_uGrabFrame = 0;
-	bool m_bGrabHeld = false;
 	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, c_fThrowGateZ), oCVec3(0.f, 0.f, c_fThrowBeyondZ)}};
 	oCRoadFight m_oFight;
+	oCRoadThrow m_oThrow;
 	oCGameHarnessKeys m_oKeys;
 };
 oREGISTER_CLASS(oCArenaThrowTestRootGs)
