@@ -291,11 +291,14 @@ namespace
 	void QuarryEndPlay()
 	{
 		// The new game's first checkpoint saves the slot and the profile,
-		// as does each checkpoint the heroes stand on at the entrance. The
-		// scene answers "END_GAME" before the road hears it: its save first.
+		// as does each checkpoint the heroes stand on at the entrance, and
+		// the quarry's quest as it starts. The crane's fall completes the
+		// quest, which saves; the scene answers "END_GAME" before the road
+		// hears it: its save first.
 		std::vector<std::string> const expected = {"main menu, finished on ACH_FINISH_EASY=0 ACH_FINISH_NORMAL=0 ACH_FINISH_HARD=0",
-			"save Slot: ok", "save Profile: ok", "save Slot: ok", "save Profile: ok", "save Slot: ok", "save Profile: ok", "play",
-			"quarry, lowest difficulty Medium", "BOSS_DESTROYED", "save Slot: ok", "save Profile: ok", "END_GAME 3 s after",
+			"save Slot: ok", "save Profile: ok", "save Slot: ok", "save Profile: ok", "save Slot: ok", "save Profile: ok", "save Slot: ok",
+			"save Profile: ok", "play", "quarry, lowest difficulty Medium", "BOSS_DESTROYED", "save Slot: ok", "save Profile: ok", "save Slot: ok",
+			"save Profile: ok", "END_GAME 3 s after",
 			"credits over play, finished on ACH_FINISH_EASY=1 ACH_FINISH_NORMAL=1 ACH_FINISH_HARD=0", "END_CREDITS",
 			"main menu, finished on ACH_FINISH_EASY=1 ACH_FINISH_NORMAL=1 ACH_FINISH_HARD=0", "question"};
 		EXPECT_EQ(QuarryEndRun(false), expected);

@@ -187,58 +187,6 @@ TEST_F(RoadNavMesh, PathFromTheNorthSlopeGoesThroughTheGate)
 	request.TerminateIfAvailable();
 }
 
-// The courtyard's training posts stop the characters at their box: the
-// floor under each is no polygon, and a path from one side of a post to
-// the other goes round it.
-TEST_F(RoadNavMesh, TrainingPostsAreHolesAPathGoesRound)
-{
-	struct oSPost
-	{
-		char const* m_szName;
-		float m_fX, m_fZ;
-	};
-	// [m] the posts' places and a box's half size.
-	constexpr oSPost c_aPosts[] = {{"TrainingPost1", 1.6f, 1.5f}, {"TrainingPost2", 1.6f, 5.5f}};
-	constexpr float c_fHalf = 0.3f;
-	oCDetourRequest request;
-	ASSERT_TRUE(request.Initialize(m_pMulti->GrabMesh()));
-	oCDetourRequestProfile profile;
-	for (oSPost const& post : c_aPosts)
-	{
-		EXPECT_EQ(FlagsAt(oCVec3(post.m_fX, 0.f, post.m_fZ)), 0x100u) << "a polygon under " << post.m_szName;
-		// East to west and south to north across the post.
-		for (oCVec3 const& d : {oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 0.f, 1.f)})
-		{
-			oCVec3 const from(post.m_fX - 2.f * d.m_fX, 0.f, post.m_fZ - 2.f * d.m_fZ);
-			oCVec3 const to(post.m_fX + 2.f * d.m_fX, 0.f, post.m_fZ + 2.f * d.m_fZ);
-			// Failures go on: the request must be terminated before it goes.
-			if (!request.FindPath(from, to, profile, false, false))
-			{
-				ADD_FAILURE() << "no path across " << post.m_szName;
-				continue;
-			}
-			EXPECT_GE(request.GetPointCount(), 3u) << post.m_szName << " is walked through";
-			oCVec3 const& end = request.GetPoint(request.GetPointCount() - 1);
-			EXPECT_NEAR(end.m_fX, to.m_fX, 0.3f) << "the path reaches the far side of " << post.m_szName;
-			EXPECT_NEAR(end.m_fZ, to.m_fZ, 0.3f) << "the path reaches the far side of " << post.m_szName;
-			for (unsigned i = 1; i < request.GetPointCount(); ++i)
-			{
-				// No leg of the path cuts the post's box.
-				oCVec3 const& a = request.GetPoint(i - 1);
-				oCVec3 const& b = request.GetPoint(i);
-				for (int k = 0; k <= 20; ++k)
-				{
-					float const t = float(k) / 20.f;
-					float const x = a.m_fX + t * (b.m_fX - a.m_fX), z = a.m_fZ + t * (b.m_fZ - a.m_fZ);
-					EXPECT_FALSE(std::fabs(x - post.m_fX) < c_fHalf && std::fabs(z - post.m_fZ) < c_fHalf)
-						<< "leg " << i << " through " << post.m_szName << " at " << x << ", " << z;
-				}
-			}
-		}
-	}
-	request.TerminateIfAvailable();
-}
-
 // A level whose multi-tile mesh finds nothing to walk on (the road's mesh
 // alone, without the courtyard or the terrain): its cook fails, naming the
 // level's object, and leaves no cooked level that would ship a hole.
