@@ -508,9 +508,9 @@ private:
 	void _ApplyHeroRecord(oSK7HeroSlot& slot, oSK7SavedHero const& saved);
 	// Each hero the save holds is to receive the save's record.
 	void _MarkHeroRecordsPending();
-	// After a game over: each hero the save holds gets its record (now, or
-	// once he came) with a respawn's health.
-	void _ApplyHeroRecordsAfterGameOver();
+	// Each hero the save holds gets its record, now or once he came; after
+	// a game over (respawnHealth) with a respawn's health.
+	void _ApplyHeroRecords(bool respawnHealth);
 	// Each registered hero still to receive it, once per frame: by then all
 	// his components have activated (his hit points last of all).
 	void _ApplyPendingHeroRecords();

@@ -442,7 +442,7 @@ void oCK7GameScene::_DeathStep()
 			hero->SetHealthOnRespawn(GetGameDifficulty());
 	// The reload brings the level's heroes with their defaults: they get
 	// back what they held at the last checkpoint's save.
-	_ApplyHeroRecordsAfterGameOver();
+	_ApplyHeroRecords(true);
 }
 
 // --- hit points ------------------------------------------------------------------------------
@@ -577,7 +577,9 @@ void oCK7GameScene::StoreHeroRecordsInSave()
 	}
 }
 
-void oCK7GameScene::ApplyHeroRecordsFromSave()
+void oCK7GameScene::ApplyHeroRecordsFromSave() { _ApplyHeroRecords(false); }
+
+void oCK7GameScene::_ApplyHeroRecords(bool respawnHealth)
 {
 	if (!m_pGameSave)
 		return;
@@ -585,7 +587,7 @@ void oCK7GameScene::ApplyHeroRecordsFromSave()
 	{
 		oSK7HeroSlot& slot = m_aHeroes[h];
 		oSK7SavedHero const& saved = m_pGameSave->m_aoHeroes[h];
-		slot.m_bSavedRecordRespawnHealth = false;
+		slot.m_bSavedRecordRespawnHealth = respawnHealth && saved.m_bHeld;
 		if (!saved.m_bHeld)
 			slot.m_bSavedRecordPending = false;
 		else if (slot.m_pController)
@@ -603,21 +605,6 @@ void oCK7GameScene::_MarkHeroRecordsPending()
 	{
 		m_aHeroes[h].m_bSavedRecordPending = m_pGameSave->m_aoHeroes[h].m_bHeld;
 		m_aHeroes[h].m_bSavedRecordRespawnHealth = false;
-	}
-}
-
-void oCK7GameScene::_ApplyHeroRecordsAfterGameOver()
-{
-	if (!m_pGameSave)
-		return;
-	for (unsigned h = 0; h < oCK7GameSave::c_uHeroCount; ++h)
-	{
-		oSK7HeroSlot& slot = m_aHeroes[h];
-		oSK7SavedHero const& saved = m_pGameSave->m_aoHeroes[h];
-		slot.m_bSavedRecordRespawnHealth = saved.m_bHeld;
-		slot.m_bSavedRecordPending = saved.m_bHeld;
-		if (saved.m_bHeld && slot.m_pController)
-			_ApplyHeroRecord(slot, saved);
 	}
 }
 
