@@ -199,10 +199,16 @@ def navigable(ident, pos, size, children=(), up="", down="", left="", right=""):
     return element(ident, pos, size, (0.5, 0.5), children) + [s(up), s(down), s(left), s(right)]
 
 
+# The text style the game registers for key prompts (light, the UI font):
+# a key without an icon is its label over the blank key frame, both tinted
+# by the style's colour.
+PROMPT_STYLE = "InputPrompt"
+
+
 def input_display(ident, pos, size, input_id, pivot=(0.5, 0.5), keyboard=False, abs_size=False):
     # keyboard: the keyboard's keys whatever the current controller.
-    return element(ident, pos, size, pivot, abs_size=abs_size) + [s(input_id), f(1), f(0.5), b(keyboard), f(1), f(1), f(1), f(1), s(""),
-                                                                   "i|(null)=-1"]
+    return element(ident, pos, size, pivot, abs_size=abs_size) + [s(input_id), f(1), f(0.5), b(keyboard), f(1), f(1), f(1), f(1),
+                                                                   s(PROMPT_STYLE), "i|(null)=-1"]
 
 
 def gauge(ident, pos, size, back, fill, back_colour=(1, 1, 1, 1), fill_colour=(1, 1, 1, 1), pivot=(0.5, 0.5), second="", direction=0):

@@ -261,3 +261,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaDoors.cpp
 )
+# Key prompts of keys without an icon, in the game's light prompt style.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FrontEnd/KeyPrompts.cpp
+)

@@ -3,6 +3,7 @@
 #include "Engine/App/oGameInputDef.h"
 #include "Input/oInputModule.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Ui/Descriptions/o2dElementStyle.h"
 
 oCK7GameInput g_oGameInputs;
 
@@ -82,6 +83,21 @@ namespace
 	oCResourceRef const c_rrPadControls(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Controls/ButtonControlsXOne.png"));
 	oCResourceRef const c_rrKeyboardControls(oCTStrLiteral<char>("Ui"),
 		oCTStrLiteral<char>("Controls/ButtonControlsPcMouseKeyboard.png"));
+
+	// The prompts' text style: the frame and the label are tinted by it, so
+	// it must be light (the window's own text colour is black, which drew
+	// the frame and its label as a black box). No font of its own: the
+	// render module's default font, the UI's.
+	struct oSPromptStyle
+	{
+		oCTextStyle m_oStyle;
+		bool m_bRegistered = false;
+	};
+	oSPromptStyle& oGrabPromptStyle()
+	{
+		static oSPromptStyle s_oStyle;
+		return s_oStyle;
+	}
 }
 
 oCTStr<char> oSK7GameInputDef::GetLabel(int index)
@@ -110,6 +126,16 @@ void oCK7GameInput::Init(oIGame&)
 	if (input)
 		input->RefreshPadDriver();
 	m_bHasPad = input && input->HasPad();
+	oSPromptStyle& prompt = oGrabPromptStyle();
+	if (!prompt.m_bRegistered)
+	{
+		prompt.m_oStyle.m_sName = oCTStr<char>(c_szPromptStyle);
+		prompt.m_oStyle.m_cColor = oCColor(0.94f, 0.94f, 0.94f, 1.f);
+		prompt.m_oStyle.m_uHAlign = 1;
+		prompt.m_oStyle.m_uVAlign = 1;
+		oC2dElementStyleMgr::Grab().Register2dElemStyle(prompt.m_oStyle);
+		prompt.m_bRegistered = true;
+	}
 	oCGameInputDefList* list = oCGameInputDefList::GrabSingle();
 	if (!list)
 		return;
@@ -143,6 +169,12 @@ void oCK7GameInput::RefreshInputDefs(oCK7SettingsProfile const& profile)
 
 void oCK7GameInput::Shutdown()
 {
+	oSPromptStyle& prompt = oGrabPromptStyle();
+	if (prompt.m_bRegistered)
+		oC2dElementStyleMgr::Grab().Unregister2dElemStyle(prompt.m_oStyle);
+	prompt.m_bRegistered = false;
+	// Its name's memory goes with the game, not at the process's exit.
+	prompt.m_oStyle.m_sName = oCTString<char>();
 	if (oCGameInputDefList* list = oCGameInputDefList::GrabSingle())
 		list->Clear();
 }

@@ -5,7 +5,10 @@
 // list when the game starts (every keyboard key "None"), RefreshInputDefs
 // takes the keyboard keys from the player's bindings, Shutdown empties the
 // list. The keys the game polls are its key actions; these only describe
-// keys for display.
+// keys for display. Init also registers the prompts' text style,
+// "InputPrompt" (light, the UI font, centred), which the screens' key
+// prompts name: a key without an icon draws its label over the blank key
+// frame in that colour, legible over the dark panels.
 //
 //     oCK7GameInput::GetSingleton()->Init(game);
 //     oCK7GameInput::RefreshInputDefs(profile);     // after each rebinding
@@ -48,7 +51,10 @@ public:
 	// Each definition's keyboard combination from the profile; names the
 	// list does not hold are skipped.
 	static void RefreshInputDefs(oCK7SettingsProfile const& profile);
+	// Empties the list and withdraws the prompts' text style.
 	static void Shutdown();
+
+	static constexpr char const* c_szPromptStyle = "InputPrompt";
 
 private:
 	bool m_bHasPad = false;
