@@ -2,15 +2,19 @@
 // every keyboard key "None" until the first refresh, then the profile's
 // bindings (a binding shared by two definitions), the control pictures per
 // pad model and per player, the keyboard forbidden when a pad is there at
-// the start, and Shutdown emptying the list.
+// the start, the prompts' light text style registered once, and Shutdown
+// emptying the list and withdrawing the style.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "Engine/App/oGameInputDef.h"
 #include "Input/InputSdlFixture.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameInput.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Ui/Descriptions/o2dElementStyle.h"
 
 namespace
 {
@@ -138,6 +142,20 @@ TEST_F(K7GameInput, ControlPicturesPerPadModelAndPlayer)
 	EXPECT_TRUE(m_pList->GetInputDefs().IsEmpty());
 	EXPECT_EQ(m_pList->GetDefaultPadAtlas(), nullptr);
 	EXPECT_EQ(m_pList->FindAtlasPtrById(oCTStrLiteral<char>("PAD_XONE")), nullptr);
+}
+
+TEST_F(K7GameInput, InitRegistersTheLightPromptStyleOnceAndShutdownWithdrawsIt)
+{
+	oCTStr<char> const name(oCK7GameInput::c_szPromptStyle);
+	m_oInputs.Init(m_oGame);
+	oCTextStyle const* style = oC2dElementStyleMgr::Grab().FindStyleT<oCTextStyle>(name);
+	ASSERT_NE(style, nullptr) << "the prompts name it";
+	EXPECT_GE(std::min({style->m_cColor.m_fR, style->m_cColor.m_fG, style->m_cColor.m_fB}), 0.8f) << "light: it tints the key frame and the label";
+	EXPECT_EQ(style->m_cColor.m_fA, 1.f);
+	EXPECT_EQ(style->m_uHAlign, 1u);
+	EXPECT_EQ(style->m_uVAlign, 1u);
+	oCK7GameInput::Shutdown();
+	EXPECT_EQ(oC2dElementStyleMgr::Grab().FindStyleT<oCTextStyle>(name), nullptr) << "registered once though Init ran twice";
 }
 
 namespace
