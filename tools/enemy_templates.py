@@ -25,6 +25,8 @@ Each enemy is an oCEntitySettingsGo whose components are:
   its feet, the controller's collision volume;
 - "Node", its positioning node (flag "Enemy"), which the hero's blows find;
   the Dead state switches it off, so that blows pass over a body;
+- sent somewhere ("ForcedToMoveState", the walk clip, as out of a tent's
+  door): it walks there with "GoTo" and "Move", as in the states that walk;
 - held by a hero ("CarriedState", the stun clip) and thrown
   ("ThrowedState", the hit clip): thrown, "ThrowBody", a ghost of its box
   seeing the enemies' boxes, is the volume of "ThrowAttack", which strikes
@@ -167,7 +169,7 @@ CONTROLLER_ROWS = [
 # play once (the rest loop).
 STATES = [("BaseState", "Idle"), ("AlertState", "Alert"), ("TargetFoundState", "Alert"), ("AggroState", "Run"),
           ("MoveToAttackState", "Walk"), ("AttackState", "Attack"), ("HittedState", "Hit"), ("StunState", "Stun"),
-          ("DeadState", "Die"), ("ThrowedState", "Hit"), ("CarriedState", "Stun")]
+          ("DeadState", "Die"), ("ThrowedState", "Hit"), ("CarriedState", "Stun"), ("ForcedToMoveState", "Walk")]
 ONE_SHOTS = ("Alert", "Attack", "Hit", "Die", "Throw")
 # The one-shot states timed by a clock: the clock, its end component and
 # what that does (switch the state off, or raise the event).
@@ -194,8 +196,9 @@ NO_ELEMENT = 4
 MELEE, STRONG_MELEE, RANGED, LEADER = 1, 2, 3, 5
 CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
 # The states in which an enemy walks: its go-to steering and character move
-# run while one of them lasts.
-MOVERS = ("BaseState", "AlertState", "TargetFoundState", "AggroState", "MoveToAttackState")
+# run while one of them lasts (ForcedToMoveState: sent somewhere, as out of
+# a tent's door, it walks there).
+MOVERS = ("BaseState", "AlertState", "TargetFoundState", "AggroState", "MoveToAttackState", "ForcedToMoveState")
 # Signals the movers follow: the controller's move target, move coefficient
 # and look direction; the go-to steering's steering.
 BRAIN_MOVE_TARGET, BRAIN_MOVE_COEFF, BRAIN_LOOK = 272380233, 277115186, 279640045

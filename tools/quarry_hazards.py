@@ -14,8 +14,9 @@
                          towards the path: 10 hit points, two Grunts
                          ("enemies:GruntSettings") 3 s after the start and
                          again 3 s after each death, at most two alive at
-                         once; they leave through the door (stunned once the
-                         tent is down, but on Hard)
+                         once; they appear on its door's threshold and step
+                         out (stunned once the tent is down, but on Hard),
+                         then go on as enemies do
     QuarryIcicle1, 2     icicles 4 m over the approach's path, 3 m past the
                          entrance: a hero within 1.5 m of one drops it; it
                          falls at 4 m/s to the ground its ground calculator
@@ -49,6 +50,7 @@
 Values as the level stores them; called through place_yard(lines, table,
 helpers)."""
 
+import arena_logic
 import enemy_templates
 import make_arena_level as arena
 import make_road_level as road
@@ -110,6 +112,10 @@ EVENTS = ("OBJECT_DESTROYED", "OBJECT_DESTROYED_BY_MAGNETIC")
 # The tent, turned a quarter so that its door (local +Z) faces west.
 TENT_NAME, TENT_AT, TENT_ROTATION = "QuarryTent", (2.8, 0.0, -11.0), (0.0, -0.707106769, 0.0, 0.707106769)
 TENT_HALF, TENT_HIT_POINTS, TENT_CAP, TENT_GRUNTS, TENT_DELAY = (1.2, 0.8, 1.2), 10.0, 2, 2, 3.0
+# Where its Grunts appear, in the tent's frame: on the door's threshold, a
+# Grunt's half width and a little more past the box's front face (inside
+# the box its solid volume would hold them), facing out along local +Z.
+TENT_DOOR = (0.0, 0.0, TENT_HALF[2] + 0.35 + 0.05)
 
 
 # The icicles: where they hang, the hero's reach that drops them, their fall.
@@ -344,9 +350,9 @@ def tent(w):
 
 
 def tent_door(w):
-    """The tent's Grunts: two at its place, when "DoorClock" ends; each death
-    starts the clock again."""
-    return w.head("Door", False) + ["i|(null)=2", "s|(null)=" + arena.GRUNT_TEMPLATE] + w.locator() + \
+    """The tent's Grunts: two in its doorway (TENT_DOOR, facing out), when
+    "DoorClock" ends; each death starts the clock again."""
+    return w.head("Door", False) + ["i|(null)=2", "s|(null)=" + arena.GRUNT_TEMPLATE] + arena_logic.offset_locator(w, TENT_DOOR) + \
         ["f|(null)=0", "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=", "b|(null)=0", "u|(null)=94"] + \
         w.picker("(null)", "DoorClock") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", TENT_GRUNTS, 0) + \
         ["b|(null)=0"] + w.union_value("(null)", "", 0, "0", 0, 0) + w.union_value("(null)", "", 0, "0", 0, 0) + ["b|(null)=1"]

@@ -13,6 +13,8 @@
 //     blow breaks one crate, those above fall into its place;
 //   - into the geyser's column, which carries him up past its ledge to the
 //     column's top and holds him there.
+// The tent's clock is stopped as he starts: its Grunts never come, the
+// road plays the hazards alone.
 // The trace (the icicle's states and heights, where its shatter's shards
 // fly, the wind's pushes, the heights in the column, the crates broken by
 // index and where the ones above land, his hit points) matches
@@ -178,6 +180,13 @@ public:
 		float const health = brannic.m_pController->GetCurrentHealth();
 		if (m_eLeg == EHazardsLeg::Loading)
 		{
+			// The hazards alone: the tent by the wind stands, its clock
+			// stopped before its Grunts come at 3 s (they would come for him
+			// and strike him in the wind and on the geyser; the tent's own
+			// test plays them).
+			if (auto* tent = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStr<char>("QuarryTent"), oCEntitySpawnerGo::c_uClassId)))
+				if (oCEntity* entity = tent->GetEntity())
+					oIEntityCpnt::SafeDeactivateCpnt(entity->FindFirstEntityCpnt(oCHashId("DoorClock"), false));
 			s_oHazards.m_bQuarry = true;
 			s_oHazards.m_fHealth = s_oHazards.m_fLastHealth = health;
 			s_oHazards.m_uCratesAtStart = stack->GetCrates().GetLength();

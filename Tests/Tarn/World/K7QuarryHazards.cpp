@@ -258,6 +258,10 @@ TEST_F(K7QuarryHazards, AnIcicleDropsOnTheHeroLandsOnTheGroundAndGrowsBack)
 		m_oScene.UnregisterHeroPipkin(*dog);
 		dog->Despawn(true);
 	}
+	// Nor the tent, 5 m off: its Grunts, out at 3 s, would come for him and
+	// strike him under the icicles.
+	if (oCEntity* tent = Entity("QuarryTent"))
+		tent->Despawn(true);
 	Frame(c_fQuarryDt);
 	struct Row
 	{

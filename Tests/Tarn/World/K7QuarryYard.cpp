@@ -10,7 +10,11 @@
 // tent sends its Grunts out of its door. The quarry's quest counts a gate's
 // move and the crane's end.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -421,6 +425,112 @@ TEST_F(K7QuarryYard, TheTentSendsItsGruntsOutOfTheDoor)
 		EXPECT_TRUE(brain->IsStateForcedToMove() || grunt->GetPosition().m_fX < 2.8f) << "sent out west, through the door";
 	}
 }
+
+namespace
+{
+	// Where the level's heroes stand while the tent's Grunts come out.
+	struct TentRow
+	{
+		oCVec3 m_v3Heroes;
+		bool m_bNear;
+		char const* m_szWhy;
+	};
+
+	class K7QuarryTent : public K7QuarryYard, public ::testing::WithParamInterface<TentRow>
+	{
+	};
+
+	TentRow const c_aTentRows[] = {
+		{oCVec3(0.f, 0.f, -14.f), true, "heroes 3.6 m from the tent: the Grunts come for them"},
+		{oCVec3(0.f, 0.f, 60.f), false, "heroes 71 m away: the Grunts sleep where they came out"},
+	};
+} // namespace
+
+// The tent's door faces west (its local +Z): its Grunts appear in the
+// doorway, walk out, and from there are enemies like any other.
+TEST_P(K7QuarryTent, ItsGruntsLeaveByTheDoorAndGoOnAsEnemies)
+{
+	TentRow const& row = GetParam();
+	SCOPED_TRACE(row.m_szWhy);
+	auto* tent = On<oCK7EntityCpntTentController>("QuarryTent");
+	ASSERT_NE(tent, nullptr);
+	oCEntity* heroes[] = {m_oScene.GrabBrannic().m_pEntity, m_oScene.GrabGorvald().m_pEntity};
+	ASSERT_TRUE(heroes[0] && heroes[1]) << "the level's own heroes";
+	heroes[0]->Teleport(row.m_v3Heroes, oCQuaternion::Identity);
+	heroes[1]->Teleport(row.m_v3Heroes + oCVec3(-1.f, 0.f, 0.f), oCQuaternion::Identity);
+	// The roads' frame: 1/20 s. The Grunts come 3 s after the start.
+	int frames = 0;
+	while (tent->GetSpawnedEnemies().GetLength() < 2u && frames < 80)
+	{
+		Frame(0.05f);
+		++frames;
+	}
+	ASSERT_EQ(tent->GetSpawnedEnemies().GetLength(), 2u) << "two Grunts by 4 s";
+	std::vector<oCEntity*> const grunts(tent->GetSpawnedEnemies().begin(), tent->GetSpawnedEnemies().end());
+	auto brain = [](oCEntity* grunt) { return Find<oCK7EntityCpntCrazyEnemyController>(*grunt); };
+	for (oCEntity* grunt : grunts)
+		ASSERT_NE(brain(grunt), nullptr);
+
+	// Within 2 s each is done with being sent out, standing clear of the
+	// tent's box (x 1.6 to 4.0, z -12.2 to -9.8: its 0.35 m half width west
+	// of x 1.6) before the door; near heroes keep it awake, far ones put it
+	// to sleep there.
+	std::vector<int> left(grunts.size(), -1);
+	std::vector<oCVec3> out(grunts.size(), oCVec3(0.f, 0.f, 0.f));
+	for (int i = 0; i <= 40; ++i)
+	{
+		for (size_t k = 0; k < grunts.size(); ++k)
+			for (size_t k = 0; k < grunts.size(); ++k)
+				if (left[k] < 0 && !brain(grunts[k])->IsStateForcedToMove())
+				{
+					left[k] = i;
+					out[k] = grunts[k]->GetPosition();
+				}
+		Frame(0.05f);
+	}
+	for (size_t k = 0; k < grunts.size(); ++k)
+	{
+		SCOPED_TRACE(k);
+		ASSERT_GE(left[k], 0) << "still sent out after 2 s; state " << unsigned(brain(grunts[k])->GetState());
+		EXPECT_LT(out[k].m_fX, 1.6f - 0.35f) << "out of the box, west: at " << out[k].m_fX << ", " << out[k].m_fZ;
+		EXPECT_LT(std::fabs(out[k].m_fZ + 11.f), 1.2f) << "before the door, not round a side: z " << out[k].m_fZ;
+		EXPECT_EQ(brain(grunts[k])->IsStateEntitySleep(), !row.m_bNear) << "state " << unsigned(brain(grunts[k])->GetState());
+	}
+	if (!row.m_bNear)
+		return;
+
+	// Near heroes are found and chased: within 4 s more each Grunt has been
+	// in combat and come within its 2.5 m attack range of a hero.
+	auto nearest = [&](oCEntity* grunt) {
+		float best = 1e9f;
+		for (oCEntity* hero : heroes)
+		{
+			oCVec3 d = hero->GetPosition() - grunt->GetPosition();
+			d.m_fY = 0.f;
+			best = std::min(best, std::sqrt(d.GetSquareNorm()));
+		}
+		return best;
+	};
+	std::vector<bool> fought(grunts.size(), false), reached(grunts.size(), false);
+	for (int i = 0; i < 80; ++i)
+	{
+		Frame(0.05f);
+		for (size_t k = 0; k < grunts.size(); ++k)
+		{
+			auto const* b = brain(grunts[k]);
+			fought[k] = fought[k] || b->IsStateAggro() || b->IsStateMoveToAttack() || b->IsStateAttack();
+			reached[k] = reached[k] || nearest(grunts[k]) < 2.5f;
+		}
+	}
+	for (size_t k = 0; k < grunts.size(); ++k)
+	{
+		EXPECT_TRUE(fought[k]) << "Grunt " << k << " in combat; state " << unsigned(brain(grunts[k])->GetState());
+		EXPECT_TRUE(reached[k]) << "Grunt " << k << " within reach of a hero; " << nearest(grunts[k]) << " m";
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, K7QuarryTent, ::testing::ValuesIn(c_aTentRows),
+	[](::testing::TestParamInfo<TentRow> const& info) { return std::string(info.param.m_bNear ? "HeroesNear" : "HeroesFar"); });
 
 TEST_F(K7QuarryYard, TheMagneticFragmentUnlocksTheStonesMagneticElement)
 {
