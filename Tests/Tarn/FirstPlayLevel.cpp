@@ -406,6 +406,8 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot("FirstPlayLevel"), oCFirstPlayTestGame::c_uClassId, oCFirstPlayTestRootGs::c_uClassId);
 		harness.m_uCaptureFrame = c_uRoadCaptureFrame;
 		harness.m_iFrameMicroseconds = c_iRoadFrameMicroseconds;
+		// The walk after the frame read back is drawn small.
+		harness.m_oDraftSize = oCUInt2(160, 90);
 		harness.m_oBeforeSwap = [](unsigned) {
 			s_oRoadSeen.m_aDraws.push_back(g_oGl.GetCount(oCGlFunctions::eDrawElements) + g_oGl.GetCount(oCGlFunctions::eDrawArrays) +
 										   g_oGl.GetCount(oCGlFunctions::eDrawElementsInstanced) +

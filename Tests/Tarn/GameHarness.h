@@ -17,7 +17,9 @@
 // Frames nobody reads may be drawn small (m_oDraftSize: the window resized
 // as a player would, its size given back before the frame read back): the
 // software rasteriser's cost follows the pixels, and a road's frames are
-// nearly all of its cost.
+// nearly all of its cost. Small frames have no bloom either: its pyramid
+// has a fixed size whatever the window (it cost a 160 x 90 frame nine
+// tenths of the rasteriser's time), and no later frame reads it.
 //
 // The start-up hooks belong to the process: run each game in a child of its
 // own (oGAME_HARNESS_ISOLATED), which also checks for leaks before it ends.
@@ -46,6 +48,7 @@
 #include "Kernel/Platform/oMac.h"
 #include "CookedResourceRoot.h"
 #include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Render/Module/oRenderWindow.h"
 
 #if defined(__has_feature)
@@ -128,6 +131,7 @@ public:
 			run.m_iResult = oMac::Main(int(argv.size()), const_cast<char**>(argv.data()));
 			oMac::PreReturn();
 		}
+		oCRenderSettings::Grab().m_bBloom = true;
 		s_pHarness = nullptr;
 		return run;
 	}
@@ -290,6 +294,8 @@ private:
 			SDL_SetWindowSize(window, int(size.m_uX), int(size.m_uY));
 			m_oShownSize = size;
 		}
+		// The bloom comes back with the full size, before any frame read back.
+		oCRenderSettings::Grab().m_bBloom = full;
 	}
 
 	static void _ReadBack(oSGameHarnessRun& run)

@@ -14,6 +14,7 @@
 #include "Render/Pipeline/oPostFxRenderLayer.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Pipeline/oRenderTarget.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Render/PostFx/oBloomRenderBloc.h"
 #include "Render/Shaders/oShaderParam.h"
 #include "Resource/oResourceRef.h"
@@ -375,6 +376,51 @@ TEST_F(BloomRenderBloc, SettingsToggleTheLayersAndOtherKindsAreIgnored)
 	EXPECT_EQ(enabled(), off);
 	m_oBloom.DisableDefinitiveDeactivationAndReactivate();
 	EXPECT_EQ(enabled(), on);
+}
+
+TEST_F(BloomRenderBloc, TheRenderSettingsSwitchTurnsTheLayersOffWhileTheBlocStaysActive)
+{
+	struct oSRestore
+	{
+		~oSRestore() { oCRenderSettings::Grab().m_bBloom = true; }
+	} const restore;
+	Build(1280, 720);
+	m_oBloom.Init();
+	auto enabled = [&]() {
+		std::vector<bool> flags;
+		for (oIRenderLayer const* layer : m_oPipeline.GetLayers())
+			flags.push_back(layer->IsEnabled());
+		return flags;
+	};
+	std::vector<bool> const on(11, true), off(11, false);
+	m_oBloom.Update(oCCamera());
+	EXPECT_EQ(enabled(), on);
+
+	oCRenderSettings::Grab().m_bBloom = false;
+	EXPECT_EQ(enabled(), on) << "read at the next Update";
+	m_oBloom.Update(oCCamera());
+	EXPECT_EQ(enabled(), off) << "every level, blur and combine layer clears only";
+	EXPECT_TRUE(m_oBloom.IsActive()) << "the settings' state is kept";
+	// Settings switching the bloc off and on again while the switch is off.
+	oCBloomRenderBlocSettings settings;
+	settings.m_bActive = false;
+	m_oBloom.ApplySettings(settings);
+	settings.m_bActive = true;
+	settings.m_uKernelSize = 7;
+	m_oBloom.ApplySettings(settings);
+	EXPECT_EQ(enabled(), off) << "still off";
+
+	oCRenderSettings::Grab().m_bBloom = true;
+	m_oBloom.Update(oCCamera());
+	EXPECT_EQ(enabled(), on);
+	EXPECT_EQ(m_oBloom.GetFilledKernelSize(), 7u) << "the kernel applied while off";
+	EXPECT_EQ(Param<oCVec2ShaderParam>(m_oBloom.GetHorizontalBlurLayer(0)->m_oParams, "v2ScreenSizeInfo")->m_tValue, oCVec2(1.f / 960.f, 1.f / 540.f));
+
+	// An inactive bloc stays off whatever the switch.
+	settings.m_bActive = false;
+	m_oBloom.ApplySettings(settings);
+	m_oBloom.Update(oCCamera());
+	EXPECT_EQ(enabled(), off);
 }
 
 TEST_F(BloomRenderBloc, KeepAlphaSwitchesOnlyAFinalCombine)

@@ -31,6 +31,10 @@ public:
 	unsigned int m_uFpsIfNoFocus = 5;
 	// "MaxFps": frame-rate cap; 0 for none.
 	unsigned int m_uMaxFps = 0;
+	// The bloom's layers draw; off, they clear to transparent black and the
+	// frame has no glow (no configuration key). Its pyramid has a fixed size
+	// whatever the view, so a small view's frame costs it nearly all.
+	bool m_bBloom = true;
 	// Lens-flare meshes and the query render layer.
 	bool m_bLensFlare = false;
 	bool m_bQuery = false;

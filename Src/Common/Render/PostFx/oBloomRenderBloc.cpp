@@ -9,6 +9,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Module/oGfxView.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
 #include "Render/PostFx/oPostFxBlocLayers.h"
 #include "Render/Shaders/oShader.h"
@@ -311,6 +312,8 @@ void oCBloomRenderBloc::Update(oCCamera const&)
 {
 	if (!m_bActive || !m_apLevels[0])
 		return;
+	if (m_bLayersOn != oCRenderSettings::Get().m_bBloom)
+		_SetLayersEnabled(true);
 	oCRenderTarget const* target = m_apLevels[0]->GetRenderTarget();
 	if (!target || !target->GetWidth() || !target->GetHeight())
 		return;
@@ -341,6 +344,8 @@ void oCBloomRenderBloc::ApplySettings(oIRenderPipelineSettings const& settings)
 
 void oCBloomRenderBloc::_SetLayersEnabled(bool enabled)
 {
+	enabled = enabled && oCRenderSettings::Get().m_bBloom;
+	m_bLayersOn = enabled;
 	for (unsigned level = 0; level < m_uLevelCount; ++level)
 		for (oCPostFxRenderLayer* layer : {m_apLevels[level], m_apCombines[level], static_cast<oCPostFxRenderLayer*>(m_apHorizontalBlurs[level]),
 				 static_cast<oCPostFxRenderLayer*>(m_apVerticalBlurs[level])})

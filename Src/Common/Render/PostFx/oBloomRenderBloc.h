@@ -33,7 +33,8 @@
 // g_(2k-1)) / L_k, ((n_i - 1) / 2) + 1 of them, in "avBlurWeights",
 // "avBlurOffsets" and "uBlurKernelCount" of both blur layers of the level.
 // An inactive bloc's layers only clear to transparent black, so the colour
-// pass adds nothing. Main thread only.
+// pass adds nothing; so do an active bloc's while the render settings' bloom
+// switch is off (read at each Update). Main thread only.
 
 #include <cstdint>
 
@@ -101,7 +102,9 @@ public:
 	oIRenderLayer* CreateLayers(oCRenderPipeline& pipeline, oIRenderLayer& input, oCGfxView const& view, oSTexturePixelFormat::Type format);
 	// The blur parameters of every level, then the arrays for kernel 2.
 	void Init() override;
-	// When active: "v2ScreenSizeInfo" of every blur layer = 1 / level 0's size.
+	// When active: the layers on or off as the render settings' bloom
+	// switch says, then "v2ScreenSizeInfo" of every blur layer = 1 / level
+	// 0's size.
 	void Update(oCCamera const& camera) override;
 	// Bloom settings only: every combine weight to 1, the arrays refilled
 	// when the applied kernel changed, "_threshold", then the active flag.
@@ -160,6 +163,8 @@ private:
 	bool m_bKeepAlpha = false;
 	bool m_bFinalCombine = false;
 	bool m_bParams = false;
+	// The layers draw (not just clear).
+	bool m_bLayersOn = true;
 	unsigned m_uFilledKernel = 0;
 	// The kernel the settings asked for while inactive, filled on activation.
 	unsigned m_uWantedKernel = 0;
