@@ -61,7 +61,8 @@ It also places the shop keeper and his trigger, which opens the shop
 menu's world map travels through (tools/road_world_map.py).
 The road's quest with its two objectives and their targets' hints, the old
 crate with its life bar and the talking stranger come from tools/road_hud.py
-(its texts in Texts/RoadQuests.csv).
+(its texts in Texts/RoadQuests.csv), the two training posts on the
+courtyard's west side, off the heroes' ways, from tools/road_posts.py.
 
 It also places the play view: the arena camera "ArenaCamera" and the
 staging volume "ArenaStaging" over the whole level that makes it the
@@ -90,6 +91,7 @@ import road_gate_cinematic  # noqa: E402
 import road_heroes  # noqa: E402
 import road_hud  # noqa: E402
 import road_pursuer  # noqa: E402
+import road_posts  # noqa: E402
 import road_pursuer_widgets  # noqa: E402
 import road_shop  # noqa: E402
 import road_topview  # noqa: E402
@@ -857,6 +859,8 @@ def main():
                                               place_object, object_head, float_text)
     road_hud.place_hud_content(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index, place_object,
                                object_head, float_text, course_block, class_of, detector_block)
+    road_posts.place_posts(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index, place_object,
+                           object_head, float_text, course_block, class_of)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)

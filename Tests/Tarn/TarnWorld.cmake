@@ -22,6 +22,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7WindZone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Icicle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7CrateStack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7RoadPosts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Tent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7CanopyLight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7QuarryHazards.cpp

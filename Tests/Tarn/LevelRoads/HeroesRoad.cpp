@@ -9,9 +9,10 @@
 //   key, Shift, is bound in keyboard mode only: with the pad driver there,
 //   player one's hero reads the keyboard beside the first pad, and the
 //   keys alone run.)
-// - L, L, L: a chain of three light attacks, each struck as the one before
-//   lets an attack cut it short (frame Data/HeroesRoadAttack.png in the
-//   third).
+// - L, L, L: a chain of three light attacks on the training post ahead of
+//   him at the run's end, each struck as the one before lets an attack cut
+//   it short (frame Data/HeroesRoadAttack.png in the third): each blow lands
+//   on the post (three hits), which stays where it stands.
 // - Space: a dash, its clip played out, back to moving.
 // - R: Brannic drinks his potion. One of his three portions goes at once;
 //   the effect (his time factor 1.75) starts only when the drink ends;
@@ -48,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,12 +62,14 @@
 #include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
+#include "World/K7HazardTaps.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
 #include "Tarn/Enemies/oK7EnemyWave.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/Heroes/Combat/oK7EntityCpntHittable.h"
 #include "Tarn/Heroes/Dog/oK7PipkinController.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 
@@ -91,13 +95,17 @@ namespace
 	// east on the pad, about 6 m apart.
 	oCVec3 const c_v3CoopBrannic(2.f, 0.f, 2.f);
 	oCVec3 const c_v3CoopGorvald(7.5f, 0.f, -0.5f);
-	// The run south, then west, clear of the level's triggers; frames into
-	// the run before its frame is read back, and into the third blow.
+	// The run south, then west across the courtyard, ending about 2 m east
+	// of the first training post (at -2.5, 0, 3.4 on its west side), facing
+	// it; frames into the run before its frame is read back, and into the
+	// third blow.
 	oCVec3 const c_v3WalkTo(6.5f, 0.f, 1.5f);
-	oCVec3 const c_v3RunTo(3.f, 0.f, 1.5f);
+	oCVec3 const c_v3RunTo(-1.1f, 0.f, 3.4f);
 	constexpr unsigned c_uHeroesWalkLook = 20;
 	constexpr unsigned c_uHeroesAttackLook = 4;
 	constexpr unsigned c_uHeroesChain = 3;
+	// The training post ahead of him as the run west ends.
+	char const c_szHeroesPost[] = "TrainingPost1";
 
 	// A frame read back as the run goes.
 	struct oSHeroesShot
@@ -139,6 +147,10 @@ namespace
 		// dash's way and time.
 		float m_fSouthSpeed = -1.f, m_fWestSpeed = -1.f;
 		std::vector<int> m_aiChain;
+		// The post the chain is struck on: found, the blows landed on it,
+		// whether it stood where it was after them.
+		bool m_bPost = false, m_bPostStill = false;
+		int m_iPostHits = -1;
 		bool m_bDashed = false;
 		float m_fDashLength = -1.f, m_fDashTime = -1.f; // [Units: m, s]
 		float m_fCoopGap = -1.f;                        // the heroes apart in the co-op frame [Units: m]
@@ -475,8 +487,25 @@ private:
 			else if (m_uFrame > m_uStepFrame + 300)
 				m_uStep = c_uDone;
 			break;
-		case 23: // L whenever an attack may start, three blows
+		case 23: // L whenever an attack may start, three blows on the post
 		{
+			if (!m_pPost)
+			{
+				auto* spawner = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStr<char>(c_szHeroesPost), oCEntitySpawnerGo::c_uClassId));
+				m_pPost = spawner ? spawner->GetEntity() : nullptr;
+				auto* hittable = m_pPost ? static_cast<oCK7EntityCpntHittable*>(m_pPost->FindFirstEntityCpnt(
+											   *oCTRegisterClass<oCK7EntityCpntHittable>::MetaClass(), oCHashId(), false))
+										 : nullptr;
+				if (!hittable)
+				{
+					m_uStep = c_uDone;
+					break;
+				}
+				s_oHeroes.m_bPost = true;
+				m_v3PostAt = m_pPost->GetPosition();
+				// Each landed blow calls the hittable's element signals once.
+				m_oPostHits.emplace(*hittable, oCK7EntityCpntHittable::c_aiElementSignalIds[0]);
+			}
 			if (m_uFrame < m_uStepFrame + 10 || !m_oKeys.IsIdle())
 				break;
 			bool const attacking = oHeroesAttacking(brannic);
@@ -507,12 +536,21 @@ private:
 				m_uStep = c_uDone;
 			break;
 		}
-		case 24: // back to moving, then Space
+		case 24: // back to moving, the post's hits, then Space
 			if (!brannic.IsPlayerState(&oCK7EntityCpntHeroController::_PlayerStateMove) || m_uFrame < m_uStepFrame + 20)
 			{
 				if (m_uFrame > m_uStepFrame + 200)
 					m_uStep = c_uDone;
 				break;
+			}
+			s_oHeroes.m_iPostHits = int(m_oPostHits->m_aValues.size());
+			m_oPostHits.reset();
+			s_oHeroes.m_bPostStill = m_pPost->GetPosition() == m_v3PostAt;
+			{
+				char text[120];
+				std::snprintf(text, sizeof(text), "post %s: hits %d at %.2f %.2f, Brannic %.2f %.2f\n", c_szHeroesPost, s_oHeroes.m_iPostHits,
+					double(m_pPost->GetPosition().m_fX), double(m_pPost->GetPosition().m_fZ), double(b.GetPosition().m_fX), double(b.GetPosition().m_fZ));
+				s_oHeroes.m_sTrace += text;
 			}
 			m_v3Last = b.GetPosition();
 			_Press(SDL_SCANCODE_SPACE, SDLK_SPACE);
@@ -575,6 +613,9 @@ private:
 	oCVec3 m_v3Last = oCVec3(0.f, 0.f, 0.f);
 	int m_iLastIndex = -1;
 	unsigned m_uPressed = 0, m_uPressFrame = 0;
+	oCEntity* m_pPost = nullptr;
+	oCVec3 m_v3PostAt;
+	std::optional<K7HazardTap> m_oPostHits;
 	float m_fDashStart = 0.f, m_fSegmentTime = 0.f;
 	unsigned m_uStepFrame = 0;
 	std::string m_sLast;
@@ -631,6 +672,9 @@ namespace
 			EXPECT_LT(speed, 5.1f) << "and no faster than his run";
 		}
 		EXPECT_EQ(s_oHeroes.m_aiChain, (std::vector<int>{0, 1, 2})) << "three blows chained, each the next of the combo";
+		ASSERT_TRUE(s_oHeroes.m_bPost) << "the training post in the level, a game hittable";
+		EXPECT_EQ(s_oHeroes.m_iPostHits, 3) << "each blow of the chain landed on the post";
+		EXPECT_TRUE(s_oHeroes.m_bPostStill) << "the post stands where it stood";
 		ASSERT_TRUE(s_oHeroes.m_bDashed) << "Space dashes";
 		// The dash's clip carries him forward by its root motion (3 m).
 		EXPECT_GT(s_oHeroes.m_fDashLength, 2.f) << "Space carries him forward";

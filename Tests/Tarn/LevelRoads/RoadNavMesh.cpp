@@ -187,6 +187,115 @@ TEST_F(RoadNavMesh, PathFromTheNorthSlopeGoesThroughTheGate)
 	request.TerminateIfAvailable();
 }
 
+namespace
+{
+	// The courtyard's training posts [Units: m].
+	struct oSRoadPost
+	{
+		char const* m_szName;
+		float m_fX, m_fZ;
+	};
+	constexpr oSRoadPost c_aRoadPosts[] = {{"TrainingPost1", -2.5f, 3.4f}, {"TrainingPost2", -6.3f, 3.f}};
+} // namespace
+
+// The courtyard's training posts stop the characters at their box: the
+// floor under each is no polygon, and a path from one side of a post to
+// the other goes round it.
+TEST_F(RoadNavMesh, TrainingPostsAreHolesAPathGoesRound)
+{
+	// [m] a box's half size.
+	constexpr float c_fHalf = 0.3f;
+	oCDetourRequest request;
+	ASSERT_TRUE(request.Initialize(m_pMulti->GrabMesh()));
+	oCDetourRequestProfile profile;
+	for (oSRoadPost const& post : c_aRoadPosts)
+	{
+		EXPECT_EQ(FlagsAt(oCVec3(post.m_fX, 0.f, post.m_fZ)), 0x100u) << "a polygon under " << post.m_szName;
+		// East to west and south to north across the post, 1.5 m each side.
+		for (oCVec3 const& d : {oCVec3(1.5f, 0.f, 0.f), oCVec3(0.f, 0.f, 1.5f)})
+		{
+			oCVec3 const from(post.m_fX - d.m_fX, 0.f, post.m_fZ - d.m_fZ);
+			oCVec3 const to(post.m_fX + d.m_fX, 0.f, post.m_fZ + d.m_fZ);
+			// Failures go on: the request must be terminated before it goes.
+			if (!request.FindPath(from, to, profile, false, false))
+			{
+				ADD_FAILURE() << "no path across " << post.m_szName;
+				continue;
+			}
+			EXPECT_GE(request.GetPointCount(), 3u) << post.m_szName << " is walked through";
+			oCVec3 const& end = request.GetPoint(request.GetPointCount() - 1);
+			EXPECT_NEAR(end.m_fX, to.m_fX, 0.3f) << "the path reaches the far side of " << post.m_szName;
+			EXPECT_NEAR(end.m_fZ, to.m_fZ, 0.3f) << "the path reaches the far side of " << post.m_szName;
+			for (unsigned i = 1; i < request.GetPointCount(); ++i)
+			{
+				// No leg of the path cuts the post's box.
+				oCVec3 const& a = request.GetPoint(i - 1);
+				oCVec3 const& b = request.GetPoint(i);
+				for (int k = 0; k <= 20; ++k)
+				{
+					float const t = float(k) / 20.f;
+					float const x = a.m_fX + t * (b.m_fX - a.m_fX), z = a.m_fZ + t * (b.m_fZ - a.m_fZ);
+					EXPECT_FALSE(std::fabs(x - post.m_fX) < c_fHalf && std::fabs(z - post.m_fZ) < c_fHalf)
+						<< "leg " << i << " through " << post.m_szName << " at " << x << ", " << z;
+				}
+			}
+		}
+	}
+	request.TerminateIfAvailable();
+}
+
+// The posts stand off the ways the heroes take from the spawn: the paths a
+// following partner or the dog walks from there to the gate (both ways the
+// roads go up to it), through the south gap, to the stranger's talk zone,
+// the shop keeper and the pursuit's turn keep a hero's width and more from
+// every post, so no road's walk meets one and no follow path bends round.
+TEST_F(RoadNavMesh, TrainingPostsStandOffTheWaysFromTheSpawn)
+{
+	struct oSWay
+	{
+		char const* m_szTo;
+		oCVec3 m_v3To;
+	};
+	oSWay const ways[] = {
+		{"the gate, straight up", oCVec3(0.f, 0.f, 7.f)},
+		{"the gate, up its east side", oCVec3(2.8f, 0.f, 7.f)},
+		{"the south gap", oCVec3(0.f, 0.f, -10.f)},
+		{"the stranger's talk zone", oCVec3(-3.8f, 0.f, 1.f)},
+		{"the shop keeper", oCVec3(6.f, 0.f, -4.f)},
+		{"the unlock trigger", oCVec3(0.f, 0.f, -3.f)},
+		{"the pursuit's turn", oCVec3(4.f, 0.f, -6.f)},
+	};
+	// [m] the spawn, and the least room between a way and a post's middle
+	// (its box's half, a hero's radius and a step to spare).
+	oCVec3 const spawn(5.5f, 0.f, 0.f);
+	constexpr float c_fRoom = 1.5f;
+	oCDetourRequest request;
+	ASSERT_TRUE(request.Initialize(m_pMulti->GrabMesh()));
+	oCDetourRequestProfile profile;
+	for (oSWay const& way : ways)
+	{
+		if (!request.FindPath(spawn, way.m_v3To, profile, false, false))
+		{
+			ADD_FAILURE() << "no path to " << way.m_szTo;
+			continue;
+		}
+		for (oSRoadPost const& post : c_aRoadPosts)
+		{
+			float nearest = 1e9f;
+			for (unsigned i = 1; i < request.GetPointCount(); ++i)
+			{
+				oCVec3 const& a = request.GetPoint(i - 1);
+				oCVec3 const& b = request.GetPoint(i);
+				float const dx = b.m_fX - a.m_fX, dz = b.m_fZ - a.m_fZ, length = dx * dx + dz * dz;
+				float const t = length > 0.f ? std::clamp(((post.m_fX - a.m_fX) * dx + (post.m_fZ - a.m_fZ) * dz) / length, 0.f, 1.f) : 0.f;
+				nearest = std::min(nearest, std::hypot(a.m_fX + t * dx - post.m_fX, a.m_fZ + t * dz - post.m_fZ));
+			}
+			EXPECT_GE(nearest, c_fRoom) << "the way to " << way.m_szTo << " passes " << post.m_szName;
+		}
+	}
+	request.TerminateIfAvailable();
+}
+
 // A level whose multi-tile mesh finds nothing to walk on (the road's mesh
 // alone, without the courtyard or the terrain): its cook fails, naming the
 // level's object, and leaves no cooked level that would ship a hole.
