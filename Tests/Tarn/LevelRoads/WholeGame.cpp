@@ -657,8 +657,6 @@ namespace
 				_Trace("play");
 			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
 				_Trace("pause menu");
-			else if (dynamic_cast<oCK7GameMenuGs*>(top))
-				_Trace("game menu");
 			else if (dynamic_cast<oCModalSystemMessageGs*>(top))
 				_Trace("question");
 		}
@@ -678,7 +676,8 @@ namespace
 			}
 			if (m_oQuit.Act(top, since, frame, m_oKeys) || !m_oKeys.IsIdle())
 				return;
-			if (oCK7GameMenuGs* menu = dynamic_cast<oCK7GameMenuGs*>(&top))
+			// Run 3's game menu (run 4's restart has its own, below).
+			if (oCK7GameMenuGs* menu = dynamic_cast<oCK7GameMenuGs*>(&top); menu && m_bTravel)
 			{
 				_ActInGameMenu(*menu, since, frame);
 				return;
