@@ -13,7 +13,9 @@
 //   him at the run's end, each struck as the one before lets an attack cut
 //   it short (frame Data/HeroesRoadAttack.png in the third): each blow lands
 //   on the post (three hits), which stays where it stands.
-// - Space: a dash, its clip played out, back to moving.
+// - A run east, 3.5 m away from the post (the dash turns toward a target
+//   it finds ahead), then Space: a dash, its clip played out, back to
+//   moving.
 // - R: Brannic drinks his potion. One of his three portions goes at once;
 //   the effect (his time factor 1.75) starts only when the drink ends;
 //   his hit points stay as they were.
@@ -95,15 +97,20 @@ namespace
 	// east on the pad, about 6 m apart.
 	oCVec3 const c_v3CoopBrannic(2.f, 0.f, 2.f);
 	oCVec3 const c_v3CoopGorvald(7.5f, 0.f, -0.5f);
-	// The run south, then west across the courtyard, ending about 2 m east
-	// of the first training post (at -2.5, 0, 3.4 on its west side), facing
-	// it; frames into the run before its frame is read back, and into the
-	// third blow.
+	// The run south, then west across the courtyard to the first training
+	// post (at -2.5, 0, 3.4 on its west side): the keys let go 0.8 m short
+	// of the point, he slides to a stop about 1 m east of the post, facing
+	// it, within his blows' reach; frames into the run before its frame is
+	// read back, and into the third blow.
 	oCVec3 const c_v3WalkTo(6.5f, 0.f, 1.5f);
-	oCVec3 const c_v3RunTo(-1.1f, 0.f, 3.4f);
+	oCVec3 const c_v3RunTo(-1.7f, 0.f, 3.4f);
 	constexpr unsigned c_uHeroesWalkLook = 20;
 	constexpr unsigned c_uHeroesAttackLook = 4;
 	constexpr unsigned c_uHeroesChain = 3;
+	// Where he runs after the chain, 3.5 m east of the post, before the
+	// dash: the dash turns toward a target it finds ahead, and from beside
+	// the post it would turn toward the post.
+	oCVec3 const c_v3HeroesDashFrom(1.f, 0.f, 3.4f);
 	// The training post ahead of him as the run west ends.
 	char const c_szHeroesPost[] = "TrainingPost1";
 
@@ -543,15 +550,30 @@ private:
 					m_uStep = c_uDone;
 				break;
 			}
-			s_oHeroes.m_iPostHits = int(m_oPostHits->m_aValues.size());
-			m_oPostHits.reset();
-			s_oHeroes.m_bPostStill = m_pPost->GetPosition() == m_v3PostAt;
+			if (!m_uAsideFrame)
 			{
+				s_oHeroes.m_iPostHits = int(m_oPostHits->m_aValues.size());
+				m_oPostHits.reset();
+				s_oHeroes.m_bPostStill = m_pPost->GetPosition() == m_v3PostAt;
 				char text[120];
 				std::snprintf(text, sizeof(text), "post %s: hits %d at %.2f %.2f, Brannic %.2f %.2f\n", c_szHeroesPost, s_oHeroes.m_iPostHits,
 					double(m_pPost->GetPosition().m_fX), double(m_pPost->GetPosition().m_fZ), double(b.GetPosition().m_fX), double(b.GetPosition().m_fZ));
 				s_oHeroes.m_sTrace += text;
+				m_oWalk.Restart({c_v3HeroesDashFrom}, 0.3f);
+				m_uAsideFrame = m_uFrame;
 			}
+			if (!m_oWalk.Frame(scene))
+			{
+				if (m_uFrame > m_uAsideFrame + 200)
+					m_uStep = c_uDone;
+				break;
+			}
+			if (!brannic.IsPlayerState(&oCK7EntityCpntHeroController::_PlayerStateMove) || m_uFrame < m_uAsideFrame + 20)
+				break;
+			if (!m_uArrivedFrame)
+				m_uArrivedFrame = m_uFrame;
+			if (m_uFrame < m_uArrivedFrame + 10)
+				break;
 			m_v3Last = b.GetPosition();
 			_Press(SDL_SCANCODE_SPACE, SDLK_SPACE);
 			_Next();
@@ -613,6 +635,7 @@ private:
 	oCVec3 m_v3Last = oCVec3(0.f, 0.f, 0.f);
 	int m_iLastIndex = -1;
 	unsigned m_uPressed = 0, m_uPressFrame = 0;
+	unsigned m_uAsideFrame = 0, m_uArrivedFrame = 0;
 	oCEntity* m_pPost = nullptr;
 	oCVec3 m_v3PostAt;
 	std::optional<K7HazardTap> m_oPostHits;
