@@ -81,6 +81,20 @@ protected:
 		m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
 	}
 
+	// One 1/60 s frame with the key down for its length (None: no key), the
+	// input stepped first, as the play state reads the keys.
+	void FramePressing(oSInputKey::EType key)
+	{
+		if (key != oSInputKey::None)
+			m_oInput._SetKeyDown(key);
+		m_oTime.Increment(1.f / 60.f);
+		m_oInput.StepRun(m_oTime);
+		m_oUi.CallWindowUpdates(m_oTime);
+		m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
+		if (key != oSInputKey::None)
+			m_oInput._SetKeyUp(key);
+	}
+
 	// A template with the components (owned by it), registered.
 	oCEntitySettings& Template(std::initializer_list<oIEntityCpntSettings*> cpnts)
 	{

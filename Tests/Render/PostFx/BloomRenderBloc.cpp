@@ -51,6 +51,14 @@ namespace
 			m_oBloom.SetReferenceSize(oCUInt2(w * 1080 / h, 1080));
 			m_pLast = m_oBloom.CreateLayers(m_oPipeline, m_oSource, c_rBrightPass, m_oView, oSTexturePixelFormat::RGBA16F);
 		}
+		// Each pipeline layer's enabled flag, in order.
+		std::vector<bool> LayersEnabled() const
+		{
+			std::vector<bool> flags;
+			for (oIRenderLayer const* layer : m_oPipeline.GetLayers())
+				flags.push_back(layer->IsEnabled());
+			return flags;
+		}
 		void TearDown() override
 		{
 			m_oBloom.Destroy();
@@ -336,19 +344,13 @@ TEST_F(BloomRenderBloc, SettingsToggleTheLayersAndOtherKindsAreIgnored)
 {
 	Build(1280, 720);
 	m_oBloom.Init();
-	auto enabled = [&]() {
-		std::vector<bool> flags;
-		for (oIRenderLayer const* layer : m_oPipeline.GetLayers())
-			flags.push_back(layer->IsEnabled());
-		return flags;
-	};
 	std::vector<bool> const on(11, true), off(11, false);
 	oCBloomRenderBlocSettings settings;
 	settings.m_fThreshold = 0.8f;
 	settings.m_bActive = false;
 	m_oBloom.ApplySettings(settings);
 	EXPECT_FALSE(m_oBloom.IsActive());
-	EXPECT_EQ(enabled(), off) << "every level, blur and combine layer";
+	EXPECT_EQ(LayersEnabled(), off) << "every level, blur and combine layer";
 	EXPECT_EQ(Param<oCFloatShaderParam>(m_oBloom.GetLevelLayer(0)->m_oParams, "_threshold")->m_tValue, 0.8f);
 	for (oIRenderLayer const* layer : m_oPipeline.GetLayers())
 		EXPECT_EQ(static_cast<oCPostFxRenderLayer const*>(layer)->GetClearColor(), oCColor(0.f, 0.f, 0.f, 0.f))
@@ -362,7 +364,7 @@ TEST_F(BloomRenderBloc, SettingsToggleTheLayersAndOtherKindsAreIgnored)
 	settings.m_bActive = true;
 	m_oBloom.ApplySettings(settings);
 	EXPECT_TRUE(m_oBloom.IsActive());
-	EXPECT_EQ(enabled(), on);
+	EXPECT_EQ(LayersEnabled(), on);
 	EXPECT_EQ(m_oBloom.GetFilledKernelSize(), 7u) << "filled when switched on";
 
 	oCTestFogSettings fog;
@@ -373,9 +375,9 @@ TEST_F(BloomRenderBloc, SettingsToggleTheLayersAndOtherKindsAreIgnored)
 	m_oBloom.ForceDefinitiveDeactivation();
 	m_oBloom.ApplySettings(settings);
 	EXPECT_FALSE(m_oBloom.IsActive()) << "off for good until reactivated";
-	EXPECT_EQ(enabled(), off);
+	EXPECT_EQ(LayersEnabled(), off);
 	m_oBloom.DisableDefinitiveDeactivationAndReactivate();
-	EXPECT_EQ(enabled(), on);
+	EXPECT_EQ(LayersEnabled(), on);
 }
 
 TEST_F(BloomRenderBloc, TheRenderSettingsSwitchTurnsTheLayersOffWhileTheBlocStaysActive)
@@ -386,20 +388,14 @@ TEST_F(BloomRenderBloc, TheRenderSettingsSwitchTurnsTheLayersOffWhileTheBlocStay
 	} const restore;
 	Build(1280, 720);
 	m_oBloom.Init();
-	auto enabled = [&]() {
-		std::vector<bool> flags;
-		for (oIRenderLayer const* layer : m_oPipeline.GetLayers())
-			flags.push_back(layer->IsEnabled());
-		return flags;
-	};
 	std::vector<bool> const on(11, true), off(11, false);
 	m_oBloom.Update(oCCamera());
-	EXPECT_EQ(enabled(), on);
+	EXPECT_EQ(LayersEnabled(), on);
 
 	oCRenderSettings::Grab().m_bBloom = false;
-	EXPECT_EQ(enabled(), on) << "read at the next Update";
+	EXPECT_EQ(LayersEnabled(), on) << "read at the next Update";
 	m_oBloom.Update(oCCamera());
-	EXPECT_EQ(enabled(), off) << "every level, blur and combine layer clears only";
+	EXPECT_EQ(LayersEnabled(), off) << "every level, blur and combine layer clears only";
 	EXPECT_TRUE(m_oBloom.IsActive()) << "the settings' state is kept";
 	// Settings switching the bloc off and on again while the switch is off.
 	oCBloomRenderBlocSettings settings;
@@ -408,11 +404,11 @@ TEST_F(BloomRenderBloc, TheRenderSettingsSwitchTurnsTheLayersOffWhileTheBlocStay
 	settings.m_bActive = true;
 	settings.m_uKernelSize = 7;
 	m_oBloom.ApplySettings(settings);
-	EXPECT_EQ(enabled(), off) << "still off";
+	EXPECT_EQ(LayersEnabled(), off) << "still off";
 
 	oCRenderSettings::Grab().m_bBloom = true;
 	m_oBloom.Update(oCCamera());
-	EXPECT_EQ(enabled(), on);
+	EXPECT_EQ(LayersEnabled(), on);
 	EXPECT_EQ(m_oBloom.GetFilledKernelSize(), 7u) << "the kernel applied while off";
 	EXPECT_EQ(Param<oCVec2ShaderParam>(m_oBloom.GetHorizontalBlurLayer(0)->m_oParams, "v2ScreenSizeInfo")->m_tValue, oCVec2(1.f / 960.f, 1.f / 540.f));
 
@@ -420,7 +416,7 @@ TEST_F(BloomRenderBloc, TheRenderSettingsSwitchTurnsTheLayersOffWhileTheBlocStay
 	settings.m_bActive = false;
 	m_oBloom.ApplySettings(settings);
 	m_oBloom.Update(oCCamera());
-	EXPECT_EQ(enabled(), off);
+	EXPECT_EQ(LayersEnabled(), off);
 }
 
 TEST_F(BloomRenderBloc, KeepAlphaSwitchesOnlyAFinalCombine)

@@ -76,7 +76,7 @@ TEST_F(K7EnemyEncounter, ThreeGruntsAttackOneAtATime)
 {
 	oTK7RandomSource const previous = oK7SetRandomSource(&EncounterDraw);
 	Floor();
-	oSHeroTarget hero = SpawnHeroTarget(false, oCVec3(0.f, 0.f, 0.f));
+	[[maybe_unused]] oSHeroTarget const hero = SpawnHeroTarget(false, oCVec3(0.f, 0.f, 0.f)); // what the Grunts go for
 	std::vector<std::unique_ptr<oSGrunt>> grunts;
 	char const* const names[] = {"A", "B", "C"};
 	for (unsigned i = 0; i < 3; ++i)

@@ -257,14 +257,7 @@ TEST_F(K7HeroesLevel, AWallStopsTheDashsRush)
 	ASSERT_NE(b, nullptr);
 	auto frame = [&](bool dash) {
 		oSInputKey::EType const key = oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(oSK7KeyboardControl::HeroDash));
-		if (dash)
-			m_oInput._SetKeyDown(key);
-		m_oTime.Increment(1.f / 60.f);
-		m_oInput.StepRun(m_oTime);
-		m_oUi.CallWindowUpdates(m_oTime);
-		m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
-		if (dash)
-			m_oInput._SetKeyUp(key);
+		FramePressing(dash ? key : oSInputKey::None);
 	};
 	for (int i = 0; i < 10; ++i)
 		frame(false);

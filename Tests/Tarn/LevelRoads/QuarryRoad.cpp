@@ -816,8 +816,10 @@ namespace
 		{
 			EXPECT_NE(s_oCoop.m_auLook[k], 0u) << c_aszCoopLooks[k] << " planned";
 			if (s_oCoop.m_auLook[k])
+			{
 				EXPECT_TRUE(oRoadFrameMatches(c_aszCoopLooks[k], s_oCoop.m_aaLook[k], s_oCoop.m_uLookWidth[k], s_oCoop.m_uLookHeight[k],
 					c_uQuarryWidth, c_uQuarryHeight));
+			}
 		}
 	}
 } // namespace

@@ -46,14 +46,7 @@ namespace
 		void Step(bool attack)
 		{
 			oSInputKey::EType const key = oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(oSK7KeyboardControl::HeroAttack));
-			if (attack)
-				m_oInput._SetKeyDown(key);
-			m_oTime.Increment(1.f / 60.f);
-			m_oInput.StepRun(m_oTime);
-			m_oUi.CallWindowUpdates(m_oTime);
-			m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
-			if (attack)
-				m_oInput._SetKeyUp(key);
+			FramePressing(attack ? key : oSInputKey::None);
 		}
 		static bool Attacking(oCHero const& hero)
 		{

@@ -147,6 +147,7 @@ TEST_F(K7WindZone, AStillWindMovesNothingAndKeepsThePushingState)
 	}
 	// Blowing with a hero in it, then with none.
 	oSWind* wind = Place(2.f);
+	ASSERT_NE(wind, nullptr);
 	oCEntity* hero = Character(oCVec3(0.f, 0.f, 0.f), true);
 	Frames(3, 0.1f);
 	ASSERT_TRUE(m_pPushing->IsActivated());
