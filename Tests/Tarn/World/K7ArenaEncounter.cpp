@@ -5,7 +5,9 @@
 // once deep enough, one in the pit dies the dead zone's death; the ditch
 // cut in the floor by the ring's west wall drowns a Grunt knocked over it,
 // has no navigation there and makes a hero swim until he is put back on
-// the floor; a thrown
+// the floor; a Grunt thrown west from the ring's middle at the roads'
+// frame rate comes down onto the floor as it flies and drops into the
+// ditch, one thrown from near the wall bounces back out; a thrown
 // Grunt bounces across the ring, or falls past the floor's edge out of its
 // open gap; a wave's Grunts sleep while the heroes are far; the arena's
 // check names a wave that can never end.
@@ -594,4 +596,77 @@ TEST_F(K7ArenaEncounter, TheArenasCheckNamesAWaveThatCanNeverEnd)
 		EXPECT_EQ(said(row.m_szSaid), 1u) << "named once, for the third wave's Captain";
 	}
 	EXPECT_EQ(said("never ends"), 2u) << "both faults, each its own line";
+}
+
+// A throw at the roads' frame rate (1/20 s) from the carry's height: the
+// thrown Grunt comes down as it flies, so thrown west from the ring's
+// middle it is on the floor by the ditch, drops into it, bounces between
+// its rims and ends its throw over the water (an ordinary death, one
+// splash); thrown from nearer the wall it is still high as it meets it and
+// bounces back out over the floor, where it ends stunned.
+TEST_F(K7ArenaEncounter, AGruntThrownWestFromTheRingsMiddleAtTwentyFramesASecondDrownsInTheDitch)
+{
+	oCEntity* zoneEntity = EntityOf("ArenaDitch");
+	ASSERT_NE(zoneEntity, nullptr);
+	auto* zone = Find<oCK7EntityCpntDeadZone>(*zoneEntity);
+	ASSERT_NE(zone, nullptr);
+	std::vector<oCEntity*> const grunts = FirstBurst();
+	ASSERT_GE(grunts.size(), 3u) << "the first burst";
+	struct oSSplashes
+	{
+		unsigned m_uCount = 0;
+		void On(oCEntityValueUnion const&) { ++m_uCount; }
+	} splashes;
+	zone->m_oSplashSignal.Add(&splashes, &oSSplashes::On);
+	// Each row throws a Grunt of the burst, the others standing far
+	// behind the throw, out of its aim.
+	struct
+	{
+		size_t m_uGrunt;
+		oCVec3 m_v3From;
+		bool m_bDrowns;
+	} const rows[] = {
+		{0, oCVec3(-9.f, 1.8f, 0.f), false},
+		{1, oCVec3(0.f, 1.8f, -0.75f), true},
+		{2, oCVec3(-3.f, 2.2f, -2.5f), true},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(::testing::Message() << row.m_v3From.m_fX << ", " << row.m_v3From.m_fY << ", " << row.m_v3From.m_fZ);
+		for (size_t i = 0; i < grunts.size(); ++i)
+			if (i != row.m_uGrunt)
+				grunts[i]->Teleport(oCVec3(10.f, 0.f, 8.f * float(i) - 8.f), grunts[i]->GetOrientation());
+		oCEntity* grunt = grunts[row.m_uGrunt];
+		auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+		ASSERT_NE(brain, nullptr);
+		grunt->Teleport(row.m_v3From, grunt->GetOrientation());
+		Frame(0.05f);
+		ASSERT_FALSE(brain->IsStateDead());
+		splashes.m_uCount = 0;
+		brain->SetStateAsThrowed(oCVec3(-1.f, 0.f, 0.f), false, nullptr);
+		ASSERT_TRUE(brain->IsStateThrowed());
+		for (int k = 0; k < 100 && brain->IsStateThrowed(); ++k)
+			Frame(0.05f);
+		EXPECT_FALSE(brain->IsStateThrowed()) << "the throw ends";
+		for (int k = 0; k < 40; ++k)
+			Frame(0.05f);
+		oCVec3 const at = grunt->GetPosition();
+		if (row.m_bDrowns)
+		{
+			ASSERT_TRUE(brain->IsStateDead());
+			EXPECT_EQ(brain->GetDeathType(), oSEntityCpntEnemyDeathType::Normal);
+			EXPECT_EQ(splashes.m_uCount, 1u) << "one splash";
+			EXPECT_GT(at.m_fX, -14.f);
+			EXPECT_LT(at.m_fX, -12.f) << "in the ditch";
+			EXPECT_LT(at.m_fY, -0.9f) << "under the water";
+		}
+		else
+		{
+			ASSERT_FALSE(brain->IsStateDead());
+			EXPECT_EQ(splashes.m_uCount, 0u);
+			EXPECT_GT(at.m_fY, -0.1f) << "on the floor";
+			EXPECT_GT(at.m_fX, -11.5f) << "back out over the floor";
+		}
+	}
+	zone->m_oSplashSignal.Remove(&splashes, &oSSplashes::On);
 }
