@@ -149,8 +149,9 @@ TEST_F(K7Dog, WanderPointsLieWithinTheRadiiWhenDrawn)
 	EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateFollow)) << "Gorvald moved more than 0.5";
 }
 
-// No enemy to reach: a bark while following or wandering, none otherwise;
-// the order is not paid for (false).
+// No enemy to reach, or none a chase would keep (dead, asleep, flying): a
+// bark while following or wandering, none otherwise; the order is not paid
+// for (false).
 TEST_F(K7Dog, AnOrderWithoutReachableEnemyBarks)
 {
 	struct oSRow
@@ -159,11 +160,21 @@ TEST_F(K7Dog, AnOrderWithoutReachableEnemyBarks)
 		std::function<void(K7Dog&)> m_fnEnemy;
 		bool m_bBarks;
 		char const* m_szWhy;
-	} const rows[] = {
+		std::function<void(oCK7EntityCpntCrazyEnemyController&)> m_fnAtOrder = {};
+	};
+	oCK7EntityCpntCrazyEnemyController* spawned = nullptr;
+	oSRow const rows[] = {
 		{&oTDog::_AIStateFollow, [](K7Dog&) {}, true, "following, no enemy"},
 		{&oTDog::_AIStateWander, [](K7Dog&) {}, true, "wandering, no enemy"},
 		{&oTDog::_AIStateFollow, [](K7Dog& t) { t.SpawnEnemy(oCVec3(11.f, 0.f, -17.f)); }, true, "an enemy on the island no path reaches"},
 		{&oTDog::_AIStateFollow, [](K7Dog& t) { t.SpawnEnemy(oCVec3(0.f, 0.f, 4.f)).SetIsChased(true); }, true, "the only enemy chased already"},
+		// Set at the order: the enemy's own update would wake one beside the heroes.
+		{&oTDog::_AIStateFollow, [&](K7Dog& t) { spawned = &t.SpawnEnemy(oCVec3(0.f, 0.f, 4.f)); }, true, "the only enemy asleep",
+			[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsEntitySleep(); }},
+		{&oTDog::_AIStateWander, [&](K7Dog& t) { spawned = &t.SpawnEnemy(oCVec3(0.f, 0.f, 4.f)); }, true, "the only enemy dead",
+			[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsDead(oSEntityCpntEnemyDeathType::Normal); }},
+		{&oTDog::_AIStateFollow, [&](K7Dog& t) { spawned = &t.SpawnEnemy(oCVec3(0.f, 0.f, 4.f)); }, true, "the only enemy flying",
+			[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsFlying(); }},
 		{&oTDog::_AIStateDisabled, [](K7Dog&) {}, false, "disabled: no bark"},
 		{&oTDog::_AIStateCollect, [](K7Dog&) {}, false, "fetching: no bark"},
 	};
@@ -174,6 +185,8 @@ TEST_F(K7Dog, AnOrderWithoutReachableEnemyBarks)
 		row.m_fnEnemy(*this);
 		Frame();
 		dog.ChangeState(row.m_pFrom, m_oScene.GetTime());
+		if (row.m_fnAtOrder)
+			row.m_fnAtOrder(*spawned);
 		EXPECT_FALSE(dog.ExecuteOrder());
 		EXPECT_EQ(dog.IsCurrentState(&oTDog::_AIStateBark), row.m_bBarks);
 		EXPECT_EQ(StateCpnt(oTDogSet::Bark)->IsActivated(), row.m_bBarks);
@@ -185,6 +198,9 @@ TEST_F(K7Dog, AnOrderWithoutReachableEnemyBarks)
 			EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateFollow)) << "back to following";
 		}
 		m_pDogEntity->DestroyEntity();
+		if (spawned) // woken by the next rows' frames, it would be found
+			spawned->GrabEntity().DestroyEntity();
+		spawned = nullptr;
 		Frame();
 	}
 }

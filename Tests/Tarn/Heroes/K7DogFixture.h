@@ -28,6 +28,25 @@
 #include "Tarn/Heroes/Dog/oK7PipkinController.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
 
+// A test enemy's components: an enemy controller, hit points, an inert body,
+// a node (given one: with its root and flags, as a level's detectors look for them).
+inline std::vector<oIEntityCpntSettings*> TestEnemyCpnts(oCEntityCpntGpnSettings const* like = nullptr)
+{
+	auto* node = oNew<oCEntityCpntGpnSettings>();
+	if (like)
+	{
+		node->m_iGpnId = like->m_iGpnId;
+		for (oCEntityCpntValuePicker const& flag : like->m_aFlags)
+			node->m_aFlags.Add().SetOwnerAndDefaultValue(*node, flag.GetDefaultValue().GetBool());
+	}
+	auto* brain = oHeroTestNew<oCK7EntityCpntCrazyEnemyControllerSettings>("Brain");
+	auto* hp = oNew<oCEntityCpntHitPointSettings>();
+	hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
+	auto* body = oNew<oCK7EntityCpntPhysicSettings>();
+	body->m_eMode = oSK7PhysicMode::Inert;
+	return {brain, hp, body, node};
+}
+
 // Shared by the dog's own tests and those of the orders Gorvald gives it.
 class K7Dog : public K7GameSceneFixture
 {
@@ -115,12 +134,7 @@ protected:
 public:
 	oCK7EntityCpntCrazyEnemyController& SpawnEnemy(oCVec3 const& at, oCVec3 const& facing = oCVec3(0.f, 0.f, 1.f))
 	{
-		auto* brain = oHeroTestNew<oCK7EntityCpntCrazyEnemyControllerSettings>("Brain");
-		auto* hp = oNew<oCEntityCpntHitPointSettings>();
-		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
-		auto* body = oNew<oCK7EntityCpntPhysicSettings>();
-		body->m_eMode = oSK7PhysicMode::Inert;
-		oCEntity* entity = Spawn(Template({brain, hp, body, oNew<oCEntityCpntGpnSettings>()}));
+		oCEntity* entity = Spawn(Template(TestEnemyCpnts(), {}));
 		entity->Teleport(at, oCQuaternion::FromAtAndUp(facing, c_v3Up));
 		return *Find<oCK7EntityCpntCrazyEnemyController>(*entity);
 	}

@@ -13,11 +13,14 @@
 
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
+#include "Heroes/K7DogFixture.h"
 #include "Input/oInputModule.h"
 #include "K7HazardTaps.h"
 #include "K7OnLevel.h"
 #include "Tarn/App/oK7SettingsProfile.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntHittable.h"
+#include "Tarn/Heroes/Dog/oK7PipkinController.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 
 namespace
@@ -168,4 +171,74 @@ TEST_F(K7RoadPosts, ThePartnerAttacksAtAPostOnlyOnceTheSceneIsInCombat)
 	post->m_oHitSignal.Remove(&received, &oSPostHits::On);
 	EXPECT_TRUE(m_oScene.PlayerIsInCombat());
 	EXPECT_TRUE(attacked) << "in combat the partner attacks what its detectors find: the post's enemy node";
+}
+
+// Gorvald's order to the dog with the heroes beside a post: the post (no
+// enemy controller) is nothing the dog can chase, nor is a sleeping enemy,
+// so the dog barks and the gauge stays full; an awake test enemy beside the
+// post is chased instead and the order paid.
+TEST_F(K7RoadPosts, TheDogsOrderBesideAPostChasesOnlyAnEnemy)
+{
+	typedef oCK7EntityCpntPipkinController oTDog;
+	struct Row
+	{
+		char const* m_szWhy;
+		bool m_bEnemy;  // a test enemy 1.5 m north of the post, its node flagged as the post's
+		bool m_bAsleep; // the enemy asleep, as a Grunt far from the heroes is
+		bool m_bChased;
+	};
+	Row const rows[] = {
+		{"only the post: a bark, the gauge kept", false, false, false},
+		{"a test enemy beside the post: chased, the order paid", true, false, true},
+		{"an enemy asleep beside the post: a bark, the gauge kept", true, true, false},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCHero* gorvald = m_oScene.GrabGorvald().m_pController;
+		oCHero* brannic = m_oScene.GrabBrannic().m_pController;
+		oTDog* dog = m_oScene.GetPipkinController();
+		ASSERT_NE(gorvald, nullptr);
+		ASSERT_NE(brannic, nullptr);
+		ASSERT_NE(dog, nullptr);
+		oCEntity* post = Post("TrainingPost1");
+		ASSERT_NE(post, nullptr);
+		oCVec3 const at = post->GetPosition();
+		oCQuaternion const west = oCQuaternion::FromAtAndUp(oCVec3(-1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
+		brannic->GetEntity()->Teleport(at + oCVec3(1.5f, 0.f, -1.5f), west);
+		gorvald->GetEntity()->Teleport(at + oCVec3(1.5f, 0.f, 0.f), west);
+		dog->GetEntity()->Teleport(at + oCVec3(2.5f, 0.f, 0.f), west);
+		oCEntity* enemy = nullptr;
+		if (row.m_bEnemy)
+		{
+			enemy = Spawn(Template(TestEnemyCpnts(&Find<oCEntityCpntGpn>(*post)->Settings()), {}));
+			enemy->Teleport(at + oCVec3(0.f, 0.f, 1.5f), oCQuaternion::Identity);
+		}
+		for (int k = 0; k < 60; ++k)
+			Step(false);
+		ASSERT_TRUE(dog->IsCurrentState(&oTDog::_AIStateFollow) || dog->IsCurrentState(&oTDog::_AIStateWander))
+			<< dog->GetStateName();
+		// Asleep at the order: its own update would wake it beside the heroes.
+		if (row.m_bAsleep)
+			Find<oCK7EntityCpntCrazyEnemyController>(*enemy)->SetStateAsEntitySleep();
+		gorvald->SetPipkinGauge(1.f);
+		gorvald->_GiveOrderToPipkin();
+		if (row.m_bChased)
+		{
+			EXPECT_EQ(dog->GetTargetEnemy(), Find<oCK7EntityCpntCrazyEnemyController>(*enemy)) << "the enemy, not the post";
+			EXPECT_TRUE(dog->IsCurrentState(&oTDog::_AIStateMoveToAttack));
+			EXPECT_NEAR(gorvald->GetPipkinGauge(), 2.f / 3.f, 1e-4f) << "one order paid";
+		}
+		else
+		{
+			EXPECT_EQ(dog->GetTargetEnemy(), nullptr);
+			EXPECT_TRUE(dog->IsCurrentState(&oTDog::_AIStateBark)) << "nothing the dog can chase: a bark";
+			EXPECT_EQ(gorvald->GetPipkinGauge(), 1.f) << "the gauge kept";
+		}
+		// The next row starts from a calm dog.
+		if (enemy)
+			enemy->DestroyEntity();
+		for (int k = 0; k < 120 && !dog->IsCurrentState(&oTDog::_AIStateFollow); ++k)
+			Step(false);
+	}
 }

@@ -244,6 +244,8 @@ public:
 	// The chase.
 	void _InitChaseTarget(oCK7EntityCpntCrazyEnemyController& enemy);
 	void _EndChaseTarget();
+	// Not dead, not asleep, not flying: what a chase needs of its enemy.
+	static bool _CanBeChased(oCK7EntityCpntCrazyEnemyController const& enemy);
 	bool _IsTargetStillValid() const;
 	bool _UpdateChaseTarget(oSTime const& time);
 

@@ -468,7 +468,9 @@ oCK7EntityCpntCrazyEnemyController* oCDog::_LookForEnemies()
 	{
 		oCEntity* entity = node ? _OwnerEntity(*node) : nullptr;
 		oCK7EntityCpntCrazyEnemyController* enemy = entity ? DogFirstOf<oCK7EntityCpntCrazyEnemyController>(*entity) : nullptr;
-		if (!enemy || enemy->IsChased() || !controller->_CanFindPathOnNavMesh(from, node->m_v3Position))
+		// One the chase would give up at once (dead, asleep, flying) is no
+		// target either: the order would be paid for nothing.
+		if (!enemy || enemy->IsChased() || !_CanBeChased(*enemy) || !controller->_CanFindPathOnNavMesh(from, node->m_v3Position))
 			continue;
 		if (!best || _FaceGorvaldBetter(*gorvald, best->GrabEntity(), *entity))
 			best = enemy;
@@ -518,10 +520,12 @@ void oCDog::_TargetAttackDestroyed(oCEntity&)
 	_EndChaseTarget();
 }
 
-bool oCDog::_IsTargetStillValid() const
+bool oCDog::_CanBeChased(oCK7EntityCpntCrazyEnemyController const& enemy)
 {
-	return m_pTargetEnemy && !m_pTargetEnemy->IsStateDead() && !m_pTargetEnemy->IsStateEntitySleep() && !m_pTargetEnemy->IsStateFlying();
+	return !enemy.IsStateDead() && !enemy.IsStateEntitySleep() && !enemy.IsStateFlying();
 }
+
+bool oCDog::_IsTargetStillValid() const { return m_pTargetEnemy && _CanBeChased(*m_pTargetEnemy); }
 
 bool oCDog::_UpdateChaseTarget(oSTime const&)
 {
