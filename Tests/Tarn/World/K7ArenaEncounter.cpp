@@ -48,6 +48,12 @@ namespace
 	class K7ArenaEncounter : public K7ArenaLevelFixture
 	{
 	protected:
+		// The dead zone of the level's entity of that name (none when missing).
+		oCK7EntityCpntDeadZone* DeadZone(char const* name)
+		{
+			oCEntity* entity = EntityOf(name);
+			return entity ? Find<oCK7EntityCpntDeadZone>(*entity) : nullptr;
+		}
 		// The first wave's Grunts of its first burst, three frames on (none
 		// when the wave is missing).
 		std::vector<oCEntity*> FirstBurst()
@@ -223,9 +229,7 @@ TEST_F(K7ArenaEncounter, AGruntDrownsInTheDitchAndFallsInThePit)
 	{
 		auto const& row = rows[i];
 		SCOPED_TRACE(row.m_szZone);
-		oCEntity* zoneEntity = EntityOf(row.m_szZone);
-		ASSERT_NE(zoneEntity, nullptr);
-		auto* zone = Find<oCK7EntityCpntDeadZone>(*zoneEntity);
+		auto* zone = DeadZone(row.m_szZone);
 		ASSERT_NE(zone, nullptr);
 		EXPECT_EQ(zone->Settings().m_bIsWater, row.m_bWater);
 		EXPECT_FALSE(zone->Settings().m_bKillHero) << "heroes come back";
@@ -260,9 +264,7 @@ TEST_F(K7ArenaEncounter, AGruntOverTheDitchSinksAndDrownsOneBesideItStands)
 		{"over the water, by the ring's wall", oCVec3(-13.4f, 0.f, 0.5f), true},
 		{"over the water, at its northern end", oCVec3(-12.6f, 0.f, 3.3f), true},
 	};
-	oCEntity* zoneEntity = EntityOf("ArenaDitch");
-	ASSERT_NE(zoneEntity, nullptr);
-	auto* zone = Find<oCK7EntityCpntDeadZone>(*zoneEntity);
+	auto* zone = DeadZone("ArenaDitch");
 	ASSERT_NE(zone, nullptr);
 	ASSERT_FLOAT_EQ(zone->GetWaterLevel(), -0.4f);
 	std::vector<oCEntity*> const grunts = FirstBurst();
@@ -317,9 +319,7 @@ TEST_F(K7ArenaEncounter, AGruntOverTheDitchSinksAndDrownsOneBesideItStands)
 // (an ordinary death); it sinks into the ditch with one splash.
 TEST_F(K7ArenaEncounter, AGruntThrownAtTheWallByTheDitchFallsInAndDrowns)
 {
-	oCEntity* zoneEntity = EntityOf("ArenaDitch");
-	ASSERT_NE(zoneEntity, nullptr);
-	auto* zone = Find<oCK7EntityCpntDeadZone>(*zoneEntity);
+	auto* zone = DeadZone("ArenaDitch");
 	ASSERT_NE(zone, nullptr);
 	std::vector<oCEntity*> const grunts = FirstBurst();
 	ASSERT_GE(grunts.size(), 1u) << "the first burst";
@@ -606,9 +606,7 @@ TEST_F(K7ArenaEncounter, TheArenasCheckNamesAWaveThatCanNeverEnd)
 // bounces back out over the floor, where it ends stunned.
 TEST_F(K7ArenaEncounter, AGruntThrownWestFromTheRingsMiddleAtTwentyFramesASecondDrownsInTheDitch)
 {
-	oCEntity* zoneEntity = EntityOf("ArenaDitch");
-	ASSERT_NE(zoneEntity, nullptr);
-	auto* zone = Find<oCK7EntityCpntDeadZone>(*zoneEntity);
+	auto* zone = DeadZone("ArenaDitch");
 	ASSERT_NE(zone, nullptr);
 	std::vector<oCEntity*> const grunts = FirstBurst();
 	ASSERT_GE(grunts.size(), 3u) << "the first burst";
