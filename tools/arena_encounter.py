@@ -23,7 +23,10 @@ land, the ring's watches over them and over the waves, and the kill volumes.
                   wall, 2 m deep, its surface 0.4 m below the floor: an
                   enemy knocked or thrown into it sinks to its bottom and
                   drowns (an ordinary death), a hero swims afloat until he
-                  is put back at his last valid position
+                  is put back at his last valid position; its "Node", a
+                  positioning node flagged "Pit" at the ditch's middle on
+                  the floor's height, is what a throw roughly toward the
+                  ditch turns to (the enemies' "ThrowPit"), so it goes in
     ArenaPit      a dry dead zone under the whole arena, 8 m below the
                   floor: an enemy falling into it dies the dead zone's
                   death, a hero comes back to where he last stood, anything
@@ -223,6 +226,14 @@ def upgrade_volumes(lines, table, w):
         k += 1
 
 
+def pit_node(w, height):
+    """A positioning node flagged "Pit", raised by height above the entity."""
+    node = w.gpn(enemy_templates.PIT_FLAG)
+    locator = w.locator()
+    at = node.index(locator[0])
+    return node[:at] + w.raised(height) + node[at + len(locator):]
+
+
 def kill(w):
     """A blow of 1000 for enemies only, no push."""
     return w.head("Kill", True) + ["f|(null)=" + w.f(KILL_AMOUNT), "f|(null)=1", "f|(null)=0", "f|(null)=0", "f|(null)=0", "f|(null)=10",
@@ -237,7 +248,7 @@ def place_encounter(lines, table, class_index, place_object, object_head, float_
     classes = dict(gate.CLASSES)
     classes.update({key: writer_classes[key] for key in ("look", "value", "union", "damage", "k7damage", "state")})
     classes.update({key: arena_pickups.CLASSES[key] for key in ("collectible",)})
-    classes.update({key: writer_classes[key] for key in ("settings_go",)})
+    classes.update({key: writer_classes[key] for key in ("settings_go", "gpn")})
     classes.update(CLASSES)
     c = {key: class_index(lines, table, text) for key, text in classes.items()}
     w = writer_class(c, float_text)
@@ -287,4 +298,6 @@ def place_encounter(lines, table, class_index, place_object, object_head, float_
                put("The kill blow of %s: enemies only." % zone, "k7damage", kill(w)),
                put("The dead zone %s." % zone, "dead_zone",
                    w.head("Zone", True) + ["b|(null)=0", "b|(null)=%d" % kill_hero, "b|(null)=%d" % water] + w.picker("(null)"))]
+        if water:
+            own.append(put("What a throw toward %s turns to." % zone, "gpn", w.head("Node", True) + pit_node(w, -at[1])))
         spawner("The kill volume %s." % zone, zone, at, own)

@@ -38,7 +38,10 @@ Each enemy is an oCEntitySettingsGo whose components are:
   it (AIM_ANGLE wide about its facing), is the controller's throw-target
   detector: the throw turns toward that enemy as it starts, at each
   bounce and after each enemy it strikes (leaving out the one it struck
-  last);
+  last); "ThrowPit", a detector of the nearest node flagged "Pit" (a
+  ditch a throw goes into) within PIT_REACH ahead of it (PIT_ANGLE wide),
+  is asked first (the second throw-target detector): a throw roughly
+  toward a pit turns into it, whatever enemy stands in its way;
 - "SleepState", the controller's sleep far from the heroes (beyond 40 m):
   it switches "Detect" off while the enemy sleeps;
 - "Detect", a 6 m detector of nodes flagged "Hero" (no line of sight), and
@@ -184,6 +187,13 @@ THROW_DAMAGE, THROW_PUSH, THROW_STUN = 20.0, (6.0, 0.3), 1.5
 # behind the thrown one never pulls it round; the reach is about two
 # thirds of a second's flight.
 AIM_REACH, AIM_ANGLE = 10.0, 1.57079637
+# A pit a throw goes into: a thrown enemy turns toward the nearest node
+# flagged PIT_FLAG within PIT_REACH (m) inside a wedge of PIT_ANGLE
+# (radians, full opening) about its facing, before any enemy, so a throw
+# roughly toward the arena's ditch ends in its water. A level without
+# such a node throws as before.
+PIT_FLAG = 10
+PIT_REACH, PIT_ANGLE = 24.0, 1.91986215
 # The detector's reach (m), the attack range and approach offset (m).
 DETECT_REACH, ATTACK_RANGE, APPROACH_OFFSET = 6.0, 2.5, 1.0
 # How far the melee blow lands (m): past the attack range, by a hero's
@@ -491,6 +501,7 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
     links["EntitySleepState"] = "SleepState"
     links["ThrowAttack"] = "ThrowAttack"
     links["ThrowTargetDetector"] = "ThrowAim"
+    links["ThrowTargetDetector2"] = "ThrowPit"
     look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
             "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
         w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
@@ -513,7 +524,7 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
         companions = ([clock[0]] if clock else []) + [name for name, _, states in behaviours if state in states] + \
             (["GoTo", "Move"] if state in movers else []) + (["Reach", "SwingClock"] if state == "AttackState" and not ranged else []) + \
             (["Hear", "Shout"] if calls and state == "AlertState" else []) + \
-            (["ThrowBody", "ThrowAttack", "ThrowWalls", "ThrowAim"] if state == "ThrowedState" else []) + (["Drop"] if drop and state == "DeadState" else [])
+            (["ThrowBody", "ThrowAttack", "ThrowWalls", "ThrowAim", "ThrowPit"] if state == "ThrowedState" else []) + (["Drop"] if drop and state == "DeadState" else [])
         rows.append((state, "state", False, False, w.state(clip, companions, ["Node"] if state == "DeadState" else [])))
         if clock:
             name, end, what = clock
@@ -611,6 +622,7 @@ def components(w, enemy, role=FREE, calls=False, drop=None):
     # The next enemy ahead of a thrown one, on while it flies (so the
     # query costs nothing otherwise).
     rows.append(("ThrowAim", "detector", False, False, w.detector_of(road_pursuer.ENEMY_FLAG, w.aim_index)))
+    rows.append(("ThrowPit", "detector", False, False, w.detector_of(PIT_FLAG, w.pit_index)))
     rows.append(("Node", "gpn", True, False, w.gpn(road_pursuer.ENEMY_FLAG)))
     rows.append(("Detect", "detector", True, False, w.detector_of(road_pursuer.HERO_FLAG, w.around_index)))
     rows.append(("Aggro", "aggro", True, False, w.picker("m_oDetectorPicker", "Detect") +
@@ -635,11 +647,13 @@ def place_around(lines, table, place_object, w, enemy, reach=DETECT_REACH, calls
                                  w.locator() + w.value("(null)", SWING_REACH), False)
     # Nearest first (distance weight 1, facing weight 0), about the entity's
     # own facing, along which the throw orients it.
+    wedge = lambda reach, angle: lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) + \
+        w.locator() + w.value("(null)", reach) + w.value("(null)", angle) + w.value("(null)", (0.0, 0.0, 0.0)) + w.locator() + \
+        ["f|(null)=0", "f|(null)=1"]
     w.aim_index = place_object(lines, table, "The %s's throw's aim: the nearest enemy within %g m ahead." % (enemy, AIM_REACH),
-                               CLASSES["facing"][:CLASSES["facing"].index("[")],
-                               lambda index: w.value("(null)", True) + ["b|(null)=0"] + w.value("(null)", (0.0, 0.0, 0.0)) +
-                               w.locator() + w.value("(null)", AIM_REACH) + w.value("(null)", AIM_ANGLE) +
-                               w.value("(null)", (0.0, 0.0, 0.0)) + w.locator() + ["f|(null)=0", "f|(null)=1"], False)
+                               CLASSES["facing"][:CLASSES["facing"].index("[")], wedge(AIM_REACH, AIM_ANGLE), False)
+    w.pit_index = place_object(lines, table, "The %s's throw's pit: the nearest pit within %g m ahead." % (enemy, PIT_REACH),
+                               CLASSES["facing"][:CLASSES["facing"].index("[")], wedge(PIT_REACH, PIT_ANGLE), False)
 
 
 def drop_spawner(w, model):

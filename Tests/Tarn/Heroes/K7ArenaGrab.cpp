@@ -207,7 +207,8 @@ TEST_F(K7ArenaGrab, BrannicThrowsAGruntIntoTwoOthers)
 // 90 degree wedge about its flight as it leaves, strikes it, and turns
 // again toward the next one ahead (leaving out the one it struck); one
 // beside it, behind it or farther flies by. A Grunt not in a row waits
-// behind it, out of every wedge.
+// behind it, out of every wedge; the ditch, which a throw turns to before
+// any enemy, is out of its aim (its node off).
 namespace
 {
 	struct oSAimRow
@@ -242,6 +243,9 @@ TEST_P(K7ArenaGrabAim, AThrownGruntTurnsTowardTheNearestGruntAheadOfIt)
 	ASSERT_EQ(grunts.size(), 3u);
 	oCK7EntityCpntCrazyEnemyController* thrown = Enemy(grunts[0]);
 	ASSERT_NE(thrown, nullptr);
+	oCEntity* ditch = EntityOf("ArenaDitch");
+	ASSERT_NE(ditch, nullptr);
+	oIEntityCpnt::SafeDeactivate(Named(*ditch, "Node"));
 	grunts[0]->Teleport(from, Facing(oCVec3(0.f, 0.f, 1.f)));
 	for (unsigned k = 0; k < 2; ++k)
 	{

@@ -5,9 +5,9 @@
 // once deep enough, one in the pit dies the dead zone's death; the ditch
 // cut in the floor by the ring's west wall drowns a Grunt knocked over it,
 // has no navigation there and makes a hero swim until he is put back on
-// the floor; a Grunt thrown west from the ring's middle at the roads'
-// frame rate comes down onto the floor as it flies and drops into the
-// ditch, one thrown from near the wall bounces back out; a thrown
+// the floor; a Grunt thrown roughly toward the ditch at the roads'
+// frame rate turns to it, comes down onto the floor as it flies and drops
+// into the ditch, one in the far east never has it ahead; a thrown
 // Grunt bounces across the ring, or falls past the floor's edge out of its
 // open gap; a wave's Grunts sleep while the heroes are far; the arena's
 // check names a wave that can never end.
@@ -53,6 +53,25 @@ namespace
 		{
 			oCEntity* entity = EntityOf(name);
 			return entity ? Find<oCK7EntityCpntDeadZone>(*entity) : nullptr;
+		}
+		// The arena's enemies other than the thrown one (the burst's other
+		// Grunts, the patrol in the south-east, the shielded Brute) out of a
+		// throw's aim: their nodes off.
+		void OthersOutOfAim(std::vector<oCEntity*> const& burst, oCEntity const* thrown)
+		{
+			std::vector<oCEntity*> others;
+			for (oCEntity* grunt : burst)
+				if (grunt != thrown)
+					others.push_back(grunt);
+			oCEntity* patrol = EntityOf("PatrolPath");
+			auto* path = patrol ? Find<oCK7EntityCpntPatrolPath>(*patrol) : nullptr;
+			ASSERT_NE(path, nullptr);
+			for (auto const& walker : path->GetPatrolEntities())
+				others.push_back(walker.m_pEntity);
+			others.push_back(EntityOf("ShieldBrute"));
+			for (oCEntity* other : others)
+				if (other)
+					oIEntityCpnt::SafeDeactivate(Named(*other, "Node"));
 		}
 		// The first wave's Grunts of its first burst, three frames on (none
 		// when the wave is missing).
@@ -427,23 +446,16 @@ TEST_F(K7ArenaEncounter, BrannicInTheDitchSwimsAndIsPutBackOnTheFloor)
 // ring off the exit gate (shut since the wave began) and so on, each bounce
 // costing it hit points; the fourth bounce ends the throw (at most 3):
 // it stands inside the ring, stunned, having gone Throwed then Stun. The
-// arena's other enemies (the burst's other Grunts, the patrol in the
-// south-east, the shielded Brute) are out of its aim (their nodes off), so
-// that no bounce turns it toward one of them.
+// arena's other enemies and the ditch are out of its aim (their nodes
+// off), so that no bounce turns it toward one of them.
 TEST_F(K7ArenaEncounter, AThrownGruntBouncesAcrossTheRingAndEndsStunned)
 {
 	std::vector<oCEntity*> const grunts = FirstBurst();
 	ASSERT_GE(grunts.size(), 1u) << "the first burst";
-	std::vector<oCEntity*> others(grunts.begin() + 1, grunts.end());
-	oCEntity* patrol = EntityOf("PatrolPath");
-	auto* path = patrol ? Find<oCK7EntityCpntPatrolPath>(*patrol) : nullptr;
-	ASSERT_NE(path, nullptr);
-	for (auto const& walker : path->GetPatrolEntities())
-		others.push_back(walker.m_pEntity);
-	others.push_back(EntityOf("ShieldBrute"));
-	for (oCEntity* other : others)
-		if (other)
-			oIEntityCpnt::SafeDeactivate(Named(*other, "Node"));
+	ASSERT_NO_FATAL_FAILURE(OthersOutOfAim(grunts, grunts[0]));
+	oCEntity* ditch = EntityOf("ArenaDitch");
+	ASSERT_NE(ditch, nullptr);
+	oIEntityCpnt::SafeDeactivate(Named(*ditch, "Node"));
 	oCEntity* grunt = grunts[0];
 	auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
 	ASSERT_NE(brain, nullptr);
@@ -598,73 +610,112 @@ TEST_F(K7ArenaEncounter, TheArenasCheckNamesAWaveThatCanNeverEnd)
 	EXPECT_EQ(said("never ends"), 2u) << "both faults, each its own line";
 }
 
-// A throw at the roads' frame rate (1/20 s) from the carry's height: the
-// thrown Grunt comes down as it flies, so thrown west from the ring's
-// middle it is on the floor by the ditch, drops into it, bounces between
-// its rims and ends its throw over the water (an ordinary death, one
-// splash); thrown from nearer the wall it is still high as it meets it and
-// bounces back out over the floor, where it ends stunned.
-TEST_F(K7ArenaEncounter, AGruntThrownWestFromTheRingsMiddleAtTwentyFramesASecondDrownsInTheDitch)
+// A throw at the roads' frame rate (1/20 s) from the carry's height. A
+// throw roughly toward the ditch (within some 55 degrees of it, 24 m) turns
+// to the ditch's middle as it starts, and again at each bounce: the thrown
+// Grunt comes down as it flies, is on the floor by the ditch, drops into
+// it, bounces between its rims and ends its throw over the water (an
+// ordinary death, one splash). The ditch comes before any enemy: one
+// standing in the way takes the throw's blow and the throw goes on into
+// the ditch; one in the throw's aim beside its way does not turn it.
+// Thrown from nearer the wall the Grunt is still high as it meets it and
+// bounces back, but that bounce turns it to the ditch again; thrown where
+// the ditch is never ahead within reach it bounces about the ring and ends
+// stunned on the floor, as without the ditch.
+// The other enemies are out of the throw's aim but for the row's own.
+namespace
 {
+	struct oSThrowRow
+	{
+		char const* m_szName;
+		oCVec3 m_v3From;
+		float m_fDegreesNorthOfWest; // the thrower's facing
+		bool m_bOtherOn;             // another Grunt in the throw's aim, at m_v3Other
+		oCVec3 m_v3Other;
+		bool m_bOtherStruck;
+		bool m_bDrowns;
+	};
+	oSThrowRow const c_aThrowRows[] = {
+		{"WestFromNearTheWallIntoItAfterTheWallsBounce", oCVec3(-9.f, 1.8f, 0.f), 0.f, false, {}, false, true},
+		{"WestFromTheMiddle", oCVec3(0.f, 1.8f, -0.75f), 0.f, false, {}, false, true},
+		{"WestFromTheMiddlesSouthWest", oCVec3(-3.f, 2.2f, -2.5f), 0.f, false, {}, false, true},
+		{"FortyDegreesNorthOfWestFromTheEastHalf", oCVec3(4.f, 1.8f, -1.f), 40.f, false, {}, false, true},
+		{"FortyFiveDegreesSouthOfWestFromTheEastHalf", oCVec3(8.f, 2.f, -2.5f), -45.f, false, {}, false, true},
+		{"ThirtyDegreesNorthOfWestFromTheNorthWest", oCVec3(-3.f, 1.8f, 2.5f), 30.f, false, {}, false, true},
+		{"NorthFromTheMiddleIntoItAfterTheWallsBounce", oCVec3(0.f, 1.8f, 0.f), 90.f, false, {}, false, true},
+		{"NorthInTheFarEastNeverTowardIt", oCVec3(10.f, 1.8f, 8.f), 90.f, false, {}, false, false},
+		{"AGruntInTheWayIsStruckAndItGoesOn", oCVec3(4.f, 1.8f, -1.f), 0.f, true, oCVec3(0.f, 0.f, -1.f), true, true},
+		{"AGruntInTheAimBesideTheWayDoesNotTurnIt", oCVec3(4.f, 1.8f, -1.f), 0.f, true, oCVec3(0.f, 0.f, 2.5f), false, true},
+	};
+
+	class K7ArenaThrowTowardTheDitch : public K7ArenaEncounter, public ::testing::WithParamInterface<oSThrowRow>
+	{
+	};
+} // namespace
+
+TEST_P(K7ArenaThrowTowardTheDitch, AtTwentyFramesASecond)
+{
+	oSThrowRow const& row = GetParam();
 	auto* zone = DeadZone("ArenaDitch");
 	ASSERT_NE(zone, nullptr);
 	std::vector<oCEntity*> const grunts = FirstBurst();
 	ASSERT_GE(grunts.size(), 3u) << "the first burst";
+	oCEntity* grunt = grunts[0];
+	oCEntity* other = grunts[1];
+	ASSERT_NO_FATAL_FAILURE(OthersOutOfAim(grunts, grunt));
+	for (size_t i = 1; i < grunts.size(); ++i)
+		grunts[i]->Teleport(oCVec3(4.f * float(i) - 10.f, 0.f, 10.f), grunts[i]->GetOrientation());
+	if (row.m_bOtherOn)
+	{
+		other->Teleport(row.m_v3Other, other->GetOrientation());
+		oIEntityCpnt::SafeActivate(Named(*other, "Node"));
+	}
+	auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+	auto* otherBrain = Find<oCK7EntityCpntCrazyEnemyController>(*other);
+	ASSERT_NE(brain, nullptr);
+	ASSERT_NE(otherBrain, nullptr);
 	struct oSSplashes
 	{
 		unsigned m_uCount = 0;
 		void On(oCEntityValueUnion const&) { ++m_uCount; }
 	} splashes;
 	zone->m_oSplashSignal.Add(&splashes, &oSSplashes::On);
-	// Each row throws a Grunt of the burst, the others standing far
-	// behind the throw, out of its aim.
-	struct
-	{
-		size_t m_uGrunt;
-		oCVec3 m_v3From;
-		bool m_bDrowns;
-	} const rows[] = {
-		{0, oCVec3(-9.f, 1.8f, 0.f), false},
-		{1, oCVec3(0.f, 1.8f, -0.75f), true},
-		{2, oCVec3(-3.f, 2.2f, -2.5f), true},
-	};
-	for (auto const& row : rows)
-	{
-		SCOPED_TRACE(::testing::Message() << row.m_v3From.m_fX << ", " << row.m_v3From.m_fY << ", " << row.m_v3From.m_fZ);
-		for (size_t i = 0; i < grunts.size(); ++i)
-			if (i != row.m_uGrunt)
-				grunts[i]->Teleport(oCVec3(10.f, 0.f, 8.f * float(i) - 8.f), grunts[i]->GetOrientation());
-		oCEntity* grunt = grunts[row.m_uGrunt];
-		auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
-		ASSERT_NE(brain, nullptr);
-		grunt->Teleport(row.m_v3From, grunt->GetOrientation());
+	grunt->Teleport(row.m_v3From, grunt->GetOrientation());
+	Frame(0.05f);
+	ASSERT_FALSE(brain->IsStateDead());
+	float const otherHitPoints = otherBrain->GetHitPoint()->GetHitPoint();
+	float const north = row.m_fDegreesNorthOfWest * 3.14159265f / 180.f;
+	brain->SetStateAsThrowed(oCVec3(-std::cos(north), 0.f, std::sin(north)), false, nullptr);
+	ASSERT_TRUE(brain->IsStateThrowed());
+	for (int k = 0; k < 100 && brain->IsStateThrowed(); ++k)
 		Frame(0.05f);
-		ASSERT_FALSE(brain->IsStateDead());
-		splashes.m_uCount = 0;
-		brain->SetStateAsThrowed(oCVec3(-1.f, 0.f, 0.f), false, nullptr);
-		ASSERT_TRUE(brain->IsStateThrowed());
-		for (int k = 0; k < 100 && brain->IsStateThrowed(); ++k)
-			Frame(0.05f);
-		EXPECT_FALSE(brain->IsStateThrowed()) << "the throw ends";
-		for (int k = 0; k < 40; ++k)
-			Frame(0.05f);
-		oCVec3 const at = grunt->GetPosition();
-		if (row.m_bDrowns)
-		{
-			ASSERT_TRUE(brain->IsStateDead());
-			EXPECT_EQ(brain->GetDeathType(), oSEntityCpntEnemyDeathType::Normal);
-			EXPECT_EQ(splashes.m_uCount, 1u) << "one splash";
-			EXPECT_GT(at.m_fX, -14.f);
-			EXPECT_LT(at.m_fX, -12.f) << "in the ditch";
-			EXPECT_LT(at.m_fY, -0.9f) << "under the water";
-		}
-		else
-		{
-			ASSERT_FALSE(brain->IsStateDead());
-			EXPECT_EQ(splashes.m_uCount, 0u);
-			EXPECT_GT(at.m_fY, -0.1f) << "on the floor";
-			EXPECT_GT(at.m_fX, -11.5f) << "back out over the floor";
-		}
-	}
+	EXPECT_FALSE(brain->IsStateThrowed()) << "the throw ends";
+	for (int k = 0; k < 40; ++k)
+		Frame(0.05f);
 	zone->m_oSplashSignal.Remove(&splashes, &oSSplashes::On);
+	oCVec3 const at = grunt->GetPosition();
+	if (row.m_bDrowns)
+	{
+		ASSERT_TRUE(brain->IsStateDead()) << "at " << at.m_fX << ", " << at.m_fY << ", " << at.m_fZ;
+		EXPECT_EQ(brain->GetDeathType(), oSEntityCpntEnemyDeathType::Normal);
+		EXPECT_EQ(splashes.m_uCount, 1u) << "one splash";
+		EXPECT_GT(at.m_fX, -14.f);
+		EXPECT_LT(at.m_fX, -12.f) << "in the ditch";
+		EXPECT_LT(at.m_fY, -0.9f) << "under the water";
+	}
+	else
+	{
+		ASSERT_FALSE(brain->IsStateDead()) << "at " << at.m_fX << ", " << at.m_fY << ", " << at.m_fZ;
+		EXPECT_EQ(splashes.m_uCount, 0u);
+		EXPECT_GT(at.m_fY, -0.1f) << "on the floor";
+		EXPECT_GT(at.m_fX, -11.5f) << "out over the floor";
+	}
+	if (row.m_bOtherOn)
+	{
+		EXPECT_FALSE(otherBrain->IsStateDead());
+		EXPECT_EQ(otherBrain->GetHitPoint()->GetHitPoint() < otherHitPoints, row.m_bOtherStruck) << "struck by the throw";
+	}
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, K7ArenaThrowTowardTheDitch, ::testing::ValuesIn(c_aThrowRows),
+	[](::testing::TestParamInfo<oSThrowRow> const& info) { return std::string(info.param.m_szName); });
