@@ -182,13 +182,17 @@ TEST_F(CineMeshBlocs, StartTransformIsTakenAndGivenBack)
 			ASSERT_TRUE(pose.IsEntered());
 			EXPECT_EQ(m_pWalker->GetPos(), *row.m_szStart ? oCVec3(3.f, 0.f, 2.f) : oCVec3(7.f, 0.f, 7.f));
 			if (*row.m_szStart)
+			{
 				EXPECT_EQ(m_pWalker->GetRot(), TurnRad(1.5f)) << "the bench's rotation too";
+			}
 			m_oRun.Steps(4, 0.25f);
 		}
 		EXPECT_FALSE(pose.IsEntered());
 		EXPECT_EQ(m_pWalker->GetPos(), row.m_v3After);
 		if (row.m_bRestore && *row.m_szStart)
+		{
 			EXPECT_EQ(m_pWalker->GetRot(), TurnRad(0.5f));
+		}
 	}
 }
 

@@ -62,16 +62,6 @@ namespace
 		return out;
 	}
 
-	// Replaces the first line starting with head (up to its end) by line.
-	std::string ReplaceLine(std::string text, std::string const& head, std::string const& line)
-	{
-		size_t const at = text.find(head);
-		if (at == std::string::npos)
-			return "no line " + head;
-		text.replace(at, text.find('\n', at) - at, line);
-		return text;
-	}
-
 	// The level objects the blocks act on, beside the cinematic "Cine".
 	class CineObjectBlocs : public CinematicGameScene
 	{

@@ -44,7 +44,9 @@ TEST(DetourFlags, StoredVersions)
 		bool const ok = oTestLoadObject(holder, oTestTextFile("oCDetourFlagHolder[132480257](1.0)", "", c.m_szBody), false);
 		EXPECT_EQ(ok, c.m_bOk);
 		if (ok)
+		{
 			EXPECT_EQ(holder.m_oSet.GetFlags(), c.m_uFlags);
+		}
 	}
 	// Written at version 3 and read back in both forms.
 	for (bool binary : {false, true})

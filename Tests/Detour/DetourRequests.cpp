@@ -108,7 +108,9 @@ TEST_F(DetourRequests, FindPath)
 		}
 		ASSERT_GE(m_oRequest.GetPointCount(), 2u);
 		if (row.m_uPoints)
+		{
 			EXPECT_EQ(m_oRequest.GetPointCount(), row.m_uPoints);
+		}
 		oCVec3 const& last = m_oRequest.GetPoint(m_oRequest.GetPointCount() - 1);
 		if (row.m_uState == oSDetourRequestState::PathFound)
 			EXPECT_EQ(last, row.m_v3End);
@@ -116,7 +118,9 @@ TEST_F(DetourRequests, FindPath)
 			EXPECT_LT(last.m_fX, 11.9f); // on the eroded edge of the ground
 		EXPECT_FALSE(m_oRequest.GetCorridor().IsEmpty());
 		if (row.m_uPoints == 2)
+		{
 			EXPECT_EQ(m_oRequest.GetPathLength(), 0.f);
+		}
 	}
 }
 

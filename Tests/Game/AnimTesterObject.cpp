@@ -232,7 +232,9 @@ TEST_F(AnimTesterObject, TheExportWritesTheKeysToTheChosenFile)
 	EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
 	std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
 	if (access(folder.c_str(), W_OK) != 0) // root writes anywhere
+	{
 		EXPECT_FALSE(oIsWritableFilePath(oCTStr<char>((folder + "/new.csv").c_str()))) << "an unwritable folder";
+	}
 	std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 	oCAnimTesterGO::SetSaveFileChooser(&oChooseNothing);
 	EXPECT_FALSE(m_pTester->Ui_ExportAnimCurves()) << "nothing chosen";

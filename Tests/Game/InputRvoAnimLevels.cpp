@@ -72,6 +72,7 @@ TEST(InputRvoAnimLevels, EachReadsInBothFormsAndPlays)
 			run.Start();
 			run.Steps(120, 1.f / 60.f);
 			for (oCGameObject* go : level.GetGameObjects())
+			{
 				if (oCRVOTestAgentGo* agent = dynamic_cast<oCRVOTestAgentGo*>(go))
 				{
 					EXPECT_NE(agent->GetSceneGo(), nullptr);
@@ -80,9 +81,14 @@ TEST(InputRvoAnimLevels, EachReadsInBothFormsAndPlays)
 					EXPECT_LT(now.GetNorm(), before.GetNorm() - 1.f) << "two seconds on, nearer its target";
 				}
 				else if (oCRVOTestGo* test = dynamic_cast<oCRVOTestGo*>(go))
+				{
 					EXPECT_EQ(test->GetObstacleNodeCount(), 6u);
+				}
 				else if (oCAnimTesterGO* tester = dynamic_cast<oCAnimTesterGO*>(go))
+				{
 					EXPECT_EQ(std::string(tester->m_rAnimation.GetPath().GetPtr()), "WalkerWalk.animsrc");
+				}
+			}
 			run.Stop();
 			run.RemoveLevel(level);
 		}

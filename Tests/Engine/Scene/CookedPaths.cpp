@@ -51,7 +51,9 @@ TEST(CookedPaths, CookingInTwoFoldersGivesTheSameBytes)
 		{
 			++compared;
 			if (entry.path().filename() == "Town.level.ot.GameStream.gen")
+			{
 				EXPECT_NE(first.find("Levels/Town.level.ot"), std::string::npos) << "named from the resource root";
+			}
 		}
 	}
 	EXPECT_GE(compared, 2u) << "cooked game streams";

@@ -113,7 +113,9 @@ TEST(BasicSoundGo, DebugDrawShowsTheIconAndTheDistancesOfA3dSoundWhenSelected)
 		go.DebugDraw(recorder, info);
 		ASSERT_EQ(recorder.m_av3Icons.size(), c.m_uIcons) << c.m_pWhy;
 		if (c.m_uIcons)
+		{
 			EXPECT_EQ(recorder.m_av3Icons[0], oCVec3(4, 5, 6)) << c.m_pWhy;
+		}
 		ASSERT_EQ(recorder.m_afRadii.size(), c.m_uCircles) << c.m_pWhy;
 		if (c.m_uCircles)
 		{

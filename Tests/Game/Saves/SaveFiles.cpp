@@ -223,7 +223,9 @@ TEST_F(SaveFiles, AFailedWriteIsReportedAndADelayedSaveWaitsItsTime)
 		g_oSavesMgr.Update(time);
 		++updates;
 		if (updates == 29)
+		{
 			EXPECT_FALSE(std::filesystem::exists(path.GetPtr())) << "too early";
+		}
 	}
 	EXPECT_GE(updates, 31u);
 	EXPECT_LE(updates, 33u);

@@ -157,9 +157,13 @@ TEST(LookRender, TypesAndNames)
 		tint.SetFloat(2.f);
 		tint.SetVec3(oCVec3(1.f, 2.f, 3.f));
 		if (tint.GetFloatParam())
+		{
 			EXPECT_EQ(tint.GetFloatParam()->m_tValue, 2.f);
+		}
 		if (tint.GetVec3Param())
+		{
 			EXPECT_EQ(tint.GetVec3Param()->m_tValue, oCVec3(1.f, 2.f, 3.f));
+		}
 	}
 }
 

@@ -159,8 +159,12 @@ TEST_F(SightPolygon, CircleOccluderBlocks)
 	oCEntity& e = world.Spawn(t.Register(), oCVec3(0.f, 0.f, 0.f));
 	EXPECT_EQ(oSightOf(e).GetVertices().GetLength(), 16u);
 	for (oCVec2 const& p : oSightOf(e).GetPolygon())
+	{
 		if (std::fabs(std::atan2(p.m_fY, p.m_fX)) < 0.1f)
+		{
 			EXPECT_LT(p.GetNorm(), 3.1f) << "behind the circle's near side";
+		}
+	}
 
 	// Deactivated, the circle's segments leave the tree.
 	oIEntityCpnt::SafeDeactivate(oLogicCpnt(wall, "Wall"));

@@ -14,7 +14,7 @@ namespace
 	{
 	public:
 		typedef std::variant<int, float, bool, std::string> oTValue;
-		explicit oCScriptSerializer(bool saving, std::vector<oTValue> values = {}) : m_bSaving(saving), m_aValues(std::move(values)) {}
+		explicit oCScriptSerializer(bool saving, std::vector<oTValue> values = {}) : m_aValues(std::move(values)), m_bSaving(saving) {}
 
 		bool IsSaving() const override { return m_bSaving; }
 		bool ProcessObjectAndPointers(oISerializable&, char const*) override { return false; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -74,8 +76,10 @@ namespace
 		}
 		unsigned Build(oCMatrix4 const& camera)
 		{
-			m_aVertices.assign(4 * m_oTank.m_aParticles.GetLength() + 4, oCParticlesInterlacedVertex());
-			std::memset(m_aVertices.data(), 0xCD, m_aVertices.size() * sizeof(oCParticlesInterlacedVertex));
+			// Every byte 0xCD, so that the bytes the builder leaves show.
+			std::array<unsigned char, sizeof(oCParticlesInterlacedVertex)> untouched;
+			untouched.fill(0xCD);
+			m_aVertices.assign(4 * m_oTank.m_aParticles.GetLength() + 4, std::bit_cast<oCParticlesInterlacedVertex>(untouched));
 			return m_oBuilder.Rebuild(m_oData, m_aVertices.data(), nullptr, 2, camera, true);
 		}
 	};

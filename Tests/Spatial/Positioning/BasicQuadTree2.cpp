@@ -433,7 +433,9 @@ TEST(BasicQuadTree2, AMarkTestSkipsTheCellsWithoutAPassingAgent)
 	{
 		EXPECT_EQ(walk(row.m_oTest).size(), row.m_uCount) << row.m_szReason;
 		if (row.m_bFew)
+		{
 			EXPECT_LT(traverser.GetVisitedCellCount() * 5, allCells) << row.m_szReason;
+		}
 	}
 	oSQuadTreeMarkTest const rare{1u, 0u, 0u, 0u};
 	EXPECT_EQ(walk(rare), walkAllThenKeep(rare)) << "the tree's order kept";

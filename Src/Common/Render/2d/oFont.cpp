@@ -726,8 +726,11 @@ namespace
 		state.m_fLineHeight = float(font.m_uLineHeight);
 		state.m_fScale = scale;
 		state.m_oColor = settings.m_oColor;
-		if (modifier)
-			modifier->BeginText(state);
+		if constexpr (!TPlain)
+		{
+			if (modifier)
+				modifier->BeginText(state);
+		}
 
 		float x = x0, y = y0;
 		count = 0;
@@ -758,10 +761,13 @@ namespace
 				++gaps;
 			previousBreakable = breakable;
 			state.m_uCodepoint = u;
-			if (modifier && !modifier->FilterChar(state))
+			if constexpr (!TPlain)
 			{
-				++rejected;
-				continue;
+				if (modifier && !modifier->FilterChar(state))
+				{
+					++rejected;
+					continue;
+				}
 			}
 			uint32_t drawn = u;
 			oCBmFontChar const* const found = LayoutGlyph(font, u, drawn);
@@ -780,13 +786,16 @@ namespace
 			r.m_fRight = r.m_fLeft + glyph.m_fWidth * scale;
 			r.m_fBottom = r.m_fTop + glyph.m_fHeight * scale;
 			r.m_oColor = colour;
-			if (modifier)
+			if constexpr (!TPlain)
 			{
-				// The glyph drawn, which may be a fallback of the unit.
-				state.m_uCodepoint = drawn;
-				float const w0 = r.m_fRight - r.m_fLeft;
-				modifier->ModifyRect(state, r);
-				x += (r.m_fRight - r.m_fLeft) - w0;
+				if (modifier)
+				{
+					// The glyph drawn, which may be a fallback of the unit.
+					state.m_uCodepoint = drawn;
+					float const w0 = r.m_fRight - r.m_fLeft;
+					modifier->ModifyRect(state, r);
+					x += (r.m_fRight - r.m_fLeft) - w0;
+				}
 			}
 			++state.m_uRectCounter;
 			x += glyph.m_fXAdvance * scale;
@@ -864,8 +873,11 @@ namespace
 			lineFirstRect = count;
 			i = p; // the loop goes on after p
 		}
-		if (modifier)
-			modifier->EndText(state);
+		if constexpr (!TPlain)
+		{
+			if (modifier)
+				modifier->EndText(state);
+		}
 	}
 
 	void LayoutUnits(oCBmFont const& font, oCFontUnits const& units, oCTBuffer<oC2dUvRect>& rects, unsigned& count, float x0, float y0,

@@ -1,5 +1,6 @@
 #include "Render/PostFx/oBloomRenderBloc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Basis/oGameReport.h"
@@ -282,7 +283,8 @@ void oCBloomRenderBloc::_FillGaussianArrays(unsigned kernel)
 	unsigned n = kernel;
 	for (unsigned level = 0; level < m_uLevelCount; ++level, n = unsigned(1.8f * float(n)))
 	{
-		unsigned const taps = n < c_uMaxTaps ? n : c_uMaxTaps;
+		// At least the centre tap: the pair count below counts from it.
+		unsigned const taps = std::clamp(n, 1u, c_uMaxTaps);
 		float g[c_uMaxTaps];
 		float const sigma = float(taps) / 6.0f;
 		for (unsigned j = 0; j < taps; ++j)
