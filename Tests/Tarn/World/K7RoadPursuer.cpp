@@ -3,7 +3,8 @@
 // hittable and walking off, its fall played) and, after it lay a while,
 // off the level; a hit of 4 only leaves "6/10" on its gauge. Its spawner
 // brings one new pursuer, full gauge, a while after the last went, and only
-// one. Brannic's three-blow chain on the keys takes it down as the hits do.
+// one. Brannic's chain on the keys takes it down as the hits do, within its
+// three blows (his first already takes the 10 points).
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST_F(K7RoadPursuer, HitsSummingToItsPointsTakeItDownAndOffThenOneComesBack)
 	}
 }
 
-TEST_F(K7RoadPursuer, BrannicsChainOnTheKeysTakesItDown)
+TEST_F(K7RoadPursuer, BrannicsChainOnTheKeysTakesItDownAndOneComesBack)
 {
 	m_oInput.SetKeyActionSingleActiveFlag(4, true); // play's group, as the play state sets it
 	oCHero* brannic = m_oScene.GrabBrannic().m_pController;
