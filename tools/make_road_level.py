@@ -828,7 +828,7 @@ def place_pursuer_widgets(lines):
     if owner is None:
         block = widgets.post_block(class_of(lines, table, "oCEntitySettings"))
         owner = place_object(lines, table, widgets.POST_MARKER, "oCEntitySpawnerGo", lambda index: block, True)
-        widgets.place(lines, table, class_index, add_object, write_block, find_line, owner, "lantern post", "")
+        widgets.place(lines, table, class_index, add_object, write_block, find_line, owner, "lantern post", "", "")
     else:
         widgets.place(lines, table, class_index, add_object, write_block, find_line, owner)
 

@@ -11,6 +11,15 @@ steering to it (2.5 m/s, slowing within 1 m), the character move (1 to
 dynamic on the ground. "PursuerSpawn" spawns it north of the north wall's
 west half, on the terrain, facing +X.
 
+Its hit points running out (tools/road_pursuer_widgets.py) switch on
+"DownState": its walking, its detector, its body node (so blows and the
+heroes' searches no longer find it), its hittable and its gauge go off, and
+"Fall" plays Animations/WalkerFall.animsrc once, its last pose held;
+"DownClock" lets it lie for DOWN_TIME, then "Gone" despawns it. The
+spawner's destroyed call brings a new one, full gauge, RETURN_DELAY later:
+it walks in through the gate again, as the courtyard's only foe and its
+lantern do from the start.
+
 The detector finds the heroes by their own nodes (tools/hero_templates.py).
 
 Each component is its own object, found again by the marker comment before
@@ -35,6 +44,16 @@ PURSUER_ROTATION = (0.0, 0.707106769, 0.0, 0.707106769)
 ENEMY_AREAS, FORBIDDEN_AREAS = 1 << 2, 1 << 5
 # The ground probe: a ray of group 2 seeing the game's ground (bit 0).
 PROBE_GROUP, PROBE_MASK = 2, 1
+
+# The fall's length, how long the body lies after it, and when the spawner
+# brings the next pursuer after the body went (s).
+FALL_TIME, LIE_TIME, RETURN_DELAY = 1.0, 1.5, 8.0
+DOWN_TIME = FALL_TIME + LIE_TIME
+# oCEntitySpawnerGo::Sc_Spawn.
+SC_SPAWN = 8106
+# What goes off when it is down: its walking and its clips, its detector,
+# its node, its hittable and its gauge.
+DOWN_OFF = ["GoTo", "Move", "Attack", "Detect", "Idle", "Walk", "Body", "Hit", "Gauge", "Bar", "Count"]
 
 CLASSES = {
     "settings_go": "oCEntitySettingsGo[207501650](1.0)<[5488622]",
@@ -63,6 +82,13 @@ CLASSES = {
     "goto": "oCEntityCpntGoToSteeringSettings[270029442](1.2)<[207651625]",
     "move": "oCEntityCpntCharacterMoveSettings[262099000](1.8)<[207651625]",
     "dynamic": "oCEntityCpntBasicDynamicSettings[276703626](1.2)<[207651625]",
+}
+# The classes of its going down and coming back, for this level only.
+DOWN_CLASSES = {
+    "state": "oCEntityCpntStateSettings[260095302](1.1)<[207651625]",
+    "timer": "oCEntityCpntTimerSettings[260117221](1.5)<[207651625]",
+    "despawn": "oCEntityCpntDespawnSettings[265043361](1.0)<[207651625]",
+    "delegate": "oCGoDelegateCall[8236](1.0)<[8235]",
 }
 
 
@@ -111,10 +137,10 @@ class Writer:
         return self.value("(null)", 0.4) + ["i|(null)=%d" % BODY_ROOT] + self.locator() + ["u|Vector.Length=%d" % BODY_FLAGS] + \
             sum((self.value("Vector[%d]" % k, k in flags) for k in range(BODY_FLAGS)), [])
 
-    def animatic(self, animation, rate):
+    def animatic(self, animation, rate, loop=True):
         return self.picker("(null)", "Look") + self.picker("(null)", "Player") + self.picker("(null)") + \
             ["b|(null)=0", "f|(null)=0.200000003", "(null)=C%d" % self.c["cinematic"], "{", "u|Vector.Length=0",
-             "f|(null)=5", "b|(null)=0", "}", "b|(null)=1", "i|(null)=0", "f|(null)=1", "f|(null)=1",
+             "f|(null)=5", "b|(null)=0", "}", "b|(null)=%d" % loop, "i|(null)=0", "f|(null)=1", "f|(null)=1",
              "s|(null)=Animations", "s|(null)=%s.animsrc" % animation] + self.value("(null)", False) + \
             ["s|(null)=", "s|(null)="] + self.value("(null)", 1.0, *rate) + ["b|(null)=0"] + self.value("(null)")
 
@@ -171,6 +197,17 @@ def pursuer_rows(w):
     ]
 
 
+# Its going down: w is the enemies' writer (tools/enemy_templates.py), for
+# its states and clocks.
+def down_rows(w):
+    return [
+        ("Fall", "animatic", False, False, w.animatic("WalkerFall", (), loop=False)),
+        ("DownState", "state", False, False, w.names(["Fall", "DownClock"]) + w.names(DOWN_OFF) + ["u|Vector.Length=0"] * 4),
+        ("DownClock", "timer", False, False, w.timer(DOWN_TIME, "Gone")),
+        ("Gone", "despawn", False, True, []),
+    ]
+
+
 def entity_settings(c, models, own):
     """An entity's settings: its models (templates), then its own components."""
     return ["m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=%d" % len(models)] + \
@@ -178,22 +215,26 @@ def entity_settings(c, models, own):
         ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(own)] + ["}"]
 
 
-def spawner_block(c, object_head, float_text, go, position, rotation, models, own):
-    """An entity spawner spawning at the start: its models' components and its own."""
+def spawner_block(c, object_head, float_text, go, position, rotation, models, own, destroyed=()):
+    """An entity spawner spawning at the start: its models' components and
+    its own; destroyed, the game calls (object indices) its entity's end runs."""
     return object_head(go, True) + ["f|(null)=" + float_text(v) for v in position + rotation] + \
         ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)="] + entity_settings(c, models, own) + \
-        ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0", "u|(null)=1", "b|(null)=0", "f|(null)=1",
-         "f|(null)=1", "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
+        ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=%d" % len(destroyed)] + \
+        ["Vector[%d]=&%d" % (k, call) for k, call in enumerate(destroyed)] + \
+        ["u|(null)=1", "b|(null)=0", "f|(null)=1", "f|(null)=1", "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
 
 
 def place_pursuer(lines, table, class_index, place_object, object_head, float_text):
     """Writes the pursuer's template and its spawner."""
-    c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
-    w = Writer(c, float_text)
+    import enemy_templates  # it builds on this module: imported once this one is
+    classes = dict(CLASSES, **DOWN_CLASSES)
+    c = {key: class_index(lines, table, text) for key, text in classes.items()}
+    w = enemy_templates.Writer(c, float_text)
     name = lambda text: text[:text.index("[")]
 
     def place(marker, key, body, listed=False):
-        return place_object(lines, table, marker, name(CLASSES[key]), lambda index: body, listed)
+        return place_object(lines, table, marker, name(classes[key]), lambda index: body, listed)
 
     def settings(models, own):
         return entity_settings(c, models, own)
@@ -201,16 +242,19 @@ def place_pursuer(lines, table, class_index, place_object, object_head, float_te
     def placed(go, position, rotation):
         return object_head(go, True) + ["f|(null)=" + float_text(v) for v in position + rotation]
 
-    def spawner(go, position, rotation, models, own):
-        return spawner_block(c, object_head, float_text, go, position, rotation, models, own)
+    def spawner(go, position, rotation, models, own, destroyed):
+        return spawner_block(c, object_head, float_text, go, position, rotation, models, own, destroyed)
 
     around = place("The pursuer's detector: 40 m around it.", "around", w.around())
     own = []
-    for cpnt, key, on_start, auto_off, body in pursuer_rows(w):
+    for cpnt, key, on_start, auto_off, body in pursuer_rows(w) + down_rows(w):
         body = [line % {"around": around} if "%(" in line else line for line in body]
         own.append(place("The pursuer's %s component." % cpnt, key, w.head(cpnt, on_start, auto_off) + body))
     place("The pursuer's template.", "settings_go", placed("PursuerSettings", PURSUER_SPAWN, PURSUER_ROTATION) +
           settings([], own), True)
     model = place("The pursuer spawner's model.", "model", ["i|(null)=2", "s|(null)=level:PursuerSettings"])
+    back = place("The pursuer's return: its spawner brings a new one a while after the last went.", "delegate",
+                 ["b|(null)=1", "f|m_fDelay=" + float_text(RETURN_DELAY), "u|(null)=3", "u|(null)=%d" % SC_SPAWN, "i|(null)=-1",
+                  "i|(null)=2", "s|(null)=level:PursuerSpawn", "b|(null)=0"])
     place("The pursuer: north of the north wall's west half, facing +X.", "spawner",
-          spawner("PursuerSpawn", PURSUER_SPAWN, PURSUER_ROTATION, [model], []), True)
+          spawner("PursuerSpawn", PURSUER_SPAWN, PURSUER_ROTATION, [model], [], [back]), True)

@@ -2,7 +2,8 @@
 tools/make_road_level.py: components added to the entity settings of the
 level object "PursuerSettings" (or, while the level has no pursuer, to a
 spawner of their own, "LanternPost", by the gate):
-- "Hit", a hittable, and "HP", hit points (10) fed by it;
+- "Hit", a hittable, and "HP", hit points (10) fed by it, which switch
+  on the pursuer's "DownState" when they run out (tools/road_pursuer.py);
 - "Gauge", a game UI on Menus/PursuerGauge.level.ot 2.2 m above the
   entity's root in the "InGame" layer (a widget of the world: cinematics
   hide that layer with the HUD, and the black bars and the HUD draw over
@@ -44,8 +45,9 @@ def f(v):
 
 
 class Blocks:
-    def __init__(self, c):
+    def __init__(self, c, on_death=""):
         self.c = c  # class key -> "C<index>"
+        self.on_death = on_death  # what the hit points switch on at 0
 
     def picker(self, field, name=""):
         return ["%s=%s" % (field, self.c["picker"]), "{", "s|(null)=" + name, "s|(null)=" + name, "}"]
@@ -72,7 +74,8 @@ class Blocks:
         return self.base("Hit") + self.picker("m_oActivateOnHit")
 
     def hit_points(self, most):
-        return self.base("HP") + self.picker("(null)", "Hit") + self.picker("(null)") * 3 + [f(most)] + self.value("(null)", 0, most)
+        return self.base("HP") + self.picker("(null)", "Hit") + self.picker("(null)", self.on_death) + self.picker("(null)") * 2 + \
+            [f(most)] + self.value("(null)", 0, most)
 
     def game_ui(self):
         locator = ["(null)=%s" % self.c["locator3d"], "{"] + self.locator("m_oLocator", "", (0.0, GAUGE_HEIGHT, 0.0)) + \
@@ -110,11 +113,12 @@ def _component_name(body):
     return body[0][len("s|(null)="):]
 
 
-def place(lines, table, class_index, add_object, write_block, find_line, owner_index, owner="pursuer", locator="Chest"):
+def place(lines, table, class_index, add_object, write_block, find_line, owner_index, owner="pursuer", locator="Chest",
+          on_death="DownState"):
     """Writes the six components (each after its marker) and lists them in
     the entity settings of object owner_index, once."""
     c = {k: "C%d" % class_index(lines, table, text) for k, text in CLASSES.items()}
-    for key, body in Blocks(c).all(locator):
+    for key, body in Blocks(c, on_death).all(locator):
         marker = _marker(owner, _component_name(body))
         if marker in lines:
             at = lines.index(marker) + 1

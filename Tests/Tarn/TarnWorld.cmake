@@ -33,3 +33,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7EntityDetector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7DeadZone.cpp
 )
+# The courtyard's lantern pursuer going down and coming back, on the cooked level.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7RoadPursuer.cpp
+)
