@@ -138,17 +138,26 @@ void oCHudPlayTestRootGs::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	void HudPlayRun(bool twoPlayers, char const* golden, bool walkTutorial = false)
+	// resized: the window shrunk to a quarter after the first frame (the HUD
+	// driven while small) and given its size back two frames before the
+	// frame read back.
+	void HudPlayRun(bool twoPlayers, char const* golden, bool walkTutorial = false, bool resized = false)
 	{
 		s_bHudTwoPlayers = twoPlayers;
 		s_bHudCreated = false;
 		s_bHudWalkTutorial = walkTutorial;
 		s_bHudWalkKeysShown = false;
-		oCGameHarness harness(oCGameHarness::MakeRoot(walkTutorial ? "HudWalk" : twoPlayers ? "HudTwoPlayers"
+		oCGameHarness harness(oCGameHarness::MakeRoot(resized ? "HudResized" : walkTutorial ? "HudWalk"
+																		   : twoPlayers     ? "HudTwoPlayers"
 																							: "HudPlay"),
 			oCHudPlayTestGame::c_uClassId,
 			oCHudPlayTestRootGs::c_uClassId);
 		harness.m_uCaptureFrame = c_uHudCaptureFrame;
+		if (resized)
+		{
+			harness.m_oDraftSize = oCUInt2(c_uHudWidth / 4, c_uHudHeight / 4);
+			harness.m_uFullSizeFrames = 2;
+		}
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_bHudCreated) << "the scene's start built the HUD from the cooked description";
@@ -157,7 +166,9 @@ namespace
 		ASSERT_EQ(run.m_uHeight, c_uHudHeight);
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + golden, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
-		for (unsigned frame = c_uHudSettledFrame; frame <= c_uHudCaptureFrame; ++frame)
+		// (Laid out again, the HUD allocates in the frame after the resize.)
+		unsigned const lastSettled = resized ? c_uHudCaptureFrame - harness.m_uFullSizeFrames - 1 : c_uHudCaptureFrame;
+		for (unsigned frame = c_uHudSettledFrame; frame <= lastSettled; ++frame)
 			if (frame != c_uHudLevelFrame)
 			{
 				EXPECT_EQ(run.AllocatedInFrame(frame), 0u) << "frame " << frame;
@@ -166,6 +177,7 @@ namespace
 	void HudPlayOneRun() { HudPlayRun(false, "HudPlay.png"); }
 	void HudPlayTwoRun() { HudPlayRun(true, "HudTwoPlayers.png"); }
 	void HudPlayWalkRun() { HudPlayRun(false, "HudWalkTutorial.png", true); }
+	void HudPlayResizedRun() { HudPlayRun(true, "HudResized.png", false, true); }
 } // namespace
 
 TEST(HudPlay, PlayerOneWithHealthAndACombo) { oGAME_HARNESS_ISOLATED(HudPlayOneRun); }
@@ -174,3 +186,8 @@ TEST(HudPlay, BothPlayersAndThePartnerHintAtTheEdge) { oGAME_HARNESS_ISOLATED(Hu
 
 // The walking tutorial on the keyboard: its four keys as arrow keys.
 TEST(HudPlay, TheWalkingTutorialShowsTheKeyboardsFourKeys) { oGAME_HARNESS_ISOLATED(HudPlayWalkRun); }
+
+// Both players' frames driven while the window is a quarter of its size,
+// then the window grown back: two frames later every panel is laid out for
+// the full size (hearts, gauges, quest panel, partner hint at the edge).
+TEST(HudPlay, AWindowGrownBackShowsTheHudLaidOutForItsSize) { oGAME_HARNESS_ISOLATED(HudPlayResizedRun); }

@@ -244,12 +244,13 @@ TEST(K7BasicHud, PlayFxRestartsOnlyWhenAskedAndStopFxHides)
 namespace
 {
 	// Every window of the HUD's tree, depth first: identifier, place, size,
-	// whether it shows, and a label's text zoom.
+	// whether it shows, its opacity, and a label's text zoom.
 	void oDumpHudTree(oCUIWindow const& window, std::string const& indent, std::string& out)
 	{
 		oCIntRect const& r = window.GetRect();
 		out += indent + window.GetIdentifier().GetPtr() + " " + std::to_string(r.m_i2TopLeft.m_iX) + "," + std::to_string(r.m_i2TopLeft.m_iY) + " " +
-			   std::to_string(r.m_i2Size.m_iX) + "x" + std::to_string(r.m_i2Size.m_iY) + (window.IsVisible() ? " shown" : "");
+			   std::to_string(r.m_i2Size.m_iX) + "x" + std::to_string(r.m_i2Size.m_iY) + (window.IsVisible() ? " shown" : "") + " alpha " +
+			   std::to_string(window.GetAlpha());
 		if (oIMetaClass const* meta = window.GetMetaClass(); meta && meta->IsKindOf(*oCTRegisterClass<oCUILabel>::MetaClass()))
 			out += " zoom " + std::to_string(static_cast<oCUILabel const&>(window).GetTextZoom());
 		out += "\n";
@@ -261,7 +262,9 @@ namespace
 
 // A resize of the game UI (the player resizing the window, a level started
 // while it was small) lays the HUD out again: once the HUD has updated, its
-// whole tree is the tree of a HUD built at the new size and shown the same.
+// whole tree is the tree of a HUD built at the new size and shown the same,
+// as many frames on (its fades where theirs are: a heart's hidden pictures
+// do not fade out again over the one it shows).
 TEST_F(K7BasicHudFixture, AResizeLaysTheHudOutAsIfBuiltAtTheNewSize)
 {
 	struct oSCase
@@ -300,6 +303,7 @@ TEST_F(K7BasicHudFixture, AResizeLaysTheHudOutAsIfBuiltAtTheNewSize)
 	{
 		SCOPED_TRACE(c.m_szWhy);
 		build(c.m_iToW, c.m_iToH);
+		HudFrame();
 		HudFrame();
 		std::string const fresh = dump();
 		EXPECT_FALSE(Hud().FollowResize()) << "built at its size: nothing to follow";
@@ -350,6 +354,7 @@ TEST_F(K7BasicHudFixture, ASubtitleShownThroughAResizeIsPlacedAsIfShownAtTheNewS
 	{
 		SCOPED_TRACE(c.m_szWhy);
 		show(c.m_iToW, c.m_iToH, c.m_szLine);
+		HudFrame();
 		std::string const fresh = dump();
 		ASSERT_NE(fresh.find("SUBTITLE_TEXT_FRAME"), std::string::npos);
 		show(c.m_iFromW, c.m_iFromH, c.m_szLine);

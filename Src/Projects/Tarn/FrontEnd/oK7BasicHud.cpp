@@ -493,14 +493,9 @@ bool oCK7BasicHud::FollowResize()
 	{
 		oSK7HudPlayerInfo& p = m_aPlayers[i];
 		SetComboGaugeBlocCount(i == 0, p.m_uBlocCount, p.m_uRegenBlocCount);
-		// The hearts again, showing what they showed.
-		oSK7HudHealth& health = p.m_oHealth;
-		if (health.m_pHealthFrame == nullptr || health.m_pHealthFrame->GetChildren().GetFirst() == nullptr)
-			continue;
-		unsigned const displayed = health.m_uDisplayed;
-		_BuildHearts(p, health.m_uMax, i == 1);
-		health.m_uDisplayed = displayed;
-		_UpdatePlayerHealthHearts(health, displayed, false);
+		// The hearts the layout just sized, placed again: built anew, they
+		// would fade their hidden pictures out again and stop a bounce.
+		_PlaceHearts(p, i == 1);
 	}
 	return true;
 }

@@ -487,6 +487,9 @@ private:
 	void _UpdateBlackScreen();
 	// Player panels.
 	void _BuildHearts(oSK7HudPlayerInfo& player, unsigned max, bool mirrored);
+	// Each heart at its column and row for the current layout, keeping
+	// what it shows (its pictures' fades, its bounce).
+	void _PlaceHearts(oSK7HudPlayerInfo& player, bool mirrored);
 	void _UpdatePlayerHealthHearts(oSK7HudHealth& health, unsigned value, bool bounce);
 	void _UpdateHearts(oSK7HudHealth& health, float dt);
 	void _UpdatePortraitColour(oSK7HudPlayerInfo& player, float dt);

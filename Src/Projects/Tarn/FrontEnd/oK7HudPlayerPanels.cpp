@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace
@@ -165,20 +166,36 @@ void oCK7BasicHud::_BuildHearts(oSK7HudPlayerInfo& p, unsigned max, bool mirrore
 	{
 		oCUIWindow* heart = m_pHeartTemplate->BuildInstance(*frame, m_oRootRect, false, &m_pHolder->GrabInstanceLayout());
 		if (heart == nullptr)
-			return;
+			break;
 		heart->_SetVisible(true, true);
+		if (mirrored)
+			continue;
+		FadePanel(Child(heart, "FULL_HEART"), false);
+		FadePanel(Child(heart, "HALF_HEART"), false);
+		FadePanel(Child(heart, "EMPTY_HEART"), true);
+	}
+	_PlaceHearts(p, mirrored);
+}
+
+void oCK7BasicHud::_PlaceHearts(oSK7HudPlayerInfo& p, bool mirrored)
+{
+	oCUIWindow* frame = p.m_oHealth.m_pHealthFrame;
+	if (frame == nullptr)
+		return;
+	auto const& hearts = frame->GetChildren();
+	int32_t i = 0;
+	for (oCUIWindow* heart = hearts.GetFirst(); heart; heart = hearts.GetNext(heart), ++i)
+	{
 		oCUIWindow* full = Child(heart, "FULL_HEART");
 		oCUIWindow* half = Child(heart, "HALF_HEART");
 		oCUIWindow* empty = Child(heart, "EMPTY_HEART");
 		oCUIWindow* separator = Child(heart, "HEART_SEPARATOR");
-		int32_t const w = full ? full->GetWidth() : heart->GetWidth();
+		// A mirrored picture holds its width negated: the heart's size is its magnitude.
+		int32_t const w = std::abs(full ? full->GetWidth() : heart->GetWidth());
 		int32_t const h = full ? full->GetHeight() : heart->GetHeight();
-		int32_t const column = int32_t(i % 10), row = int32_t(i / 10);
+		int32_t const column = i % 10, row = i / 10;
 		if (!mirrored)
 		{
-			FadePanel(full, false);
-			FadePanel(half, false);
-			FadePanel(empty, true);
 			int32_t const sepW = separator ? separator->GetWidth() : 0;
 			int32_t const sepH = separator ? separator->GetHeight() : 0;
 			heart->SetPosition(column * (sepW + w), -row * (sepH + h));
