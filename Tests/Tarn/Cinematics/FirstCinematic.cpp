@@ -266,8 +266,9 @@ namespace
 			{
 				// Play, then the new-game chain: Medium, the costumes shown, one
 				// player. The chain draws at the window's own size: play's
-				// level and its HUD are built under it, and the HUD lays its
-				// panels out for the size it is built at.
+				// level and its HUD are built under it, and the quest panel's
+				// lines, laid out again after a resize against the panel as
+				// designed, are not the lines it built.
 				if (dynamic_cast<oCK7StateMenu*>(&top))
 					m_rHarness.m_oDraftSize = oCUInt2(0, 0);
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 1;

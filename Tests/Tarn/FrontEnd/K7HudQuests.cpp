@@ -16,7 +16,6 @@
 #include "Ui/oUIPicture.h"
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace
@@ -151,49 +150,6 @@ TEST_F(K7HudQuests, ThePanelShowsOneQuestsObjectiveLinesAndQueuesTheOthers)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		row.m_oCase();
-	}
-}
-
-// The panel shown through a resize is laid out again for each size: back at
-// its first size, every window of it (its lines, their checkbox, counter and
-// background) has the place, size and opacity it had before, the lines
-// built again as the panel first built them (not faded in again).
-TEST_F(K7HudQuests, ThePanelShownThroughAResizeIsLaidOutAsAtEachSize)
-{
-	oCEntitySpawnerGo& main = AddQuest("Main", true, {"A", "B"}, 5);
-	AddLevel();
-	ASSERT_TRUE(Controller(main));
-	HudSettings().m_fQuestPanelDisplayTime = 60.f;
-	Go(main, "A");
-	Objective(main, "A")->AddOrRemoveToObjectiveCounter(5);
-	Frame();
-	oIEntityCpnt::SafeActivate(Objective(main, "B"));
-	Frames(10);
-	ASSERT_EQ(Panel().m_uUsed, 2u);
-	std::function<void(oCUIWindow const&, std::string const&, std::string&)> dump = [&](oCUIWindow const& w, std::string const& indent,
-																						std::string& out) {
-		oCIntRect const& r = w.GetRect();
-		out += indent + w.GetIdentifier().GetPtr() + " " + std::to_string(r.m_i2TopLeft.m_iX) + "," + std::to_string(r.m_i2TopLeft.m_iY) + " " +
-			   std::to_string(r.m_i2Size.m_iX) + "x" + std::to_string(r.m_i2Size.m_iY) + (w.IsVisible() ? " shown" : "") + " alpha " +
-			   std::to_string(w.GetAlpha()) + "\n";
-		for (oCUIWindow* child = w.GetChildren().GetFirst(); child; child = w.GetChildren().GetNext(child))
-			dump(*child, indent + " ", out);
-	};
-	auto const panel = [&] {
-		std::string out;
-		dump(*Panel().m_pPanel, "", out);
-		return out;
-	};
-	std::string const before = panel();
-	for (oCInt2 const size : {oCInt2(320, 180), oCInt2(1920, 1080)})
-	{
-		SCOPED_TRACE(std::to_string(size.m_iX) + " x " + std::to_string(size.m_iY) + " and back");
-		m_pDesktop->SetSize(size.m_iX, size.m_iY, true);
-		Frame();
-		EXPECT_NE(panel(), before);
-		m_pDesktop->SetSize(1280, 720, true);
-		Frame();
-		EXPECT_EQ(panel(), before);
 	}
 }
 

@@ -657,8 +657,11 @@ namespace
 		s_oHeroes = oSHeroesSeen();
 		oCGameHarness harness(oCGameHarness::MakeRoot("HeroesRoad"), oCHeroesTestGame::c_uClassId, oCHeroesTestRootGs::c_uClassId);
 		harness.m_iFrameMicroseconds = c_iHeroesFrameMicroseconds;
-		// Every frame at the window's size: the HUD lays its panels out for
-		// the size play starts at, and the frame read back shows it.
+		// Every frame at the window's size: its frames are known only a few
+		// frames ahead, too few for the indirect light's history at the
+		// frame's edges to come back from a small window's, and the quest
+		// panel's lines, laid out again after a resize, are not the lines it
+		// built.
 		harness.m_oDraftSize = oCUInt2(0, 0);
 		oCGameHarness* self = &harness;
 		unsigned glErrors = 0;
@@ -909,8 +912,9 @@ namespace
 		oTK7RandomSource const previous = oK7SetRandomSource(&oBiteDraw);
 		oCGameHarness harness(oCGameHarness::MakeRoot("HeroesRoadBite"), oCHeroesTestGame::c_uClassId, oCHeroesBiteTestRootGs::c_uClassId);
 		harness.m_iFrameMicroseconds = c_iHeroesFrameMicroseconds;
-		// Every frame at the window's size: the HUD lays its panels out for
-		// the size play starts at.
+		// Every frame at the window's size: its frame is known only four
+		// frames ahead, and the quest panel's line, laid out again after a
+		// resize against the panel as designed, is not the line it built.
 		harness.m_oDraftSize = oCUInt2(0, 0);
 		oCGameHarness* self = &harness;
 		unsigned glErrors = 0;

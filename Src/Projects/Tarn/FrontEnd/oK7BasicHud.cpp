@@ -493,8 +493,8 @@ bool oCK7BasicHud::FollowResize()
 	{
 		oSK7HudPlayerInfo& p = m_aPlayers[i];
 		SetComboGaugeBlocCount(i == 0, p.m_uBlocCount, p.m_uRegenBlocCount);
-		// The hearts the layout just sized, placed again: built anew, their
-		// hidden pictures would fade out once more over the shown one.
+		// The hearts the layout just sized, placed again: built anew, they
+		// would fade their hidden pictures out again and stop a bounce.
 		_PlaceHearts(p, i == 1);
 	}
 	return true;

@@ -20,14 +20,6 @@ namespace
 	constexpr unsigned c_uQuestAvailableText = 55;
 	constexpr float c_fQuestMessageTime = 5.f; // [Units: s]
 
-	// Every window of the tree at the end of its fade.
-	void oSettleFades(oCUIWindow& window)
-	{
-		window._SetVisible(window.IsVisible(), true);
-		for (oCUIWindow* child = window.GetChildren().GetFirst(); child; child = window.GetChildren().GetNext(child))
-			oSettleFades(*child);
-	}
-
 } // namespace
 
 void oCK7BasicHud::_LookUpQuestPanel()
@@ -96,20 +88,7 @@ void oCK7BasicHud::_ReplaceQuestPanel()
 	if (q.m_pPanel == nullptr)
 		return;
 	q.m_pPanel->SetSize(q.m_iPanelWidth, q.m_iBaseHeight, true);
-	// A line is laid out against the panel as the lines before it grew it
-	// when it was built: the lines are built again in their order, as a HUD
-	// built at this size builds them, and show what they showed at once.
-	for (oSK7HudObjective* slot : q.m_apObjectives)
-	{
-		if (slot->m_pWindow)
-			slot->m_pWindow->DestroyAndDelayDelete();
-		oDelete(slot);
-	}
-	q.m_apObjectives.Clear();
 	_UpdateCurrentQuestObjectiveDisplay();
-	for (oSK7HudObjective* slot : q.m_apObjectives)
-		if (slot->m_pWindow)
-			oSettleFades(*slot->m_pWindow);
 }
 
 void oCK7BasicHud::_SizeQuestTitle()
