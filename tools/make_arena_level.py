@@ -250,13 +250,10 @@ def retitle(lines):
     return out
 
 
-def place_heroes(lines, start, offsets=None):
+def place_heroes(lines, start):
     """The heroes' and the dog's spawners copied from the first play level,
-    moved around start (facing +Z) as the scene sets them there, or as
-    offsets (name: offset from start) gives them (the scene keeps that
-    layout at a checkpoint)."""
+    moved around start (facing +Z) as the scene sets them there."""
     for name, _, offset in road_heroes.HEROES:
-        offset = (offsets or {}).get(name, offset)
         index = road.object_index(lines, name)
         at = road.find_line(lines, "SingleObject%d=" % index)
         place = at + 2 + len(road.object_head(name, True))

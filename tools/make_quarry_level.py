@@ -17,8 +17,7 @@ its own:
                         approach and round the yard (Meshes/QuarryCliffs.*)
     CheckPoint_Quarry   the entrance checkpoint at the approach's south end,
                         naming the quarry; on at start, so that arriving
-                        makes it current; the hero starts on it, facing north,
-                        Gorvald beside him to the east and the dog to the west
+                        makes it current; the hero starts on it, facing north
     QuarryStone         the standing stone in the middle of the yard: its
                         look (Meshes/StandingStone.meshsrc) and its
                         controller (settings 1.14: charge 0.3 to 1.5 s,
@@ -66,10 +65,6 @@ CHAPTER = 1
 CHECKPOINT_NAME = "CheckPoint_Quarry"
 # Where the hero comes in (and the checkpoint stands), facing +Z.
 ENTRANCE = (0.0, 0.0, -20.0)
-# Gorvald stands 1.75 m east of Brannic there, not behind him: the camera
-# comes up the approach behind Brannic, and the standing stone over
-# Gorvald's head would fill its view.
-HERO_OFFSETS = {"Gorvald": (1.75, 0.0, 0.2)}
 # The yard's standing stone.
 STONE_AT = (0.0, 0.0, 14.0)
 STONE_CHARGE = (0.3, 1.5)
@@ -139,7 +134,7 @@ def retitle(lines):
                          ["The second chapter's level: the quarry. An approach between cliffs with",
                           "its entrance checkpoint, the heroes and the dog there facing north, and the yard",
                           "beyond with the standing stone in its middle."])
-    arena.place_heroes(out, ENTRANCE, HERO_OFFSETS)
+    arena.place_heroes(out, ENTRANCE)
     return out
 
 

@@ -227,10 +227,6 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/QuarryHazardsRoad.cpp
 )
-# The quarry's first seconds from its start and from Continue, Gorvald and his stone off the camera's line, a test of its own.
-target_sources(TestTarn PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/LevelRoads/QuarryStartRoad.cpp
-)
 # The golden-image helpers while goldens are regenerated.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GoldenFiles.cpp

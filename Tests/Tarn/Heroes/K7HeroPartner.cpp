@@ -1,15 +1,12 @@
 // The partner machine on the sandbox level (HeroSandbox.h): Gorvald, the
 // computer-driven hero of solo play, follows Brannic, whom the tests place
-// where each case needs him: the target at the partner's own place from
-// the start and after a teleport (no navigation mesh here to search one
-// around Brannic, and walking onto Brannic would put both in one place),
+// where each case needs him: the target at his position from the start,
 // the far signal's hysteresis, the waiting animations (none for Gorvald
 // without the standing stone), and the protection against staying too far
 // for too long, retried a quarter of a second apart while no teleport
 // succeeds (no navigation mesh here).
 #include "Heroes/HeroSandbox.h"
 
-#include <cmath>
 #include <vector>
 
 #include "GameEntity/oEntity.h"
@@ -36,14 +33,13 @@ protected:
 	}
 };
 
-TEST_F(K7HeroPartner, WithoutANavigationMeshTheTargetIsThePartnersOwnPlaceFromTheStart)
+TEST_F(K7HeroPartner, TheTargetIsThePartnersPositionFromTheStart)
 {
 	Step();
 	oCVec3 const target = Partner().GetAITargetPosition();
-	oCVec3 const gorvald = m_oGorvald.m_pEntity->GetPosition();
-	EXPECT_NEAR(target.m_fX, gorvald.m_fX, 1e-4f) << "his own place, not Brannic's";
-	EXPECT_NEAR(target.m_fZ, gorvald.m_fZ, 1e-4f);
-	EXPECT_GT(std::fabs(target.m_fX - m_oBrannic.m_pEntity->GetPosition().m_fX), 1.f);
+	oCVec3 const brannic = m_oBrannic.m_pEntity->GetPosition();
+	EXPECT_NEAR(target.m_fX, brannic.m_fX, 1e-4f);
+	EXPECT_NEAR(target.m_fZ, brannic.m_fZ, 1e-4f);
 	EXPECT_FLOAT_EQ(Partner().GetAIPositionErrorTimer(), 15.f) << "the settings' teleport delay";
 	oCVec3 raised;
 	struct oSCatch
@@ -55,8 +51,7 @@ TEST_F(K7HeroPartner, WithoutANavigationMeshTheTargetIsThePartnersOwnPlaceFromTh
 	PlaceBrannic(-4.f);
 	m_oGorvald.m_pEntity->Teleport(oCVec3(1.f, 0.f, 1.f), m_oGorvald.m_pEntity->GetOrientation());
 	Partner().GrabValueSignal(274004688)->Remove(&catcher, &oSCatch::On);
-	EXPECT_NEAR(raised.m_fX, 1.f, 1e-4f) << "a teleport of the hero takes his new place again, raised";
-	EXPECT_NEAR(raised.m_fZ, 1.f, 1e-4f);
+	EXPECT_NEAR(raised.m_fX, -2.f, 1e-4f) << "a teleport of the hero takes the partner's position again";
 	EXPECT_EQ(Partner().GetAITargetPosition(), raised);
 }
 

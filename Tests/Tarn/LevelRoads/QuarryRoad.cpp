@@ -33,10 +33,8 @@
 // landed: Data/Quarry-2.png) both strike it, their blows go to its tower,
 // whose end raises "BOSS_DESTROYED": the crane's Death, the boss bar gone.
 //
-// What the road shortens: until the crane's part the game's random wrapper
-// draws 999 (the crane's rounds meanwhile are falls on Brannic, which
-// leave the stone with Gorvald); from the crane's part on it
-// draws 499 until the crane has lost the stone, then 500 (the grab
+// What the road shortens: from the crane's part on, the game's random
+// wrapper draws 499 until the crane has lost the stone, then 500 (the grab
 // on Gorvald, the crush with the stone on Brannic, then the fall on
 // Gorvald, without offsets to speak of), as a player waits out the rounds
 // until the crane does what he wants; its own draws would take it through
@@ -250,11 +248,6 @@ namespace
 	// game's own draws would take it through many rounds of grabs.
 	bool s_bCoopStoneLost = false;
 	int oCoopCraneDraw() { return s_bCoopStoneLost ? 500 : 499; }
-	// Before the crane's part every draw is 999 (its longest idle and hunt,
-	// its fall rather than its grab, on hero 1), so that its rounds while
-	// the heroes cross the yard leave the stone with Gorvald whatever else
-	// drew before.
-	int oCoopApproachDraw() { return 999; }
 	enum ECoopLook : unsigned
 	{
 		eCoopSlam,
@@ -757,7 +750,8 @@ namespace
 	{
 		s_oCoop = oSCoopSeen();
 		s_bCoopStoneLost = false;
-		oTK7RandomSource const previous = oK7SetRandomSource(&oCoopApproachDraw);
+		oTK7RandomSource const previous = oK7SetRandomSource(nullptr);
+		oK7SetRandomSource(previous);
 		oCGameHarness harness(oCGameHarness::MakeRoot("QuarryCoopRoad"), oCQuarryCoopTestGame::c_uClassId, oCQuarryCoopTestRootGs::c_uClassId);
 		harness.m_iFrameMicroseconds = c_iQuarryFrameMicroseconds;
 		harness.m_oDraftSize = oCUInt2(160, 90);

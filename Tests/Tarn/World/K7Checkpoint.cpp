@@ -1,15 +1,10 @@
 // The checkpoint on the game scene: which activation becomes current, the
 // one frame a checkpoint waits for its level, deactivation emptying the
-// slot, its spawn matrix, and the level check of a checkpoint without level;
-// on the cooked play levels, where the heroes and the dog land around each
-// one's entrance checkpoint.
+// slot, its spawn matrix, and the level check of a checkpoint without level.
 
 #include "../K7GameSceneFixture.h"
 
-#include <cmath>
-
 #include "Basis/oGameReport.h"
-#include "K7OnLevel.h"
 
 namespace
 {
@@ -131,82 +126,3 @@ TEST_F(K7Checkpoint, TheSpawnMatrixIsTheEntitysPlacementAndALevellessCheckpointI
 	checkpoint->Settings().GameCheck(oSGameCheck::PreStart, named, checkpoint->GrabEntity().GetEntitySettings());
 	EXPECT_FALSE(named.HasEntries(oSGameReportLevel::Error));
 }
-
-namespace
-{
-	// A cooked play level, its entrance checkpoint, and where hero 2 and the
-	// dog land from hero 1 at it.
-	struct oSLevelStart
-	{
-		char const* m_szLevel;
-		char const* m_szCheckpoint;
-		oCVec3 m_v3Gorvald, m_v3Pipkin;
-		// No navigation mesh: the partner's place cannot be searched.
-		bool m_bNoNavMesh;
-		char const* m_szWhy;
-	};
-	class K7CheckpointOnLevel : public K7TOnLevel<K7GameSceneFixture>, public ::testing::WithParamInterface<oSLevelStart>
-	{
-	protected:
-		K7CheckpointOnLevel() : K7TOnLevel(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(GetParam().m_szLevel))) {}
-	};
-	std::ostream& operator<<(std::ostream& out, oSLevelStart const& row) { return out << row.m_szLevel; }
-	// On the ground plane (a landing lifts a body a little).
-	void oExpectFlatNear(oCVec3 const& a, oCVec3 const& b, char const* what)
-	{
-		EXPECT_NEAR(a.m_fX, b.m_fX, 1e-3f) << what;
-		EXPECT_NEAR(a.m_fZ, b.m_fZ, 1e-3f) << what;
-	}
-} // namespace
-
-TEST_P(K7CheckpointOnLevel, TheHeroesAndTheDogLandAsTheLevelPlacesThemAroundItsEntrance)
-{
-	oSLevelStart const& row = GetParam();
-	SCOPED_TRACE(row.m_szWhy);
-	auto* spawner = static_cast<oCEntitySpawnerGo*>(m_oScene.FindGameObjectByNameAndType(oCTStr<char>(row.m_szCheckpoint), oCEntitySpawnerGo::c_uClassId));
-	oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(spawner);
-	ASSERT_NE(checkpoint, nullptr) << row.m_szCheckpoint;
-	if (m_oScene.GetCurrentCheckpoint() != checkpoint)
-		m_oScene.SetCurrentCheckpoint(*checkpoint);
-	ASSERT_EQ(m_oScene.GetCurrentCheckpoint(), checkpoint);
-	oCEntity* brannic = m_oScene.GrabBrannic().m_pEntity;
-	oCEntity* gorvald = m_oScene.GrabGorvald().m_pEntity;
-	oCEntity* pipkin = m_oScene.GetPipkin();
-	ASSERT_TRUE(brannic && gorvald && pipkin) << "the level's own heroes and dog";
-	// Away first, so that only the teleport puts them back.
-	brannic->Teleport(oCVec3(30.f, 0.f, 30.f), oCQuaternion::Identity);
-	gorvald->Teleport(oCVec3(35.f, 0.f, 30.f), oCQuaternion::Identity);
-	ASSERT_TRUE(m_oScene.TeleportHerosPosToCheckPoint());
-	oCMatrix4 spawn = oCMatrix4::Identity;
-	checkpoint->ComputeCheckPointSpawnPos(spawn);
-	oCVec3 const at = spawn.GetTranslation();
-	oExpectFlatNear(brannic->GetPosition(), at + oCK7GameScene::c_v3BrannicDeltaPos, "hero 1 just beyond the checkpoint");
-	oExpectFlatNear(gorvald->GetPosition() - brannic->GetPosition(), row.m_v3Gorvald, "hero 2 from hero 1");
-	oExpectFlatNear(pipkin->GetPosition() - brannic->GetPosition(), row.m_v3Pipkin, "the dog from hero 1");
-
-	// The partner's first place: searched around hero 1 on a navigation
-	// mesh; without one, his own.
-	oCVec3 const landed = gorvald->GetPosition();
-	for (int i = 0; i < 30; ++i)
-		Frame(0.05f);
-	oCK7EntityCpntHeroController const* partner = m_oScene.GrabGorvald().m_pController;
-	ASSERT_NE(partner, nullptr);
-	oCVec3 const target = partner->GetAITargetPosition();
-	if (row.m_bNoNavMesh)
-	{
-		EXPECT_LT(std::hypot(target.m_fX - landed.m_fX, target.m_fZ - landed.m_fZ), 0.05f) << "his target: where he landed";
-		EXPECT_LT(std::hypot(gorvald->GetPosition().m_fX - landed.m_fX, gorvald->GetPosition().m_fZ - landed.m_fZ), 0.1f)
-			<< "he keeps his place beside hero 1, not walking into him";
-	}
-	else
-		EXPECT_GT(std::hypot(target.m_fX - brannic->GetPosition().m_fX, target.m_fZ - brannic->GetPosition().m_fZ), 1.f)
-			<< "a place around hero 1, not hero 1 himself";
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, K7CheckpointOnLevel,
-	::testing::Values(oSLevelStart{"Road/Road.level.ot", "CheckPoint_Start", oCVec3(0.f, 0.f, -0.4f), oCVec3(-0.2f, 0.f, -0.2f), false,
-						  "the courtyard: the level's spawners stand as the fixed offsets"},
-		oSLevelStart{"Arena/Arena.level.ot", "CheckPoint_Arena", oCVec3(0.f, 0.f, -0.4f), oCVec3(-0.2f, 0.f, -0.2f), false,
-			"the arena: the same"},
-		oSLevelStart{"Quarry/Quarry.level.ot", "CheckPoint_Quarry", oCVec3(1.75f, 0.f, 0.f), oCVec3(-0.2f, 0.f, -0.2f), true,
-			"the quarry: Gorvald beside Brannic, out of the camera's line behind him"}));

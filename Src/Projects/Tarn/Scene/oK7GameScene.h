@@ -153,11 +153,6 @@ public:
 	static constexpr oCVec3 c_v3BrannicDeltaPos = oCVec3(0.f, 0.f, 0.2f);
 	static constexpr oCVec3 c_v3GorvaldDeltaPos = oCVec3(0.f, 0.f, -0.2f);
 	static constexpr oCVec3 c_v3PipkinDeltaPos = oCVec3(-0.2f, 0.f, 0.f);
-	// A level whose spawners stand hero 2 or the dog elsewhere around hero 1
-	// (more than c_fSpawnLayoutTolerance off those offsets, at most
-	// c_fSpawnLayoutReach from him) has them land so at a checkpoint [Units: m].
-	static constexpr float c_fSpawnLayoutTolerance = 0.01f;
-	static constexpr float c_fSpawnLayoutReach = 3.f;
 	// Where the standing stone is put out of the world while hero 2 cannot
 	// use it [Units: m].
 	static constexpr oCVec3 c_v3DolmarFarFarAwayPosition = oCVec3(0.f, 1000000.f, 0.f);
@@ -503,10 +498,6 @@ private:
 	void _RegisterHero(oSK7HeroSlot& slot, oCEntity& entity, oCK7EntityCpntHeroController& controller, bool signalFirst);
 	void _UnregisterHero(oSK7HeroSlot& slot, oCEntity& entity);
 	void _TeleportHeros(oCVec3 const& position, bool withOffsets, oCQuaternion const* orientation);
-	// The offsets of hero 1, hero 2 and the dog around a teleport point: the
-	// fixed ones, or the level's layout of their spawners (see
-	// c_fSpawnLayoutTolerance).
-	void _ComputeTeleportOffsets(oCVec3 (&offsets)[3]) const;
 	void _RequestCut();
 	void _DeathStep();
 	void _CombatModeEnd();

@@ -281,47 +281,10 @@ bool oCK7GameScene::TeleportHerosPosToCheckPoint()
 	return true;
 }
 
-void oCK7GameScene::_ComputeTeleportOffsets(oCVec3 (&offsets)[3]) const
-{
-	offsets[0] = c_v3BrannicDeltaPos;
-	offsets[1] = c_v3GorvaldDeltaPos;
-	offsets[2] = c_v3PipkinDeltaPos;
-	// The spawners that made the registered characters, if the level has
-	// them: where the level placed them (a spawner answers its live
-	// entity's position to GetPos).
-	oCEntity const* const entities[3] = {m_aHeroes[0].m_pEntity, m_aHeroes[1].m_pEntity, m_pPipkinEntity};
-	oCEntitySpawnerGo const* spawners[3] = {nullptr, nullptr, nullptr};
-	for (oCGameObject* object : GetGameObjects())
-		if (object && object->GetClassId() == oCEntitySpawnerGo::c_uClassId)
-			for (int i = 0; i < 3; ++i)
-				if (entities[i] && !spawners[i] && static_cast<oCEntitySpawnerGo const*>(object)->GetEntity() == entities[i])
-					spawners[i] = static_cast<oCEntitySpawnerGo const*>(object);
-	if (!spawners[0])
-		return;
-	oCVec3 const from = spawners[0]->GetInitialPos();
-	for (int i = 1; i < 3; ++i)
-	{
-		if (!spawners[i])
-			continue;
-		// On the ground around hero 1: a level may stand hero 2 beside him,
-		// out of the camera's line (behind him he hides him, and the
-		// standing stone over his head fills the view).
-		oCVec3 layout = spawners[i]->GetInitialPos() - from;
-		layout.m_fY = 0.f;
-		oCVec3 const fixed = offsets[i] - offsets[0];
-		if (!std::isfinite(layout.m_fX) || !std::isfinite(layout.m_fZ) || layout.GetNorm() > c_fSpawnLayoutReach ||
-			(layout - fixed).GetNorm() <= c_fSpawnLayoutTolerance)
-			continue;
-		offsets[i] = offsets[0] + layout;
-	}
-}
-
 void oCK7GameScene::_TeleportHeros(oCVec3 const& position, bool withOffsets, oCQuaternion const* orientation)
 {
 	oCEntity* const entities[3] = {m_aHeroes[0].m_pEntity, m_aHeroes[1].m_pEntity, m_pPipkinEntity};
-	oCVec3 offsets[3];
-	if (withOffsets)
-		_ComputeTeleportOffsets(offsets);
+	oCVec3 const offsets[3] = {c_v3BrannicDeltaPos, c_v3GorvaldDeltaPos, c_v3PipkinDeltaPos};
 	for (int i = 0; i < 3; ++i)
 		if (entities[i])
 			entities[i]->Teleport(withOffsets ? position + offsets[i] : position, orientation ? *orientation : entities[i]->GetOrientation());

@@ -48,11 +48,8 @@ void oCHero::_AIComputePositionAroundPlayerInitialize()
 	if (partner && partner != entity)
 	{
 		oCVec3 const at = partner->GetPosition();
-		// A failed search goes to the partner himself; where no navigation
-		// mesh lets it search at all, the hero keeps his place instead of
-		// walking into him (from beside him, into the camera's line).
 		if (!_ComputePositionAroundPartnerIfNecessary(m_v3AITarget, true, &at))
-			m_v3AITarget = m_oPathRequest.IsAvailable() ? at : entity->GetPosition();
+			m_v3AITarget = at;
 		m_v3AILastPartnerPosition = at;
 	}
 	else
