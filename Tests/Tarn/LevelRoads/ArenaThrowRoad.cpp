@@ -12,8 +12,9 @@
 // stand ahead of him (both, or after 2 s one), then lets go, as a player
 // waits for his moment: the held Grunt is thrown ahead of him and turns
 // toward the nearest Grunt ahead of it (nobody places them), strikes it,
-// which tumbles (Hitted), and flies on until a wall stops it or its fourth
-// bounce leaves it stunned.
+// which tumbles (Hitted), and flies on, bouncing off the ring's wall; its
+// third bounce turns it toward the ditch (a pit ahead of it comes first),
+// where it ends its throw and drowns.
 //
 // The trace of Brannic's states, the gauge at each blow and at the mode,
 // the Grunts' states, where they stand as it leaves, and the thrown one's
@@ -487,7 +488,7 @@ namespace
 		oSThrowGrunt const& thrown = s_oThrow.m_aGrunts[size_t(s_oThrow.m_iHeld)];
 		EXPECT_LE(thrown.m_uBounces, 4u) << "the fourth bounce ends it at the latest";
 		EXPECT_GE(s_oThrow.m_uTurns, 1u) << "the throw turns toward a Grunt ahead of it";
-		EXPECT_EQ(thrown.m_eState, oSK7EnemyState::Stun) << "the throw over inside the ring: stunned";
+		EXPECT_EQ(thrown.m_eState, oSK7EnemyState::Dead) << "its last bounce turned it into the ditch: drowned";
 		unsigned tumbled = 0;
 		for (oSThrowGrunt const& g : s_oThrow.m_aGrunts)
 			tumbled += &g != &thrown && g.m_bHitted;
