@@ -215,3 +215,35 @@ private:
 	std::vector<std::unique_ptr<oCEntitySettings>> m_aoTemplates;
 	std::vector<oCEntitySettings*> m_apTemplates;
 };
+
+// A hero's light chain on the keys, a frame at a time: the attack key
+// whenever a blow may start (a press the controller did not take is struck
+// again), until three blows were struck; the blows' indices in order.
+struct K7LightChainKeys
+{
+	typedef oCK7EntityCpntHeroController oCHero;
+	std::vector<int> m_aiChain;
+	unsigned m_uPressed = 0, m_uPressFrame = 0;
+
+	static bool Attacking(oCHero const& hero)
+	{
+		return hero.IsPlayerState(&oCHero::_PlayerStateLightAttack) || hero.IsPlayerState(&oCHero::_PlayerStateLightAttackAutoSnap);
+	}
+	// Whether the attack key is down this frame.
+	bool Press(oCHero const& hero, unsigned frame)
+	{
+		bool const attacking = Attacking(hero);
+		if (attacking && (m_aiChain.empty() || m_aiChain.back() != hero.m_iLightAttackIndex))
+			m_aiChain.push_back(hero.m_iLightAttackIndex);
+		bool const mayStrike = hero.IsPlayerState(&oCHero::_PlayerStateMove) || (attacking && hero.m_abInterrupt[oCHero::AllowAttack]);
+		if (m_uPressed > m_aiChain.size() && frame > m_uPressFrame + 12)
+			m_uPressed = unsigned(m_aiChain.size());
+		bool const press = mayStrike && m_uPressed == m_aiChain.size() && m_aiChain.size() < 3;
+		if (press)
+		{
+			++m_uPressed;
+			m_uPressFrame = frame;
+		}
+		return press;
+	}
+};

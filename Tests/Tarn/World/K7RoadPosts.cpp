@@ -51,10 +51,6 @@ namespace
 			oSInputKey::EType const key = oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(oSK7KeyboardControl::HeroAttack));
 			FramePressing(attack ? key : oSInputKey::None);
 		}
-		static bool Attacking(oCHero const& hero)
-		{
-			return hero.IsPlayerState(&oCHero::_PlayerStateLightAttack) || hero.IsPlayerState(&oCHero::_PlayerStateLightAttackAutoSnap);
-		}
 	};
 } // namespace
 
@@ -95,26 +91,10 @@ TEST_F(K7RoadPosts, BrannicsChainLandsThreeBlowsOnAPostThatNeitherDiesNorMoves)
 		K7HazardTap landed(*hittable, oCK7EntityCpntHittable::c_aiElementSignalIds[4]);
 		oSPostHits received;
 		post->m_oHitSignal.Add(&received, &oSPostHits::On);
-		std::vector<int> chain;
-		unsigned pressed = 0, pressFrame = 0;
+		K7LightChainKeys keys;
+		std::vector<int> const& chain = keys.m_aiChain;
 		for (unsigned frame = 0; frame < 300 && chain.size() < 3; ++frame)
-		{
-			bool const attacking = Attacking(*brannic);
-			if (attacking && (chain.empty() || chain.back() != brannic->m_iLightAttackIndex))
-				chain.push_back(brannic->m_iLightAttackIndex);
-			bool const mayStrike = brannic->IsPlayerState(&oCHero::_PlayerStateMove) ||
-								   (attacking && brannic->m_abInterrupt[oCHero::AllowAttack]);
-			// A press the controller did not take is struck again.
-			if (pressed > chain.size() && frame > pressFrame + 12)
-				pressed = unsigned(chain.size());
-			bool const press = mayStrike && pressed == chain.size() && chain.size() < 3;
-			if (press)
-			{
-				++pressed;
-				pressFrame = frame;
-			}
-			Step(press);
-		}
+			Step(keys.Press(*brannic, frame));
 		for (int k = 0; k < 90; ++k)
 			Step(false);
 		post->m_oHitSignal.Remove(&received, &oSPostHits::On);

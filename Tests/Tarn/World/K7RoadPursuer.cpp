@@ -205,28 +205,11 @@ TEST_F(K7RoadPursuer, BrannicsChainOnTheKeysTakesItDownAndOneComesBack)
 	ASSERT_NE(points, nullptr);
 	ASSERT_EQ(points->GetHitPoint(), 10.f);
 	// L whenever an attack may start, until three blows were struck.
-	auto const attacking = [brannic] {
-		return brannic->IsPlayerState(&oCHero::_PlayerStateLightAttack) || brannic->IsPlayerState(&oCHero::_PlayerStateLightAttackAutoSnap);
-	};
-	std::vector<int> chain;
-	unsigned pressed = 0, pressFrame = 0;
+	K7LightChainKeys keys;
 	for (unsigned frame = 0; frame < 300 && !points->IsDead(); ++frame)
-	{
-		bool const striking = attacking();
-		if (striking && (chain.empty() || chain.back() != brannic->m_iLightAttackIndex))
-			chain.push_back(brannic->m_iLightAttackIndex);
-		bool const mayStrike = brannic->IsPlayerState(&oCHero::_PlayerStateMove) || (striking && brannic->m_abInterrupt[oCHero::AllowAttack]);
-		if (pressed > chain.size() && frame > pressFrame + 12)
-			pressed = unsigned(chain.size());
-		bool const press = mayStrike && pressed == chain.size() && chain.size() < 3;
-		if (press)
-		{
-			++pressed;
-			pressFrame = frame;
-		}
-		FramePressing(press ? key : oSInputKey::None);
-	}
-	ASSERT_TRUE(points->IsDead()) << "at " << points->GetHitPoint() << " after the chain " << chain.size();
+		FramePressing(keys.Press(*brannic, frame) ? key : oSInputKey::None);
+	unsigned const pressed = keys.m_uPressed;
+	ASSERT_TRUE(points->IsDead()) << "at " << points->GetHitPoint() << " after the chain " << keys.m_aiChain.size();
 	EXPECT_GE(pressed, 1u);
 	EXPECT_LE(pressed, 3u) << "down within the chain";
 	ExpectDownOffAndBackOnce(pursuer);
