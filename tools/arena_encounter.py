@@ -226,14 +226,6 @@ def upgrade_volumes(lines, table, w):
         k += 1
 
 
-def pit_node(w, height):
-    """A positioning node flagged "Pit", raised by height above the entity."""
-    node = w.gpn(enemy_templates.PIT_FLAG)
-    locator = w.locator()
-    at = node.index(locator[0])
-    return node[:at] + w.raised(height) + node[at + len(locator):]
-
-
 def kill(w):
     """A blow of 1000 for enemies only, no push."""
     return w.head("Kill", True) + ["f|(null)=" + w.f(KILL_AMOUNT), "f|(null)=1", "f|(null)=0", "f|(null)=0", "f|(null)=0", "f|(null)=10",
@@ -299,5 +291,5 @@ def place_encounter(lines, table, class_index, place_object, object_head, float_
                put("The dead zone %s." % zone, "dead_zone",
                    w.head("Zone", True) + ["b|(null)=0", "b|(null)=%d" % kill_hero, "b|(null)=%d" % water] + w.picker("(null)"))]
         if water:
-            own.append(put("What a throw toward %s turns to." % zone, "gpn", w.head("Node", True) + pit_node(w, -at[1])))
+            own.append(put("What a throw toward %s turns to." % zone, "gpn", w.head("Node", True) + w.gpn(enemy_templates.PIT_FLAG, locator=w.raised(-at[1]))))
         spawner("The kill volume %s." % zone, zone, at, own)

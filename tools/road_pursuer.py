@@ -133,8 +133,10 @@ class Writer:
             self.picker("m_oActivationTarget") + self.picker("m_oDeactivationTarget") + self.picker("m_oFollower") + \
             ["f|(null)=0", "f|(null)=0", "f|(null)=0", "f|(null)=1"]
 
-    def gpn(self, *flags):
-        return self.value("(null)", 0.4) + ["i|(null)=%d" % BODY_ROOT] + self.locator() + ["u|Vector.Length=%d" % BODY_FLAGS] + \
+    def gpn(self, *flags, locator=None):
+        """A positioning node carrying flags, at the entity's root unless a
+        locator places it."""
+        return self.value("(null)", 0.4) + ["i|(null)=%d" % BODY_ROOT] + (locator or self.locator()) + ["u|Vector.Length=%d" % BODY_FLAGS] + \
             sum((self.value("Vector[%d]" % k, k in flags) for k in range(BODY_FLAGS)), [])
 
     def animatic(self, animation, rate, loop=True):
