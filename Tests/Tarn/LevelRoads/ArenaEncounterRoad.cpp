@@ -6,14 +6,20 @@
 // is fought as a player fights it (RoadFight.h): he runs to the nearest
 // standing enemy and strikes (L) while one is in reach. Wave 1 is three
 // Grunts, wave 2 four Grunts and a Brute, wave 3 two Brutes and the
-// Captain. In wave 3 he waits for the Captain's first buff (one cooldown
-// after it takes the lead), then fights the Brutes (their speed factor and
-// hit points in the trace), then the Captain. A Brute drops a health
-// pickup where it dies; once hurt he takes it (his hit points in the
-// trace). The last wave's end opens the arena: its exit gate opens, he
-// takes a coin on the northern ledge (the HUD's counter in the trace), runs
-// to the lever west of it and pulls it (E): the portcullis rises. The game
-// saves the cleared arena as its main quest completes.
+// Captain. Wave 2's Grunts come in part from a spawn by the water ditch
+// along the ring's west wall: the first of them to come near him from the
+// ditch's side he throws into the ditch as a player would (RoadThrow.h):
+// the combo mode on (Y), he runs at it, grabs it before him (P held) and
+// lets go facing the ditch: thrown roughly toward it, it turns into it and
+// drowns (an ordinary death under the water, one splash). In wave 3 he
+// waits for the Captain's first buff (one cooldown after it takes the
+// lead), then fights the Brutes (their speed factor and hit points in the
+// trace), then the Captain. A Brute drops a health pickup where it dies;
+// once hurt he takes it (his hit points in the trace). The last wave's
+// end opens the arena: its exit gate opens, he takes a coin on the
+// northern ledge (the HUD's counter in the trace), runs to the lever west
+// of it and pulls it (E): the portcullis rises. The game saves the cleared
+// arena as its main quest completes.
 //
 // A second test continues in a new process on the same user-data folder,
 // as the main menu's Continue does: the arena at "CheckPoint_Arena", no
@@ -21,9 +27,10 @@
 // the second chapter's level, the quarry, loads behind its loading screen.
 //
 // The trace (frames counted from the arena's arrival: wave starts and ends,
-// spawns and deaths with the enemy's type and its death's kind, combat mode
-// on and off, buffs, Brannic's hit points, the pickups, the arena opening,
-// each frame read back with what it shows) matches
+// spawns and deaths with the enemy's type and its death's kind, the exit
+// gate shut and opened, combat mode on and off, buffs, Brannic's hit
+// points, the pickups, the arena opening, each frame read back with what
+// it shows) matches
 // Data/ArenaEncounter.trace; the frames at wave 2's chase, at the Captain's
 // death, at the first buff and with the gate open and the portcullis up
 // match Data/ArenaEncounter-1.png, -2.png, ArenaEncounter-Buff.png and
@@ -47,6 +54,7 @@
 #include "GameHarness.h"
 #include "RoadFight.h"
 #include "RoadPlayer.h"
+#include "RoadThrow.h"
 #include "RoadTrace.h"
 #include "RoadWalk.h"
 #include "Support/TestPng.h"
@@ -63,6 +71,7 @@
 #include "Tarn/World/Logic/oK7EntityCpntNotchedLeverController.h"
 #include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
+#include "Tarn/World/Zones/oK7EntityCpntDeadZone.h"
 #include "Tarn/World/oK7WorldObjects.h"
 
 namespace
@@ -102,6 +111,17 @@ namespace
 	constexpr unsigned c_uEncPushFrame = 10, c_uEncPushGiveUp = 200, c_uEncQuarryFrames = 10;
 	oCVec3 const c_v3EncBeforeGap(0.f, 0.f, -11.f), c_v3EncThroughGap(0.f, 0.f, -17.5f);
 	oCVec3 const c_v3EncEntrance(-3.f, 0.f, -5.f);
+	// The throw into the ditch: the ditch's middle; wave 2's Grunt from
+	// the spawn by it (west of this), standing this near him and west of
+	// him by this much (between him and the ditch); the grab once it is
+	// this near, this much before him and his facing this close to the way
+	// to the ditch (cosines; a throw within 55 degrees of it turns into
+	// it); P held this many frames once it is carried (let go sooner, it is
+	// dropped); at most this many frames from the mode key to the throw.
+	oCVec3 const c_v3EncDitch(-13.f, 0.f, 0.f);
+	constexpr float c_fEncBySpawn = -7.f, c_fEncNear = 4.5f, c_fEncEastOf = 1.f;
+	constexpr float c_fEncGrab = 1.75f, c_fEncBefore = 0.6f, c_fEncTowardCos = 0.7f;
+	constexpr unsigned c_uEncHold = 6, c_uEncDitchGiveUp = 200;
 	int oEncDraw() { return 999; }
 	constexpr unsigned c_uEncSeed = 172;
 
@@ -126,6 +146,7 @@ namespace
 		bool m_bSpeedBuffed = false, m_bHealthBuffed = false;
 		oCVec3 m_v3DeadAt = oCVec3(0.f, 0.f, 0.f);
 		bool m_bDropSeen = false;
+		unsigned m_uSplashes = 0;
 	};
 	struct oSEncSeen
 	{
@@ -148,7 +169,11 @@ namespace
 		unsigned m_uBlows = 0, m_uDrinks = 0;
 		bool m_bDone = false;
 		bool m_bDropTaken = false;
+		// The Grunt thrown into the ditch (-1 none), drowned.
+		int m_iDitched = -1;
+		bool m_bDrowned = false;
 		// After the waves.
+		bool m_bGateShut = false, m_bGateShutInWave1 = false;
 		bool m_bGateOpened = false, m_bCoinTaken = false, m_bLeverOn = false, m_bPortcullisUp = false;
 		std::string m_sCounterBefore, m_sCounter, m_sPrompt;
 		// The second run.
@@ -171,6 +196,35 @@ namespace
 		}
 	};
 	oSEncForget s_oEncForget;
+
+	// Each splash in the ditch's water, told to the enemy nearest it.
+	struct oSEncSplashes
+	{
+		void On(oCEntityValueUnion const& value)
+		{
+			oCVec3 const at = value.GetVec3();
+			oSEncEnemy* nearest = nullptr;
+			float best = 1.f;
+			for (oSEncEnemy& e : s_oEnc.m_aEnemies)
+			{
+				if (!e.m_pEntity)
+					continue;
+				float const d = std::hypot(e.m_pEntity->GetPosition().m_fX - at.m_fX, e.m_pEntity->GetPosition().m_fZ - at.m_fZ);
+				if (d < best)
+					best = d, nearest = &e;
+			}
+			if (nearest)
+				++nearest->m_uSplashes;
+		}
+	};
+	oSEncSplashes s_oEncSplashes;
+	// The flat cosine between two directions (0 when either is too short).
+	float oEncCos(oCVec3 a, oCVec3 b)
+	{
+		a.m_fY = b.m_fY = 0.f;
+		float const n = std::sqrt(a.GetSquareNorm() * b.GetSquareNorm());
+		return n > 1e-6f ? a.Dot(b) / n : 0.f;
+	}
 
 	template <class T>
 	T* oEncFind(oCEntity& entity, char const* name)
@@ -253,6 +307,12 @@ public:
 			s_oEnc.m_uArenaFrame = m_uFrame;
 			m_oWalk.Stop();
 			_Trace("arena");
+			oCEntitySpawnerGo* ditch = oEncSpawner(scene, "ArenaDitch");
+			m_pDitch = ditch && ditch->GetEntity() ? oEncFind<oCK7EntityCpntDeadZone>(*ditch->GetEntity(), "Zone") : nullptr;
+			if (m_pDitch)
+				m_pDitch->m_oSplashSignal.Add(&s_oEncSplashes, &oSEncSplashes::On);
+			else
+				_Trace("no ditch");
 		}
 		oCK7EntityCpntEnemyWave* wave[c_uEncWaves] = {oEncFind<oCK7EntityCpntEnemyWave>(*waves, "Wave"),
 			oEncFind<oCK7EntityCpntEnemyWave>(*waves, "Wave2"), oEncFind<oCK7EntityCpntEnemyWave>(*waves, "Wave3")};
@@ -340,6 +400,13 @@ private:
 			m_oFight.Stop();
 			_Trace("the arena opens");
 		}
+		// The exit gate (the ring's gap, where he came in) shut behind him
+		// while the waves run.
+		bool const shut = _GateCpnt(scene, "Shut") && _GateCpnt(scene, "Shut")->IsActivated();
+		if (shut && !s_oEnc.m_bGateShut)
+			_Trace("the exit gate shuts behind him");
+		s_oEnc.m_bGateShut = shut;
+		s_oEnc.m_bGateShutInWave1 = s_oEnc.m_bGateShutInWave1 || (shut && s_oEnc.m_abWaveOn[0] && !s_oEnc.m_abWaveEnded[0]);
 		if (oIEntityCpnt const* opened = _GateCpnt(scene, "Opened"); opened && opened->IsActivated() && !s_oEnc.m_bGateOpened)
 		{
 			s_oEnc.m_bGateOpened = true;
@@ -364,12 +431,24 @@ private:
 			{
 				e.m_bDead = true;
 				e.m_v3DeadAt = e.m_pEntity->GetPosition();
-				_Trace("death " + e.m_sName + " " + e.m_sType + " by " + oEncDeathKind(brain->GetDeathType()));
+				// Drowned: an ordinary death under the ditch's water.
+				bool const drowned = m_pDitch && e.m_v3DeadAt.m_fY < m_pDitch->GetWaterLevel();
+				_Trace("death " + e.m_sName + " " + e.m_sType + " by " + (drowned ? "drowning" : oEncDeathKind(brain->GetDeathType())));
+				if (_IsDitched(e))
+					m_eDitchedDeath = brain->GetDeathType();
 				if (e.m_sType == "Captain")
 				{
 					s_oEnc.m_uCaptainDeadFrame = m_uFrame;
 					_Look(eLookCaptain, c_uEncDeathLook, "the Captain falls");
 				}
+			}
+			if (e.m_bDead && e.m_uSplashes && _IsDitched(e) && !s_oEnc.m_bDrowned && e.m_pEntity)
+			{
+				s_oEnc.m_bDrowned = true;
+				oCVec3 const at = e.m_pEntity->GetPosition();
+				_Trace(e.m_sName + " " + e.m_sType + " drowned in the ditch at (" + oEncFloat(at.m_fX) + ", " + oEncFloat(at.m_fY) + ", " +
+					   oEncFloat(at.m_fZ) + "): dead, " + (m_eDitchedDeath == oSEntityCpntEnemyDeathType::Normal ? "normal" : "not normal") +
+					   ", " + std::to_string(e.m_uSplashes) + " splash");
 			}
 			if (e.m_bDead)
 				continue;
@@ -476,8 +555,134 @@ private:
 			m_oFight.Stop();
 			return;
 		}
+		if (_Ditch(scene, hero))
+			return;
 		bool const others = std::any_of(fighters.begin(), fighters.end(), [](oCEntity* e) { return oCRoadFight::IsStanding(*e); });
 		m_oFight.Frame(scene, m_uFrame, others ? fighters : captain, m_oKeys);
+	}
+
+	static bool _IsDitched(oSEncEnemy const& e) { return s_oEnc.m_iDitched >= 0 && &s_oEnc.m_aEnemies[size_t(s_oEnc.m_iDitched)] == &e; }
+
+	// Wave 2's first Grunt from the ditch's side, near him while his gauge
+	// allows the mode: the mode key, then he runs at it, grabs it before
+	// him facing the ditch and lets go; its throw followed to its end. True
+	// while this keeps him from the fight.
+	bool _Ditch(oCK7GameScene& scene, oCEntity& hero)
+	{
+		oCK7EntityCpntHeroController* brannic = scene.GrabBrannic().m_pController;
+		if (m_eDitch == eDitchOver || !brannic)
+			return false;
+		oSEncEnemy* grunt = s_oEnc.m_iDitched >= 0 ? &s_oEnc.m_aEnemies[size_t(s_oEnc.m_iDitched)] : nullptr;
+		auto* brain = grunt && grunt->m_pEntity ? oEncFind<oCK7EntityCpntCrazyEnemyController>(*grunt->m_pEntity, "Brain") : nullptr;
+		auto over = [this](std::string const& why) {
+			if (!why.empty())
+				_Trace(why);
+			m_oWalk.Stop();
+			m_oThrow.LetGo();
+			m_eDitch = eDitchOver;
+			return false;
+		};
+		if (m_eDitch == eDitchWait)
+		{
+			if (!s_oEnc.m_abWaveOn[1] || s_oEnc.m_abWaveEnded[1] || brannic->GetComboGauge() < oCRoadThrow::c_fModeGauge)
+				return false;
+			oCVec3 const at = hero.GetPosition();
+			for (size_t i = 0; i < s_oEnc.m_aEnemies.size() && s_oEnc.m_iDitched < 0; ++i)
+			{
+				oSEncEnemy const& e = s_oEnc.m_aEnemies[i];
+				if (e.m_uWave != 2 || e.m_sType != "Grunt" || !e.m_pEntity || e.m_uGoneFrame || !oCRoadFight::IsStanding(*e.m_pEntity))
+					continue;
+				oCVec3 const g = e.m_pEntity->GetPosition();
+				if (g.m_fX < c_fEncBySpawn && at.m_fX > g.m_fX + c_fEncEastOf && std::hypot(g.m_fX - at.m_fX, g.m_fZ - at.m_fZ) < c_fEncNear)
+					s_oEnc.m_iDitched = int(i);
+			}
+			if (s_oEnc.m_iDitched < 0)
+				return false;
+			_Trace(s_oEnc.m_aEnemies[size_t(s_oEnc.m_iDitched)].m_sName + " Grunt by the ditch: Brannic goes at it, gauge " +
+				   oEncFloat(brannic->GetComboGauge()));
+			m_oFight.Stop();
+			m_oWalk.Stop();
+			m_eDitch = eDitchMode;
+			m_uDitchFrames = 0;
+			return true;
+		}
+		if (!brain)
+			return over("the Grunt gone before the throw");
+		if (++m_uDitchFrames > c_uEncDitchGiveUp && m_eDitch != eDitchThrown)
+			return over("no throw into the ditch");
+		oCVec3 const at = hero.GetPosition(), g = grunt->m_pEntity->GetPosition();
+		oCVec3 const toGrunt(g.m_fX - at.m_fX, 0.f, g.m_fZ - at.m_fZ), toDitch(c_v3EncDitch.m_fX - at.m_fX, 0.f, c_v3EncDitch.m_fZ - at.m_fZ);
+		float const d = std::sqrt(toGrunt.GetSquareNorm());
+		oCVec3 const ahead = hero.GetOrientation().ComputeAt();
+		switch (m_eDitch)
+		{
+		case eDitchMode:
+			// The mode first, standing (the key needs the others up).
+			if (!m_oThrow.GetModeFrame())
+			{
+				if (m_oThrow.PressMode(m_oKeys, m_uFrame))
+					_Trace("the mode key, gauge " + oEncFloat(brannic->GetComboGauge()));
+				return true;
+			}
+			if (!m_oThrow.ModeSettled(m_uFrame))
+				return true;
+			if (!brannic->m_bSpecialCombosMode)
+				return over("the mode refused, gauge " + oEncFloat(brannic->GetComboGauge()));
+			m_eDitch = eDitchRun;
+			return true;
+		case eDitchRun:
+		{
+			if (!oCRoadFight::IsStanding(*grunt->m_pEntity))
+				return over("the Grunt fell before the throw");
+			if (!brannic->m_bSpecialCombosMode)
+				return over("the mode went off, gauge " + oEncFloat(brannic->GetComboGauge()));
+			// The grab takes the enemy before him; the throw goes along his
+			// facing: toward the ditch, it turns into it.
+			bool const before = d <= c_fEncGrab && oEncCos(ahead, toGrunt) >= c_fEncBefore;
+			if (before && oEncCos(ahead, toDitch) >= c_fEncTowardCos && brannic->IsPlayerState(&oCK7EntityCpntHeroController::_PlayerStateMove))
+			{
+				m_oWalk.Stop();
+				m_oThrow.Grab(m_uFrame);
+				m_eDitch = eDitchHold;
+				_Trace("P down: " + grunt->m_sName + " " + oEncFloat(d) + " m before him at (" + oEncFloat(at.m_fX) + ", " + oEncFloat(at.m_fZ) +
+					   ")");
+				return true;
+			}
+			m_oWalk.Restart({g}, 0.1f);
+			m_oWalk.Frame(scene);
+			return true;
+		}
+		case eDitchHold:
+			// Let go once it has been carried a while (let go as the grab
+			// begins, it is dropped, not thrown).
+			if (brain->IsStateCarried() && !m_uCarriedFrame)
+				m_uCarriedFrame = m_uFrame;
+			if ((m_uCarriedFrame && m_uFrame >= m_uCarriedFrame + c_uEncHold) || m_oThrow.HeldFor(m_uFrame) >= 4 * c_uEncHold)
+			{
+				bool const carried = brain->IsStateCarried();
+				m_oThrow.LetGo();
+				if (!carried)
+					return over("nothing carried");
+				m_eDitch = eDitchThrown;
+				_Trace("P up: " + grunt->m_sName + " thrown");
+			}
+			return true;
+		case eDitchThrown:
+			if (brain->IsStateThrowed() && !m_bThrowSeen)
+			{
+				m_bThrowSeen = true;
+				oCVec3 const dir = brain->GetThrowDirection();
+				_Trace(grunt->m_sName + " thrown from (" + oEncFloat(g.m_fX) + ", " + oEncFloat(g.m_fZ) + ") along (" + oEncFloat(dir.m_fX) + ", " +
+					   oEncFloat(dir.m_fZ) + ")");
+			}
+			if (m_bThrowSeen && !brain->IsStateThrowed())
+				return over(brain->IsStateDead() ? "" : grunt->m_sName + "'s throw over, not in the ditch");
+			if (m_uDitchFrames > c_uEncDitchGiveUp)
+				return over("the throw never began");
+			return true;
+		default:
+			return false;
+		}
 	}
 
 	static oIEntityCpnt* _GateCpnt(oCK7GameScene& scene, char const* name)
@@ -720,6 +925,22 @@ private:
 	float m_fHealth = -1.f;
 	oCRoadWalk m_oWalk{{oCVec3(0.f, 0.f, 6.f), oCVec3(0.f, 0.f, 29.5f)}};
 	oCRoadFight m_oFight;
+	// The throw into the ditch.
+	enum EEncDitch
+	{
+		eDitchWait,
+		eDitchMode,
+		eDitchRun,
+		eDitchHold,
+		eDitchThrown,
+		eDitchOver
+	};
+	EEncDitch m_eDitch = eDitchWait;
+	unsigned m_uDitchFrames = 0, m_uCarriedFrame = 0;
+	bool m_bThrowSeen = false;
+	oSEntityCpntEnemyDeathType::EType m_eDitchedDeath = oSEntityCpntEnemyDeathType::Fall;
+	oCK7EntityCpntDeadZone* m_pDitch = nullptr;
+	oCRoadThrow m_oThrow;
 	oCGameHarnessKeys m_oKeys;
 };
 oREGISTER_CLASS(oCArenaEncounterTestRootGs)
@@ -778,8 +999,11 @@ namespace
 		EXPECT_GE(s_oEnc.m_uBuffs, 1u) << "the Captain buffed a fighter";
 		EXPECT_FLOAT_EQ(s_oEnc.m_fBuffedSpeed == 0.f ? 1.5f : s_oEnc.m_fBuffedSpeed, 1.5f) << "a speed buff is x1.5";
 		EXPECT_FLOAT_EQ(s_oEnc.m_fBuffedHealthRatio == 0.f ? 2.f : s_oEnc.m_fBuffedHealthRatio, 2.f) << "a health buff doubles the maximum";
+		EXPECT_TRUE(s_oEnc.m_bDrowned) << "wave 2's Grunt by the ditch, thrown toward it, drowned in it";
 		EXPECT_GT(s_oEnc.m_fLeastHealth, 0.f) << "Brannic lived through the waves";
 		EXPECT_TRUE(s_oEnc.m_bDropTaken) << "a Brute's dropped health pickup healed him";
+		EXPECT_TRUE(s_oEnc.m_bGateShutInWave1) << "the first wave shuts the exit gate behind him";
+		EXPECT_FALSE(s_oEnc.m_bGateShut) << "the arena cleared leaves it shut no more";
 		EXPECT_TRUE(s_oEnc.m_bGateOpened) << "the arena cleared opens its exit gate";
 		EXPECT_TRUE(s_oEnc.m_bCoinTaken) << "the ledge's coin taken from the floor";
 		// The counter is blank until a first coin; the ledge's run may pass
