@@ -11,6 +11,7 @@
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "Support/TestReflection.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
+#include "Tarn/World/oK7EntityCpntCollectible.h"
 #include "Tarn/World/oK7EntityCpntDolmarController.h"
 #include "Tarn/World/Zones/oK7EntityCpntDeadZone.h"
 
@@ -295,8 +296,8 @@ TEST_F(K7DeadZone, HeroesSwimInWaterAndLoseHitPointsByDifficulty)
 	}
 }
 
-// Other entities: despawned once though touched on several steps; kept
-// with ignore-others; the standing stone never.
+// Other entities (a crate, a coin): despawned once though touched on
+// several steps; kept with ignore-others; the standing stone never.
 TEST_F(K7DeadZone, OtherEntitiesAreDespawnedOnceButNeverTheStone)
 {
 	oCK7EntityCpntDeadZone* zone = SpawnZone({});
@@ -306,12 +307,14 @@ TEST_F(K7DeadZone, OtherEntitiesAreDespawnedOnceButNeverTheStone)
 	{
 		char const* m_szWhy;
 		oCK7EntityCpntDeadZone* m_pZone;
-		bool m_bStone;
+		bool m_bStone, m_bCoin;
 		unsigned m_uRequests;
 	} const rows[] = {
-		{"a crate touching on two steps: one request", zone, false, 1u},
-		{"ignore-others: stays", ignoring, false, 0u},
-		{"the standing stone: never", zone, true, 0u},
+		{"a crate touching on two steps: one request", zone, false, false, 1u},
+		{"a coin touching on two steps: one request", zone, false, true, 1u},
+		{"ignore-others: stays", ignoring, false, false, 0u},
+		{"ignore-others: a coin stays", ignoring, false, true, 0u},
+		{"the standing stone: never", zone, true, false, 0u},
 	};
 	for (oSRow const& row : rows)
 	{
@@ -325,6 +328,12 @@ TEST_F(K7DeadZone, OtherEntitiesAreDespawnedOnceButNeverTheStone)
 			stone = Find<oCK7EntityCpntDolmarController>(*thing);
 			ASSERT_NE(stone, nullptr);
 			m_oScene.RegisterDolmar(*thing, *stone);
+		}
+		else if (row.m_bCoin)
+		{
+			auto* coin = oDeadZoneNew<oCK7EntityCpntCollectibleSettings>("Coin");
+			thing = Spawn(Template({coin}, {coin}));
+			ASSERT_NE(Find<oCK7EntityCpntCollectible>(*thing), nullptr);
 		}
 		else
 			thing = SpawnThing();
