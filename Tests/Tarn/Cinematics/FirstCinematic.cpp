@@ -265,12 +265,7 @@ namespace
 			else if ((dynamic_cast<oCK7MainMenuGs*>(&top) || dynamic_cast<oCK7StateMenu*>(&top)) && since >= 10 && m_uStep == 0)
 			{
 				// Play, then the new-game chain: Medium, the costumes shown, one
-				// player. The chain draws at the window's own size: play's
-				// level and its HUD are built under it, and the quest panel's
-				// lines, laid out again after a resize against the panel as
-				// designed, are not the lines it built.
-				if (dynamic_cast<oCK7StateMenu*>(&top))
-					m_rHarness.m_oDraftSize = oCUInt2(0, 0);
+				// player.
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 1;
 			}
 			else if (dynamic_cast<oCK7PlayGs*>(&top))
@@ -370,8 +365,11 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot(skip ? "FirstCinematicSkip" : "FirstCinematic"), oCCineRoadGame::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_iFrameMicroseconds = c_iCineFrameMicroseconds;
+		// Frames nobody reads drawn small; the window's own size from 30
+		// frames before a frame read back, as far as it is known, for the
+		// indirect light's history to come back from the small window's.
 		harness.m_oDraftSize = oCUInt2(160, 90);
-		harness.m_uFullSizeFrames = 2;
+		harness.m_uFullSizeFrames = 30;
 		oCCinePlayer player(harness);
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
 		// Progress drawn during a blocking load would add frames as often as

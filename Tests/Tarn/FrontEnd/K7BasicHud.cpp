@@ -6,6 +6,7 @@
 // combo counter, gauge timelines and special combo icons.
 
 #include "K7GameSceneFixture.h"
+#include "K7HudTree.h"
 
 #include "Engine/App/oWindowDescHolder.h"
 #include "Game/Ui/oUIVfxWindow.h"
@@ -240,25 +241,6 @@ TEST(K7BasicHud, PlayFxRestartsOnlyWhenAskedAndStopFxHides)
 }
 
 // --- resize ----------------------------------------------------------------------------------------
-
-namespace
-{
-	// Every window of the HUD's tree, depth first: identifier, place, size,
-	// whether it shows, its opacity, and a label's text zoom.
-	void oDumpHudTree(oCUIWindow const& window, std::string const& indent, std::string& out)
-	{
-		oCIntRect const& r = window.GetRect();
-		out += indent + window.GetIdentifier().GetPtr() + " " + std::to_string(r.m_i2TopLeft.m_iX) + "," + std::to_string(r.m_i2TopLeft.m_iY) + " " +
-			   std::to_string(r.m_i2Size.m_iX) + "x" + std::to_string(r.m_i2Size.m_iY) + (window.IsVisible() ? " shown" : "") + " alpha " +
-			   std::to_string(window.GetAlpha());
-		if (oIMetaClass const* meta = window.GetMetaClass(); meta && meta->IsKindOf(*oCTRegisterClass<oCUILabel>::MetaClass()))
-			out += " zoom " + std::to_string(static_cast<oCUILabel const&>(window).GetTextZoom());
-		out += "\n";
-		auto const& children = window.GetChildren();
-		for (oCUIWindow* child = children.GetFirst(); child; child = children.GetNext(child))
-			oDumpHudTree(*child, indent + " ", out);
-	}
-}
 
 // A resize of the game UI (the player resizing the window, a level started
 // while it was small) lays the HUD out again: once the HUD has updated, its

@@ -4,6 +4,7 @@
 // component that puts its entity in the scene's list of hints.
 
 #include "K7QuestFixture.h"
+#include "K7HudTree.h"
 
 #include "Basis/oGameReport.h"
 #include "Engine/App/oWindowDescHolder.h"
@@ -16,6 +17,7 @@
 #include "Ui/oUIPicture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -150,6 +152,81 @@ TEST_F(K7HudQuests, ThePanelShowsOneQuestsObjectiveLinesAndQueuesTheOthers)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		row.m_oCase();
+	}
+}
+
+// Each objective line is laid out against the panel as designed, not against
+// the height the lines above it grew the panel to: every line of a panel,
+// its checkbox, counter and background, has the template's size, and the
+// panel as first built is the panel a resize to another size and back lays
+// out again.
+TEST_F(K7HudQuests, EveryObjectiveLineIsBuiltAtTheDesignedSizeAsARelayoutLaysItOut)
+{
+	oCEntitySpawnerGo& main = AddQuest("Main", true, {"A", "B", "C"});
+	AddLevel();
+	ASSERT_TRUE(Controller(main));
+	ASSERT_NE(Panel().m_pObjectiveDesc, nullptr);
+	HudSettings().m_fQuestPanelDisplayTime = 600.f;
+	oC2dElementDesc const& line = *Panel().m_pObjectiveDesc;
+	oC2dElementDesc const* checkbox = line.FindChildRec(oCTStrLiteral<char>("OBJECTIVE_EMPTY_CHECKBOX"));
+	oC2dElementDesc const* counter = line.FindChildRec(oCTStrLiteral<char>("OBJECTIVE_COUNTER_FRAME"));
+	ASSERT_TRUE(checkbox && counter);
+	auto const tree = [&] {
+		std::string out;
+		oDumpHudTree(*Panel().m_pPanel, "", out);
+		return out;
+	};
+	struct oSCase
+	{
+		char const* m_szWhy;
+		char const* m_szObjective; // started now
+		unsigned m_uLines;
+	};
+	oSCase const cases[] = {
+		{"two lines: the second built in the panel the first grew", "B", 2u},
+		{"three lines: the third built in a panel grown by two", "C", 3u},
+	};
+	Go(main, "A");
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oIEntityCpnt::SafeActivate(Objective(main, c.m_szObjective));
+		Frames(10); // the fades at their end
+		ASSERT_EQ(Panel().m_uUsed, c.m_uLines);
+		// The template against the panel at its designed height (the
+		// template's own in it), and each part against its designed parent.
+		oCIntRect const reference = Hud().GetLaidOutRect();
+		std::function<oCIntRect(oC2dElementDesc const&)> const designed = [&](oC2dElementDesc const& desc) {
+			oCIntRect const parent = &desc == &line ? oCIntRect(0, 0, Panel().m_iPanelWidth, Panel().m_iBaseHeight + Panel().m_iTemplateHeight)
+													: designed(*desc.GetParent());
+			oCIntRect out;
+			desc.ComputeLocalRect(reference, parent, out);
+			return out;
+		};
+		oCIntRect const designedLine = designed(line), designedBox = designed(*checkbox), designedCounter = designed(*counter);
+		ASSERT_GT(designedBox.m_i2Size.m_iY, 0);
+		int32_t const height = Panel().m_apObjectives[0]->m_pWindow->GetHeight();
+		for (unsigned i = 0; i < c.m_uLines; ++i)
+		{
+			SCOPED_TRACE("line " + std::to_string(i));
+			oSK7HudObjective const& slot = *Panel().m_apObjectives[i];
+			EXPECT_EQ(slot.m_pWindow->GetHeight(), height) << "every line as high as the first";
+			EXPECT_EQ(slot.m_pWindow->GetWidth(), designedLine.m_i2Size.m_iX);
+			EXPECT_EQ(slot.m_pEmptyCheckbox->GetSize(), designedBox.m_i2Size);
+			EXPECT_EQ(slot.m_pCounterFrame->GetSize(), designedCounter.m_i2Size);
+			EXPECT_EQ(slot.m_pBg->GetSize(), slot.m_pWindow->GetSize());
+		}
+		std::string const built = tree();
+		for (oCInt2 const size : {oCInt2(640, 360), oCInt2(1920, 1080), oCInt2(960, 720)})
+		{
+			SCOPED_TRACE(std::to_string(size.m_iX) + " x " + std::to_string(size.m_iY) + " and back");
+			m_pDesktop->SetSize(size.m_iX, size.m_iY, true);
+			Frame();
+			EXPECT_NE(tree(), built) << "the size lays the panel out differently";
+			m_pDesktop->SetSize(1280, 720, true);
+			Frame();
+			EXPECT_EQ(tree(), built);
+		}
 	}
 }
 

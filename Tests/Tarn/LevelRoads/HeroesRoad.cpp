@@ -659,9 +659,7 @@ namespace
 		harness.m_iFrameMicroseconds = c_iHeroesFrameMicroseconds;
 		// Every frame at the window's size: its frames are known only a few
 		// frames ahead, too few for the indirect light's history at the
-		// frame's edges to come back from a small window's, and the quest
-		// panel's lines, laid out again after a resize, are not the lines it
-		// built.
+		// frame's edges to come back from a small window's.
 		harness.m_oDraftSize = oCUInt2(0, 0);
 		oCGameHarness* self = &harness;
 		unsigned glErrors = 0;
@@ -912,10 +910,9 @@ namespace
 		oTK7RandomSource const previous = oK7SetRandomSource(&oBiteDraw);
 		oCGameHarness harness(oCGameHarness::MakeRoot("HeroesRoadBite"), oCHeroesTestGame::c_uClassId, oCHeroesBiteTestRootGs::c_uClassId);
 		harness.m_iFrameMicroseconds = c_iHeroesFrameMicroseconds;
-		// Every frame at the window's size: its frame is known only four
-		// frames ahead, and the quest panel's line, laid out again after a
-		// resize against the panel as designed, is not the line it built.
-		harness.m_oDraftSize = oCUInt2(0, 0);
+		// Frames nobody reads drawn small: the frame read back, known four
+		// frames ahead, and those four at the window's size.
+		harness.m_oDraftSize = oCUInt2(160, 90);
 		oCGameHarness* self = &harness;
 		unsigned glErrors = 0;
 		harness.m_oBeforeSwap = [self, &glErrors](unsigned frame) { oHeroesTakeShots(*self, s_oBite.m_aShots, frame, glErrors); };

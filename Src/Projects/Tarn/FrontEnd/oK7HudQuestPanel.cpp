@@ -272,7 +272,13 @@ oSK7HudObjective* oCK7BasicHud::_CreateObjectiveSlot()
 	oSK7HudQuest& q = m_oQuest;
 	if (q.m_pObjectiveDesc == nullptr)
 		return nullptr;
+	// The line is laid out against the panel as designed (with the
+	// template's height in it), as a relayout lays it out, not against the
+	// height the lines above it grew the panel to.
+	oCInt2 const grown = q.m_pPanel->GetSize();
+	q.m_pPanel->SetSize(q.m_iPanelWidth, q.m_iBaseHeight + q.m_iTemplateHeight, true);
 	oCUIWindow* window = q.m_pObjectiveDesc->BuildInstance(*q.m_pPanel, m_oRootRect, false, &m_pHolder->GrabInstanceLayout());
+	q.m_pPanel->SetSize(grown.m_iX, grown.m_iY, true);
 	// A description still linked to the designed window frees it when it
 	// builds an instance: the designed window is not used again.
 	q.m_pObjectiveTemplate = nullptr;
