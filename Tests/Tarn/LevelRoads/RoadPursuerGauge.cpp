@@ -4,18 +4,29 @@
 // projection of a point 2.2 m above its root within a pixel every frame
 // while the camera rests; the frame with the pursuer in the gate shows the
 // lantern's light on the wall and the full gauge with "10/10", matching
-// Data/RoadPursuerGauge.png (every channel within 3, at most 0.5 % of the
-// pixels off); a hit of 4 given to its hittable shows "6/10" and a gauge at
-// 0.6 in the next frame. Regenerate the frame with
+// Data/RoadPursuerGauge.png; a hit of 4 given to its hittable shows "6/10"
+// and a gauge at 0.6 in the next frame. Once it stands by Brannic a hit of
+// 6 takes it to 0 and it falls on its back away from him; the frame read
+// back while it lies (Data/RoadPursuerFallen.png) shows it on its back on
+// the floor between Brannic and the crate, no gauge over it, its lantern
+// still lit over its chest and its warm light on the floor around it: in
+// the scene its fall has played to its end, its gauge is hidden, and its
+// lantern is on, down with its chest. Both frames: every channel within 3,
+// at most 0.5 % of the pixels off. After it lay a while it leaves, and 8 s
+// later (within a frame) its spawner brings one new pursuer, which walks
+// in between the gate's jambs with "10/10" over its head. Regenerate the
+// frames with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='RoadPursuerGauge.*'
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Engine/App/oGameUiDesktop.h"
+#include "GameEntity/Anim/oEntityCpntAnimatics.h"
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/Combat/oEntityDamage.h"
 #include "GameEntity/Look/oEntityCpntLights.h"
@@ -23,6 +34,7 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
 #include "RoadPlayer.h"
+#include "RoadWalls.h"
 #include "RoadTrace.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Support/TestPng.h"
@@ -37,12 +49,20 @@ namespace
 	constexpr unsigned c_uGaugeWidth = 640;
 	constexpr unsigned c_uGaugeHeight = 360;
 	constexpr long long c_iGaugeFrameMicroseconds = 50000;
-	// The frame read back (the pursuer between the gate's jambs), the hit
-	// after it and the last frame.
+	// The frames read back (the pursuer between the gate's jambs, and lying
+	// on its back, its 1 s fall over and 1.5 s to lie: halfway), the hit of
+	// 4, the one of 6 that takes it down once it came to Brannic (so that it
+	// lies in the open, near the camera), and the last frame (the new
+	// pursuer not through the gate by then fails).
 	constexpr unsigned c_uGaugeGateFrame = 67;
 	constexpr unsigned c_uGaugeHitFrame = 70;
-	constexpr unsigned c_uGaugeLastFrame = 72;
+	constexpr unsigned c_uGaugeDownFrame = 150;
+	constexpr unsigned c_uGaugeFallenFrame = 185;
+	constexpr unsigned c_uGaugeLastFrame = 520;
 	constexpr float c_fGaugeHeight = 2.2f;
+	// The spawner's delay after the last one went [Units: frames of 1/20 s].
+	constexpr unsigned c_uGaugeReturnFrames = 160;
+	constexpr float c_fGaugePursuerRadius = 0.4f;
 
 	struct oSGaugeSeen
 	{
@@ -53,6 +73,20 @@ namespace
 		std::string m_sTextBefore, m_sTextAfter;
 		float m_fRatioAfter = -1.f;
 		std::vector<uint8_t> m_aGate;
+		// The lantern's height over the root, standing in the gate and lying.
+		float m_fLanternStanding = -1.f, m_fLanternLying = -1.f;
+		// What the fallen frame shows, read in the scene that drew it.
+		bool m_bFallenSeen = false, m_bFallenGaugeShown = true;
+		bool m_bFallenLanternLit = false, m_bFallenFallOn = false;
+		float m_fFallenFallTime = -1.f, m_fFallDuration = -1.f;
+		// The frame the fallen one went, the frame the next one came, how
+		// many the spawner brought in all, and the next one in the gate.
+		unsigned m_uLeftFrame = 0, m_uBackFrame = 0, m_uSpawned = 0;
+		unsigned m_uBackInGate = 0, m_uBackInGateFrame = 0;
+		float m_fBackWorstGateX = 0.f;
+		bool m_bBackThrough = false, m_bBackGaugeShown = false;
+		std::string m_sTextBack;
+		float m_fRatioBack = -1.f;
 	};
 	oSGaugeSeen s_oGaugeSeen;
 
@@ -72,7 +106,8 @@ namespace
 
 oROAD_TEST_GAME(oCGaugeTestGame, 0x7E5A0C40, c_uGaugeWidth, c_uGaugeHeight)
 
-// Loads the level, follows the widget and hits the pursuer once.
+// Loads the level, follows the widget, hits the pursuer down and watches the
+// next one come.
 class oCGaugeTestRootGs : public oCK7RootGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCGaugeTestRootGs, oCK7RootGs, 0x7E5A0C41)
@@ -88,25 +123,38 @@ public:
 			pipeline->SetDefaultSceneGraph(&scene.GrabSceneGraph());
 		scene.SetFirstCheckPoint();
 		m_pSpawner = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("PursuerSpawn"), oCEntitySpawnerGo::c_uClassId));
+		if (m_pSpawner)
+		{
+			m_pSpawner->m_oSpawnedSignal.Add(this, &oCGaugeTestRootGs::_OnSpawned);
+			s_oGaugeSeen.m_uSpawned = m_pSpawner->GetEntity() ? 1 : 0;
+		}
 		oPlatform::SetHasFocusFunction(nullptr);
 	}
 	void PreUpdate(oSTime const& time) override
 	{
-		if (m_uFrame == c_uGaugeLastFrame)
+		if (m_uFrame == c_uGaugeLastFrame || s_oGaugeSeen.m_bBackThrough)
 		{
 			AskPopThisStateRec();
 			return;
 		}
 		++m_uFrame;
+		// Read before this frame's update: what the last frame drew.
 		_Follow();
+		_Watch();
 		if (m_uFrame == c_uGaugeHitFrame + 1)
 			_ReadCount(s_oGaugeSeen.m_sTextAfter, &s_oGaugeSeen.m_fRatioAfter);
+		if (m_uFrame == c_uGaugeFallenFrame + 1)
+			_Fallen();
 		if (m_uFrame == c_uGaugeHitFrame)
-			_Hit();
+			_Hit(4.f);
+		if (m_uFrame == c_uGaugeDownFrame)
+			_Hit(6.f);
 		oCK7RootGs::PreUpdate(time);
 	}
 	void OnExit(oSTime const& time) override
 	{
+		if (m_pSpawner)
+			m_pSpawner->m_oSpawnedSignal.Remove(this, &oCGaugeTestRootGs::_OnSpawned);
 		if (oCK7RenderPipeline* pipeline = oGaugePipeline())
 			pipeline->SetDefaultSceneGraph(nullptr);
 		GrabK7Scene().GrabStreamer().RemoveAllMasterLevels();
@@ -164,12 +212,69 @@ private:
 			if (ratio)
 				*ratio = bar->GetValue();
 	}
-	void _Hit()
+	// The lantern's height over the root; -1 without a lit one.
+	static float _LanternHeight(oCEntity& pursuer)
+	{
+		oCEntityCpntOmniLight* lantern = oGaugeCpnt<oCEntityCpntOmniLight>(pursuer, "Lantern");
+		if (!lantern || !lantern->IsActivated() || !lantern->GetNode().IsVisible())
+			return -1.f;
+		return lantern->GetNode().GetWorldPosition().m_fY - pursuer.GetPosition().m_fY;
+	}
+	// Every frame: the standing lantern in the gate, the fallen one going,
+	// the next one coming and walking through the gate.
+	void _Watch()
+	{
+		oCEntity* pursuer = _Pursuer();
+		unsigned const drawn = m_uFrame - 1;
+		if (drawn == c_uGaugeGateFrame && pursuer)
+			s_oGaugeSeen.m_fLanternStanding = _LanternHeight(*pursuer);
+		if (drawn > c_uGaugeDownFrame && !pursuer && !s_oGaugeSeen.m_uLeftFrame)
+			s_oGaugeSeen.m_uLeftFrame = drawn;
+		if (s_oGaugeSeen.m_uSpawned < 2 || !pursuer)
+			return;
+		if (!s_oGaugeSeen.m_uBackFrame)
+			s_oGaugeSeen.m_uBackFrame = drawn;
+		oCVec3 const p = pursuer->GetPosition();
+		if (p.m_fZ >= c_fRoadNorthWallZ0 && p.m_fZ <= c_fRoadNorthWallZ1)
+		{
+			if (!s_oGaugeSeen.m_uBackInGate++)
+			{
+				s_oGaugeSeen.m_uBackInGateFrame = drawn;
+				_ReadCount(s_oGaugeSeen.m_sTextBack, &s_oGaugeSeen.m_fRatioBack);
+				oCEntityCpntGameUi* ui = oGaugeCpnt<oCEntityCpntGameUi>(*pursuer, "Gauge");
+				oCUIWindow* widget = ui ? ui->GetWidget() : nullptr;
+				s_oGaugeSeen.m_bBackGaugeShown = ui && ui->IsActivated() && widget && widget->IsVisibleRecursive();
+			}
+			s_oGaugeSeen.m_fBackWorstGateX = std::max(s_oGaugeSeen.m_fBackWorstGateX, std::fabs(p.m_fX));
+		}
+		s_oGaugeSeen.m_bBackThrough = s_oGaugeSeen.m_uBackInGate > 0 && p.m_fZ < c_fRoadNorthWallZ0;
+	}
+	// What the fallen frame shows, in the scene that drew it.
+	void _Fallen()
+	{
+		oCEntity* pursuer = _Pursuer();
+		if (!pursuer || s_oGaugeSeen.m_uSpawned != 1)
+			return;
+		s_oGaugeSeen.m_bFallenSeen = true;
+		oCEntityCpntGameUi* ui = oGaugeCpnt<oCEntityCpntGameUi>(*pursuer, "Gauge");
+		oCUIWindow* widget = ui ? ui->GetWidget() : nullptr;
+		s_oGaugeSeen.m_bFallenGaugeShown = ui && ui->IsActivated() && widget && widget->IsVisibleRecursive();
+		if (oCEntityCpntAnimatic* fall = oGaugeCpnt<oCEntityCpntAnimatic>(*pursuer, "Fall"))
+		{
+			s_oGaugeSeen.m_bFallenFallOn = fall->IsActivated();
+			s_oGaugeSeen.m_fFallenFallTime = fall->GetAnimTime();
+			s_oGaugeSeen.m_fFallDuration = fall->GetPlayNode().GetDuration();
+		}
+		s_oGaugeSeen.m_fLanternLying = _LanternHeight(*pursuer);
+		s_oGaugeSeen.m_bFallenLanternLit = s_oGaugeSeen.m_fLanternLying >= 0.f;
+	}
+	void _OnSpawned(oCEntitySpawnerGo&) { ++s_oGaugeSeen.m_uSpawned; }
+	void _Hit(float damage)
 	{
 		oCEntity* pursuer = _Pursuer();
 		if (!pursuer)
 			return;
-		m_oDamage.m_fDamage = 4.f;
+		m_oDamage.m_fDamage = damage;
 		m_oHit.m_pDamage = &m_oDamage;
 		m_oHit.m_pFeedback = &m_oFeedback;
 		m_oHit.m_v3Position = pursuer->GetPosition();
@@ -197,7 +302,16 @@ namespace
 		harness.m_iFrameMicroseconds = c_iGaugeFrameMicroseconds;
 		harness.m_oDraftSize = oCUInt2(160, 90);
 		harness.m_uCaptureFrame = c_uGaugeGateFrame;
+		static oCGameHarness* s_pHarness = nullptr;
+		s_pHarness = &harness;
+		harness.m_oBeforeSwap = [](unsigned frame) {
+			if (frame != c_uGaugeGateFrame)
+				return;
+			s_oGaugeSeen.m_aGate = oCGameHarness::Last().m_aRgba;
+			s_pHarness->m_uCaptureFrame = c_uGaugeFallenFrame;
+		};
 		oSGameHarnessRun const& run = harness.Run();
+		s_pHarness = nullptr;
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oGaugeSeen.m_bLoaded);
 		ASSERT_TRUE(s_oGaugeSeen.m_bEntity) << "the pursuer spawned";
@@ -207,11 +321,34 @@ namespace
 		EXPECT_EQ(s_oGaugeSeen.m_sTextBefore, "10/10");
 		EXPECT_EQ(s_oGaugeSeen.m_sTextAfter, "6/10") << "a hit of 4";
 		EXPECT_FLOAT_EQ(s_oGaugeSeen.m_fRatioAfter, 0.6f);
-		EXPECT_TRUE(oRoadRunMatches(run, "RoadPursuerGauge.png", c_uGaugeWidth, c_uGaugeHeight));
+		EXPECT_TRUE(oRoadFrameMatches("RoadPursuerGauge.png", s_oGaugeSeen.m_aGate, run.m_uWidth, run.m_uHeight, c_uGaugeWidth, c_uGaugeHeight));
+
+		// The fallen frame: on its back, its fall played out, no gauge, its
+		// lantern lit down with its chest.
+		ASSERT_TRUE(s_oGaugeSeen.m_bFallenSeen) << "it still lies there";
+		EXPECT_FALSE(s_oGaugeSeen.m_bFallenGaugeShown) << "its gauge went with it";
+		EXPECT_TRUE(s_oGaugeSeen.m_bFallenFallOn);
+		EXPECT_GT(s_oGaugeSeen.m_fFallDuration, 0.f);
+		EXPECT_GE(s_oGaugeSeen.m_fFallenFallTime, s_oGaugeSeen.m_fFallDuration) << "played to its end, its last pose held";
+		EXPECT_TRUE(s_oGaugeSeen.m_bFallenLanternLit) << "its lantern stays lit";
+		EXPECT_GT(s_oGaugeSeen.m_fLanternStanding, 1.2f) << "at its chest standing";
+		EXPECT_LT(s_oGaugeSeen.m_fLanternLying, 0.5f * s_oGaugeSeen.m_fLanternStanding) << "and down with its chest lying";
+		EXPECT_TRUE(oRoadRunMatches(run, "RoadPursuerFallen.png", c_uGaugeWidth, c_uGaugeHeight));
+
+		// 8 s after it went, one new one walks in through the gate, full.
+		ASSERT_GT(s_oGaugeSeen.m_uLeftFrame, c_uGaugeFallenFrame) << "it left after lying a while";
+		ASSERT_GT(s_oGaugeSeen.m_uBackFrame, 0u) << "a new one came";
+		EXPECT_NEAR(double(s_oGaugeSeen.m_uBackFrame - s_oGaugeSeen.m_uLeftFrame), double(c_uGaugeReturnFrames), 1.0);
+		EXPECT_EQ(s_oGaugeSeen.m_uSpawned, 2u) << "only one";
+		EXPECT_TRUE(s_oGaugeSeen.m_bBackThrough) << "it came in through the gate";
+		EXPECT_LE(s_oGaugeSeen.m_fBackWorstGateX, c_fRoadGateHalfWidth - c_fGaugePursuerRadius) << "between the jambs";
+		EXPECT_EQ(s_oGaugeSeen.m_sTextBack, "10/10");
+		EXPECT_FLOAT_EQ(s_oGaugeSeen.m_fRatioBack, 1.f);
+		EXPECT_TRUE(s_oGaugeSeen.m_bBackGaugeShown);
 	}
 } // namespace
 
-TEST(RoadPursuerGauge, TheWidgetFollowsThePursuerAndItsHitPoints)
+TEST(RoadPursuerGauge, TheWidgetFollowsThePursuerUntilItFallsAndOneComesBack)
 {
 	oGAME_HARNESS_ISOLATED(RoadPursuerGaugeRun);
 }
