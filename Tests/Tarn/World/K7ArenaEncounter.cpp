@@ -35,11 +35,8 @@
 #include "Tarn/World/Zones/oK7EntityCpntEntityDetector.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
 
-#include <recastnavigation/DetourNavMesh.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -778,9 +775,11 @@ namespace
 			}
 			else if (GetParam().m_eBad != oEBadNavMesh::None)
 			{
-				// Each tile's data start with Detour's magic, "VAND" as stored.
+				// Each tile's data start with Detour's magic, "VAND" as stored;
+				// the polygon count is the header's seventh 32-bit word.
 				std::uint8_t const magic[4] = {0x56, 0x41, 0x4E, 0x44};
-				for (size_t at = 0; at + sizeof(dtMeshHeader) <= bytes.size(); ++at)
+				size_t const polyCountAt = 24, headerSize = 100;
+				for (size_t at = 0; at + headerSize <= bytes.size(); ++at)
 				{
 					if (std::memcmp(&bytes[at], magic, 4) != 0)
 						continue;
@@ -790,7 +789,7 @@ namespace
 					else
 					{
 						int const polys = 1 << 20;
-						std::memcpy(&bytes[at + offsetof(dtMeshHeader, polyCount)], &polys, 4);
+						std::memcpy(&bytes[at + polyCountAt], &polys, 4);
 					}
 					++damaged;
 				}
@@ -807,8 +806,7 @@ TEST_P(K7ArenaBadNavMesh, TheLevelPlaysWithoutItAndItsEnemiesStandInBase)
 	oCTResourcePtr<oCGameStream> stream = oCGameStream::Request(m_rLevel, m_oScene.GrabStreamer().GetRequest());
 	ASSERT_TRUE(stream && stream->HasConvertedLevel()) << "the cooked arena";
 	unsigned const damaged = DamageTheCookedArena(*stream);
-	if (bad)
-		ASSERT_GE(damaged, 1u) << "the row found what it damages";
+	ASSERT_GE(damaged, bad ? 1u : 0u) << "the row found what it damages";
 
 	::testing::internal::CaptureStderr();
 	bool const added = m_oScene.GrabStreamer().AddMasterLevel(m_rLevel, m_pArena, true);
