@@ -249,8 +249,12 @@ TEST(DetourStored, OlderTilesAndBadData)
 		damaged._SetData(oCTBuffer<unsigned char>(data, unsigned(bytes.size())));
 		damaged._SetBuilt(true);
 		oCDetourMeshTile loaded;
-		EXPECT_FALSE(oTestLoadObject(loaded, oTestSaveObject(damaged, true), true));
+		// The record reads whole (what follows in a level still loads); the
+		// tile holds nothing and says its data were refused.
+		EXPECT_TRUE(oTestLoadObject(loaded, oTestSaveObject(damaged, true), true));
 		EXPECT_EQ(loaded.GetData().GetData(), nullptr);
+		EXPECT_TRUE(loaded.IsDataRefused());
+		EXPECT_FALSE(loaded.IsBuilt());
 		damaged.LinkTile(built.m_oMesh);
 		EXPECT_FALSE(damaged.InsertInNavMesh(built.m_oMesh)); // checked before Detour reads it
 		damaged.UnlinkTile(built.m_oMesh);

@@ -128,6 +128,15 @@ public:
 	void UnregisterAreaMark(oCDetourAreaMark& mark);
 	oCTNodeList<oCDetourAreaMark> const& GetAreaMarks() const { return m_oAreaMarks; }
 
+	// A scene that plays levels (not one that bakes them) leaves out a
+	// level's multi-tile mesh that holds nothing to walk on (no tile baked,
+	// stored tiles refused): it stays out of the registry, as if the level
+	// had none, and is counted here while its object is registered.
+	void SetLeavesOutUnusableNavMeshes(bool on) { m_bLeaveOutUnusable = on; }
+	bool LeavesOutUnusableNavMeshes() const { return m_bLeaveOutUnusable; }
+	void _CountUnusableNavMesh(int delta) { m_iUnusableNavMeshes += delta; }
+	bool HasUnusableNavMesh() const { return m_iUnusableNavMeshes > 0; }
+
 	// Not owned: the installer keeps it alive while installed (null: none).
 	void SetTriangleBuilder(oIDetourMeshTileTriangleBuilder* builder) { m_pTriangleBuilder = builder; }
 	oIDetourMeshTileTriangleBuilder* GetTriangleBuilder() const { return m_pTriangleBuilder; }
@@ -203,6 +212,8 @@ private:
 	oCTVector<oSBox> m_aInvalidatedBounds;
 	oCDetourNavMesh* m_pUntiledNavMesh = nullptr;
 	oCTVector<oCDetourCrowd*> m_apCrowds;
+	int m_iUnusableNavMeshes = 0;
+	bool m_bLeaveOutUnusable = false;
 };
 
 class oCDetourSceneContext : public oIGameSceneContext

@@ -10,7 +10,8 @@
 // into the ditch, one in the far east never has it ahead; a thrown
 // Grunt bounces across the ring, or falls past the floor's edge out of its
 // open gap; a wave's Grunts sleep while the heroes are far; the arena's
-// check names a wave that can never end.
+// check names a wave that can never end; with its navigation mesh unusable
+// the arena plays without it and its Grunts stand still.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "Detour/Flags/oDetourFlags.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Detour/Objects/oDetourNavMeshGo.h"
+#include "Engine/Scene/oGameStream.h"
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/Spawning/oEntityCpntEntitySpawner.h"
 #include "GameEntity/oEntitySpawnerGo.h"
@@ -34,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -719,3 +723,153 @@ TEST_P(K7ArenaThrowTowardTheDitch, AtTwentyFramesASecond)
 
 INSTANTIATE_TEST_SUITE_P(Rows, K7ArenaThrowTowardTheDitch, ::testing::ValuesIn(c_aThrowRows),
 	[](::testing::TestParamInfo<oSThrowRow> const& info) { return std::string(info.param.m_szName); });
+
+// The cooked arena with its navigation mesh unusable: the level as it
+// stands before its bake (no tile at all), or the cooked level with every
+// tile's data garbled (not Detour's magic) or cut (the header announces
+// more than the data hold). The level loads and plays without the mesh,
+// which one error names with the level; the first wave's Grunts stand in
+// Base beside a hero, with no attack slot; the level's check names the
+// mesh. The cooked level as it is: they chase.
+namespace
+{
+	enum class oEBadNavMesh
+	{
+		None,
+		NotBaked,
+		Garbled,
+		Cut,
+	};
+	struct oSBadNavMeshRow
+	{
+		char const* m_szName;
+		oEBadNavMesh m_eBad;
+	};
+	oSBadNavMeshRow const c_aBadNavMeshRows[] = {
+		{"TheCookedMesh", oEBadNavMesh::None},
+		{"NoTileBaked", oEBadNavMesh::NotBaked},
+		{"TilesGarbled", oEBadNavMesh::Garbled},
+		{"TilesCut", oEBadNavMesh::Cut},
+	};
+
+	class K7ArenaBadNavMesh : public K7ArenaLevelFixture, public ::testing::WithParamInterface<oSBadNavMeshRow>
+	{
+	protected:
+		K7ArenaBadNavMesh() { m_bStartArena = false; }
+		// The arena's cooked bytes as the row damages them, put in the game
+		// stream the streamer reads (the library drops it at the teardown).
+		// Returns how many tiles were damaged.
+		unsigned DamageTheCookedArena(oCGameStream& stream)
+		{
+			std::vector<std::uint8_t> bytes(stream.GetConvertedLevel().GetContent().GetData(),
+				stream.GetConvertedLevel().GetContent().GetData() + stream.GetConvertedLevel().GetContent().GetLength());
+			unsigned damaged = 0;
+			if (GetParam().m_eBad == oEBadNavMesh::NotBaked)
+			{
+				oCGameStream source;
+				if (!source._LoadFromFile(oCTStrLiteral<char>(TARN_RESOURCES "/Levels/Arena/Arena.level.ot"), false))
+					return 0;
+				oCTVector<std::uint8_t> const& text = source.GetConvertedLevel().GetContent();
+				bytes.assign(text.GetData(), text.GetData() + text.GetLength());
+				damaged = 1;
+			}
+			else if (GetParam().m_eBad != oEBadNavMesh::None)
+			{
+				// Each tile's data start with Detour's magic, "VAND" as stored;
+				// the polygon count is the header's seventh 32-bit word.
+				std::uint8_t const magic[4] = {0x56, 0x41, 0x4E, 0x44};
+				size_t const polyCountAt = 24, headerSize = 100;
+				for (size_t at = 0; at + headerSize <= bytes.size(); ++at)
+				{
+					if (std::memcmp(&bytes[at], magic, 4) != 0)
+						continue;
+					if (GetParam().m_eBad == oEBadNavMesh::Garbled)
+						for (size_t k = 0; k < 16; ++k)
+							bytes[at + k] ^= 0xA5;
+					else
+					{
+						int const polys = 1 << 20;
+						std::memcpy(&bytes[at + polyCountAt], &polys, 4);
+					}
+					++damaged;
+				}
+			}
+			std::memcpy(stream.GrabConvertedLevel().SetEmptyBuffer(std::uint32_t(bytes.size())), bytes.data(), bytes.size());
+			return damaged;
+		}
+	};
+} // namespace
+
+TEST_P(K7ArenaBadNavMesh, TheLevelPlaysWithoutItAndItsEnemiesStandInBase)
+{
+	bool const bad = GetParam().m_eBad != oEBadNavMesh::None;
+	oCTResourcePtr<oCGameStream> stream = oCGameStream::Request(m_rLevel, m_oScene.GrabStreamer().GetRequest());
+	ASSERT_TRUE(stream && stream->HasConvertedLevel()) << "the cooked arena";
+	unsigned const damaged = DamageTheCookedArena(*stream);
+	ASSERT_GE(damaged, bad ? 1u : 0u) << "the row found what it damages";
+
+	::testing::internal::CaptureStderr();
+	bool const added = m_oScene.GrabStreamer().AddMasterLevel(m_rLevel, m_pArena, true);
+	if (added)
+	{
+		m_oScene.GameStart();
+		Frames(3);
+	}
+	std::string const errors = ::testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(added) << "the level loads: " << errors;
+	std::string const said = "level 'Arena/Arena': navigation mesh 'ArenaNavMesh' is left out";
+	size_t count = 0;
+	for (size_t at = errors.find(said); at != std::string::npos; at = errors.find(said, at + 1))
+		++count;
+	EXPECT_EQ(count, bad ? 1u : 0u) << errors;
+
+	auto* mesh = dynamic_cast<oCBasicDetourMultiTileNavMeshGo*>(m_pArena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("ArenaNavMesh")));
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->IsMeshLive(), !bad);
+	EXPECT_EQ(mesh->IsLeftOutUnusable(), bad);
+	oCGameReport report;
+	m_pArena->GrabLevel().GameCheck(oSGameCheck::PreStart, report);
+	unsigned checked = 0;
+	for (unsigned i = 0; i < report.GetEntries().GetLength(); ++i)
+		checked += std::string(report.GetEntries()[i]->GetText().GetPtr()).find("'ArenaNavMesh' holds nothing to walk on") != std::string::npos;
+	EXPECT_EQ(checked, bad ? 1u : 0u) << "the level's check names the mesh";
+
+	oCEntity* waves = EntityOf("GruntSpawner");
+	ASSERT_NE(waves, nullptr);
+	auto* wave = Named<oCK7EntityCpntEnemyWave>(*waves, "Wave");
+	ASSERT_NE(wave, nullptr);
+	oIEntityCpnt::SafeActivate(wave);
+	Frames(3);
+	std::vector<oCEntity*> const grunts(wave->GetAlive().begin(), wave->GetAlive().end());
+	ASSERT_EQ(grunts.size(), 3u) << "the first burst comes all the same";
+	oCEntity* brannic = m_oScene.GrabBrannic().m_pEntity;
+	ASSERT_NE(brannic, nullptr);
+	brannic->Teleport(grunts[0]->GetPosition() + oCVec3(3.f, 0.f, 0.f), oCQuaternion::Identity);
+	unsigned hostile = 0;
+	for (int frame = 0; frame < 180; ++frame)
+	{
+		Frame();
+		for (oCEntity* grunt : grunts)
+		{
+			auto* brain = Find<oCK7EntityCpntCrazyEnemyController>(*grunt);
+			ASSERT_NE(brain, nullptr);
+			hostile += brain->IsStateBase() ? 0u : 1u;
+			if (bad)
+			{
+				EXPECT_FALSE(brain->GetAggroAttacker() && brain->GetAggroAttacker()->HasCurrentAggroTarget()) << "no attack slot";
+				auto* profile = Named<oCEntityCpntPathfindingProfile>(*grunt, "Profile");
+				EXPECT_TRUE(profile && !profile->GetNavMesh()) << "no mesh to walk on";
+			}
+		}
+		if (HasFailure())
+			return;
+	}
+	if (bad)
+		EXPECT_EQ(hostile, 0u) << "all three stand in Base the whole time";
+	else
+		EXPECT_GT(hostile, 0u) << "they leave Base for the hero";
+	EXPECT_EQ(wave->GetAlive().GetLength(), 3u) << "nobody dies of ground nobody reaches";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, K7ArenaBadNavMesh, ::testing::ValuesIn(c_aBadNavMeshRows),
+	[](::testing::TestParamInfo<oSBadNavMeshRow> const& info) { return std::string(info.param.m_szName); });

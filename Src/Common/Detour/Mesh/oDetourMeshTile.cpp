@@ -160,6 +160,8 @@ bool oCDetourMeshTile::Serialize(oISerializer& s)
 		return false;
 
 	int size = int(m_oData.GetLength());
+	if (!saving)
+		m_bDataRefused = false;
 	if (!s.Serialize(size, nullptr))
 		return false;
 	if (saving)
@@ -186,12 +188,14 @@ bool oCDetourMeshTile::Serialize(oISerializer& s)
 				_FreeData();
 				return false;
 			}
+			// Refused data were read whole: the record reads on, the tile
+			// holds nothing and its owner leaves it out.
 			oCTString<char> message;
 			if (!oDetourCheckTileData(data, unsigned(size), message))
 			{
 				oReportError("Detour", "mesh tile: %.*s", int(message.GetLength()), message.GetPtr());
 				_FreeData();
-				return false;
+				m_bDataRefused = true;
 			}
 		}
 	}
@@ -207,6 +211,8 @@ bool oCDetourMeshTile::Serialize(oISerializer& s)
 		return false;
 	if ((saving || minor >= 9) && !oSTSerialize<oCBox3>::Serialize(s, m_b3WorldBox, nullptr))
 		return false;
+	if (m_bDataRefused)
+		m_bBuilt = m_bInserted = false;
 	return true;
 }
 

@@ -11,7 +11,8 @@
 // unbuilt -> built (data held) -> inserted (data in the Detour mesh) ->
 // removed (built again) -> destroyed (unbuilt). The tile owns its data
 // (dtAlloc); Detour never frees them. Stored data are checked before Detour
-// sees them: a blob of another build or whose counts overrun it is refused.
+// sees them: a blob of another build or whose counts overrun it is refused
+// (the record still reads whole; the tile is then unbuilt and says so).
 // Main thread only, except oDetourBuildTileMesh.
 
 #include <recastnavigation/DetourNavMesh.h>
@@ -101,6 +102,8 @@ public:
 	bool IsInserted() const { return m_bInserted; }
 	bool IsEmpty() const { return m_bEmpty; }
 	bool IsInGrid() const { return m_bInGrid; }
+	// The last read found data but refused them (the reason was reported).
+	bool IsDataRefused() const { return m_bDataRefused; }
 	int GetBuildStamp() const { return m_iBuildStamp; }
 	oCTBuffer<unsigned char> const& GetData() const { return m_oData; }
 	dtTileRef GetTileRef() const { return m_uTileRef; }
@@ -143,6 +146,7 @@ private:
 	bool m_bInserted = false;
 	bool m_bEmpty = false;
 	bool m_bInGrid = false;
+	bool m_bDataRefused = false;
 	int m_iBuildStamp = 0;
 	int m_iCellX = 0;
 	int m_iCellZ = 0;

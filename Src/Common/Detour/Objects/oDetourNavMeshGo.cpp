@@ -5,6 +5,7 @@
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/oDetourWorld.h"
 #include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStreamer.h"
 #include "Game/Objects/oGameLibDefinitions.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oImRenderer.h"
@@ -227,26 +228,60 @@ void oCBasicDetourMultiTileNavMeshGo::OnPostLoad(oISerializerPostLoad& postLoad)
 void oCBasicDetourMultiTileNavMeshGo::OnGameRegister()
 {
 	oCGameObject::OnGameRegister();
+	oCDetourWorld* world = GetDetourWorld();
+	bool const judged = world && world->LeavesOutUnusableNavMeshes();
 	if (!m_oLink.Register(*this, GetInitialPos()))
+	{
+		if (judged)
+			_LeaveOutUnusable(*world, "its stored tiling is refused");
 		return;
+	}
 	oCDetourNavMeshByTiles& mesh = GrabMesh();
+	unsigned inserted = 0, refused = 0;
 	for (unsigned x = 0; x < m_aTiles.GetWidth(); ++x)
 		for (unsigned z = 0; z < m_aTiles.GetHeight(); ++z)
 		{
 			oCDetourMeshTile& tile = m_aTiles(x, z);
 			tile.LinkTile(mesh);
+			refused += tile.IsDataRefused() ? 1u : 0u;
 			if (tile.IsBuilt())
 			{
 				tile.ClearInsertedAfterLoad();
-				tile.InsertInNavMesh(mesh);
+				// A tile built empty (no walkable ground in its cell) holds no data.
+				bool const data = tile.GetData().GetData() != nullptr;
+				bool const in = tile.InsertInNavMesh(mesh);
+				inserted += in ? 1u : 0u;
+				refused += data && !in ? 1u : 0u;
 			}
 		}
+	if (!judged || (inserted > 0 && refused == 0))
+		return;
+	// A mesh with holes where its data were refused would send walkers
+	// round walls that are not there: the whole mesh goes.
+	_UnlinkTiles();
+	m_oLink.Unregister();
+	_LeaveOutUnusable(*world, refused ? "some of its stored tiles are refused" : "it holds no baked tile");
+}
+
+void oCBasicDetourMultiTileNavMeshGo::_LeaveOutUnusable(oCDetourWorld& world, char const* why)
+{
+	oCTString<char> level;
+	oCGameScene const* scene = GetScene();
+	if (!scene || !GetLevel() || !scene->GetStreamer().TryGetNameFromLevel(*GetLevel(), level))
+		level = oCTStrLiteral<char>("(unnamed)");
+	oReportError("Detour", "level '%s': navigation mesh '%s' is left out, %s: the level plays without it", level.GetPtr(),
+		GetGoName().GetPtr(), why);
+	m_pUnusableIn = &world;
+	world._CountUnusableNavMesh(1);
 }
 
 void oCBasicDetourMultiTileNavMeshGo::OnGameUnregister()
 {
 	_UnlinkTiles();
 	m_oLink.Unregister();
+	if (m_pUnusableIn)
+		m_pUnusableIn->_CountUnusableNavMesh(-1);
+	m_pUnusableIn = nullptr;
 	oCGameObject::OnGameUnregister();
 }
 
@@ -270,6 +305,15 @@ void oCBasicDetourMultiTileNavMeshGo::GameCheck(oSGameCheck::EType type, oCGameR
 	oCGameObject::GameCheck(type, report);
 	if (type != oSGameCheck::PreStart)
 		return;
+	if (m_pUnusableIn)
+	{
+		oCTString<char> text;
+		text.Print("The navMesh '%s' holds nothing to walk on (no baked tile, or stored tiles refused): the level plays without it!",
+			GetGoName().GetPtr());
+		if (oCGameReportEntry* entry = report.AddEntry(oSGameReportLevel::Error, text, 0, this))
+			entry->SetCategory(oGameReportCategories::LevelDesign);
+		return;
+	}
 	oCBox3 const& bounds = GetMesh().GetWorldBounds();
 	oCVec3 const tolerance(c_fBoundsTolerance, c_fBoundsTolerance, c_fBoundsTolerance);
 	oCVec3 const lo = bounds.m_v3Min - tolerance, hi = bounds.m_v3Max + tolerance;

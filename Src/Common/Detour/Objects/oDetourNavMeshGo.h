@@ -17,7 +17,10 @@
 // every stored built tile (its stored inserted switch named the Detour mesh
 // of the program that saved it). A mesh whose stored tiling is refused is
 // left out of the world with an error naming its object: the rest of the
-// level loads and runs. Unregistration takes the tiles out, unlinks them and
+// level loads and runs. In a world that leaves out unusable meshes (a scene
+// that plays levels), a multi-tile mesh with no tile inserted or with stored
+// tiles refused is left out too, with one error naming the level and the
+// mesh, and counted in the world; its level check names it. Unregistration takes the tiles out, unlinks them and
 // unregisters the mesh (which finishes a rebuild in flight and ends its path
 // requests). Main thread only.
 //
@@ -162,6 +165,8 @@ public:
 	void BuildAllTiles();
 	// Every built tile out of the mesh and destroyed; the grid laid anew.
 	void RemoveAllTiles();
+	// Left out at registration by a world that leaves out unusable meshes.
+	bool IsLeftOutUnusable() const { return m_pUnusableIn != nullptr; }
 	// The mesh's grid, then the tile grid to its size, every tile linked.
 	bool _BuildGrid();
 
@@ -169,9 +174,11 @@ public:
 
 private:
 	void _UnlinkTiles();
+	void _LeaveOutUnusable(oCDetourWorld& world, char const* why);
 
 	oCDetourNavMeshGoLink m_oLink;
 	oCTVector2<oCDetourMeshTile> m_aTiles;
+	oCDetourWorld* m_pUnusableIn = nullptr;
 	unsigned m_uLoadedTileMinor = oCDetourMeshTile::c_uMinorVersion;
 };
 

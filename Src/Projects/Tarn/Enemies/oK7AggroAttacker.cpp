@@ -238,6 +238,12 @@ void oCK7EntityCpntAggroAttacker::_UpdateCurrentTarget()
 	if (!m_pEnemyController)
 		return;
 	m_aDetectedNodes.Clear();
+	if (m_pEnemyController->IsNavMeshLeftOut())
+	{
+		_SetCurrentTarget(nullptr);
+		UnsetAsContextLeader();
+		return;
+	}
 	oTGpnFilter test(this, &oCK7EntityCpntAggroAttacker::TestIsAggroTargetValidAndPhysicLineOfSight);
 	_DetectTarget(m_aDetectedNodes, &test);
 	if (m_aDetectedNodes.IsEmpty())

@@ -149,6 +149,10 @@ public:
 	oSK7EnemyState::EType GetState() const { return m_eState; }
 	bool HasState() const { return GetCurrentState() != nullptr; }
 	bool IsStateBase() const { return _Is(oSK7EnemyState::Base); }
+	// No mesh to walk on while the scene left a level's unusable mesh out:
+	// the enemy stays in Base and the arbiter gives it no target (it does
+	// not chase where it cannot path).
+	bool IsNavMeshLeftOut() const;
 	bool IsStateSurprised() const { return _Is(oSK7EnemyState::Surprised); }
 	bool IsStateAlert() const { return _Is(oSK7EnemyState::Alert); }
 	bool IsStateTargetFound() const { return _Is(oSK7EnemyState::TargetFound); }

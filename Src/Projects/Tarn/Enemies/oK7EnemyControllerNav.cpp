@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Detour/oDetourWorld.h"
 #include "GameEntity/Move/oEntityCpntGoToSteering.h"
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/oEntity.h"
@@ -53,6 +54,17 @@ oCEntityCpntPathfindingProfile* oCNavEnemy::_PathfindingProfile() const
 	return entity ? static_cast<oCEntityCpntPathfindingProfile*>(entity->FindFirstEntityCpnt(
 						*oCTRegisterClass<oCEntityCpntPathfindingProfile>::MetaClass(), oCHashId(), false))
 				  : nullptr;
+}
+
+bool oCNavEnemy::IsNavMeshLeftOut() const
+{
+	// The scene's count first: asked every step, it is nearly always zero.
+	oCK7GameScene const* scene = oK7GetScene(*this);
+	oCDetourSceneContext const* navigation = scene ? scene->GetDetourContext() : nullptr;
+	if (!navigation || !navigation->GetWorld().HasUnusableNavMesh())
+		return false;
+	oCEntityCpntPathfindingProfile const* pathfinding = _PathfindingProfile();
+	return pathfinding && !pathfinding->GetNavMesh();
 }
 
 oCDetourRequest* oCNavEnemy::_NavRequest(oCEntityCpntPathfindingProfile const& pathfinding)

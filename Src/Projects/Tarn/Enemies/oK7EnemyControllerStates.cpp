@@ -433,7 +433,7 @@ void oCEnemyCtl::_UpdateState(oSK7EnemyState::EType state, float delta)
 		m_fIdleTime += delta;
 		if (m_fIdleTime >= m_fIdlePeriod)
 			_Publish(oSK7EnemySignal::IdlePulse, oCEntityValueUnion(true));
-		if (m_bTargetFound)
+		if (m_bTargetFound && !IsNavMeshLeftOut())
 			SetStateAsAlert(m_v3TargetPos, 0.f);
 		break;
 	case S::Alert: _UpdateAlert(delta); break;

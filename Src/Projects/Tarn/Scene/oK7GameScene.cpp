@@ -121,6 +121,8 @@ void oCK7GameScene::GameAssigned()
 	m_oTriangleBuilder.SetScene(this);
 	m_pDetourContext = CreateContext<oCDetourSceneContext>(*this);
 	m_pDetourContext->GrabWorld().SetTriangleBuilder(&m_oTriangleBuilder);
+	// A level whose navigation mesh cannot be used plays without it.
+	m_pDetourContext->GrabWorld().SetLeavesOutUnusableNavMeshes(true);
 	m_pAggroContext = CreateContext<oCK7AggroSceneContext>(*this);
 	m_pQuestContext = CreateContext<oCK7QuestSceneContext>(*this);
 	m_pQuestContext->m_oOnQuestComplete.Add(this, &oCK7GameScene::_OnQuestComplete);
