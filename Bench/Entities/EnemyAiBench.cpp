@@ -726,6 +726,16 @@ namespace
 	}
 } // namespace
 
-BENCHMARK(BM_Game)->Args({20, 0})->Args({50, 0})->Args({100, 0})->Args({100, 1})->Args({100, 2})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Plain)->Args({20, 0})->Args({50, 0})->Args({100, 0})->Args({100, 1})->Args({100, 2})->Unit(benchmark::kMillisecond);
+// Each case's game frame, then its plain loop at once, so that both see
+// the shared host's load alike.
+BENCHMARK(BM_Game)->Args({20, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain)->Args({20, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Game)->Args({50, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain)->Args({50, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Game)->Args({100, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain)->Args({100, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Game)->Args({100, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain)->Args({100, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Game)->Args({100, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain)->Args({100, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arbiter)->Args({4, 40})->Unit(benchmark::kMicrosecond);
