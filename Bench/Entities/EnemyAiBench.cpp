@@ -15,8 +15,8 @@
 // level (TarnCookResources not built) these cases are skipped with an error.
 //
 // The ring is 31 m across and its mesh 38.4 m, so enemies 40 m out cannot
-// stand on it: the "far" case (half of the 100 40 to 50 m out, beyond
-// their detectors) runs on a floor of 120 x 120 m baked here, beside the
+// stand on it: the "far" case (half of the 100 more than 40 m from both
+// heroes, beyond their detectors) runs on a floor of 120 x 120 m baked here, beside the
 // same 100 all near on that floor.
 //
 // After 120 frames of settling, each iteration is one scene frame.
@@ -30,6 +30,9 @@
 //                  (two findNearestPoly and a findPath) per enemy and frame,
 //                  on the same mesh: to its slot, else to its target or the
 //                  nearest hero;
+//   Paired/n/0     both frames in turn in one loop on the arena's mesh,
+//                  each timed apart: the shared host's speed changes from
+//                  second to second, and a pair sees the same ("ratio");
 //   Arbiter/4/40   the arbiter's own step alone: 4 targets, 40 melee
 //                  attackers in reach of them, as many attached as their
 //                  slots take (5 melee a target), on the floor.
@@ -39,6 +42,18 @@
 // measure (skipped with an error) unless its scene is as described: every
 // place on the mesh, the far half beyond 40 m, every enemy's profile on the
 // case's mesh after settling.
+//
+// Measured (Release, medians of 3, load average 4 to 19 on 15 cores):
+// paired on the arena's mesh (3 runs), the game's frame is 2.5 times the
+// plain loop's at 20 enemies (0.072 vs 0.029 ms), 2.6 at 50 (0.19 vs
+// 0.074), 2.7 to 2.8 at 100 (0.40 vs 0.146); apart (8 runs), the same
+// cases swing from 1.6 to 4.7 times as the host's speed changes between
+// the two. The
+// game's frame is its path checks (some 70 %: the nearest polygons, the
+// corridor, and the corners the plain loop does not ask for, hence 4
+// queries an enemy to its 3; the clearing of the 65535-node search pool
+// at each corridor search alone about 8 %), then the attackers' target
+// choice and detectors (some 20 %).
 //
 //   BenchEnemyAi --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
@@ -704,6 +719,39 @@ namespace
 		state.counters["queries/frame"] = double(plain.m_uQueries) / double(state.iterations());
 	}
 
+	// The game's frame and the plain loop's frame in turn in one loop, on
+	// one mesh and layout: the shared host's speed changes from second to
+	// second, and both frames of a pair see the same.
+	void BM_Paired(benchmark::State& state)
+	{
+		oSArena arena(unsigned(state.range(0)), int(state.range(1)));
+		if (!arena.m_oLayout.m_sError.empty())
+			return state.SkipWithError(arena.m_oLayout.m_sError.c_str());
+		oSPlain plain(arena.m_oLayout);
+		for (int i = 0; i < 120; ++i)
+		{
+			arena.m_oRun.Step(c_fDt);
+			plain.Frame();
+		}
+		std::string const wrong = arena.Check();
+		if (!wrong.empty())
+			return state.SkipWithError(wrong.c_str());
+		double game = 0.0, flat = 0.0;
+		for (auto _ : state)
+		{
+			auto const t0 = std::chrono::steady_clock::now();
+			arena.m_oRun.Step(c_fDt);
+			auto const t1 = std::chrono::steady_clock::now();
+			plain.Frame();
+			auto const t2 = std::chrono::steady_clock::now();
+			game += std::chrono::duration<double>(t1 - t0).count();
+			flat += std::chrono::duration<double>(t2 - t1).count();
+		}
+		state.counters["game ms/frame"] = benchmark::Counter(game * 1000.0 / double(state.iterations()));
+		state.counters["plain ms/frame"] = benchmark::Counter(flat * 1000.0 / double(state.iterations()));
+		state.counters["ratio"] = flat > 0.0 ? game / flat : 0.0;
+	}
+
 	// The arbiter's step alone over 4 targets and 40 attackers in reach.
 	void BM_Arbiter(benchmark::State& state)
 	{
@@ -738,4 +786,5 @@ BENCHMARK(BM_Game)->Args({100, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain)->Args({100, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Game)->Args({100, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain)->Args({100, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paired)->Args({20, 0})->Args({50, 0})->Args({100, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arbiter)->Args({4, 40})->Unit(benchmark::kMicrosecond);
