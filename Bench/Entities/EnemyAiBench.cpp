@@ -65,23 +65,18 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "EntityBenchSupport.h"
+#include "BenchCookedLevel.h"
 
 #include "Detour/Build/oDetourTriangleBuilderOutput.h"
-#include "Detour/Flags/oDetourFlags.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/Objects/oDetourNavMeshGo.h"
 #include "Detour/oDetourWorld.h"
-#include "Engine/Scene/oGameLevel.h"
-#include "Engine/Scene/oGameStream.h"
-#include "Files/oConfigFile.h"
-#include "Files/oStream.h"
 #include "GameEntity/Body/oEntityCpntCollisionVolume.h"
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
@@ -93,11 +88,8 @@
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oGpnSceneContext.h"
 #include "Game/Objects/oSpawner.h"
-#include "Resource/oArchive.h"
-#include "Resource/oLibrary.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Support/SceneRunner.h"
-#include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/Enemies/oK7Aggro.h"
 #include "Tarn/Enemies/oK7AggroAttacker.h"
 #include "Tarn/Enemies/oK7AggroTarget.h"
@@ -122,7 +114,7 @@ namespace
 	// The arena: its cooked level stream and mesh object, the heroes at the
 	// start (the second beside the first), how far from the ring's centre the
 	// enemies spread.
-	constexpr char const* c_szArenaStream = "_Cooking/Levels/Arena/Arena.level.ot.GameStream.gen";
+	constexpr char const* c_szArenaLevel = "Levels/Arena/Arena.level.ot";
 	constexpr char const* c_szArenaMesh = "ArenaNavMesh";
 	oCVec3 const c_av3ArenaHeroes[2] = {oCVec3(-3.f, 0.f, -5.f), oCVec3(-1.8f, 0.f, -5.6f)};
 	constexpr float c_fArenaSpread = 12.5f, c_fHeroRoom = 2.5f;
@@ -217,25 +209,16 @@ namespace
 	{
 		oSArenaMesh()
 		{
-			std::string const root = std::string(TARN_RESOURCES) + "/";
-			std::ifstream in(root + c_szArenaStream, std::ios::binary);
-			if (!in)
+			std::string const path = oBenchCookedLevelPath(c_szArenaLevel);
+			if (!std::ifstream(path, std::ios::binary))
 			{
-				m_sError = "no cooked arena level " + root + c_szArenaStream + " (build TarnCookResources)";
+				m_sError = "no cooked arena level " + path + " (build TarnCookResources)";
 				return;
 			}
-			std::string const cooked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-			g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
-			oCConfigFile settings(oCTStr<char>((root + "EngineSettings.ini").c_str()));
-			g_oArchiveManager.ScanArchives(settings);
-			g_oLibraryManager.Init(g_oArchiveManager);
-			oCMemoryBinaryStream memory;
-			memory.Write(cooked.data(), cooked.size());
-			memory.SeekToBeginning();
-			if (!oISerializable::LoadContentFromBinaryStream(m_oStream, memory) || !m_oLevel.LoadFromGameStream(m_oStream))
+			oBenchOpenTarnResources();
+			if (!oBenchReadCookedLevel(c_szArenaLevel, m_oStream, m_oLevel))
 			{
-				m_sError = "the cooked arena level " + root + c_szArenaStream + " does not load";
+				m_sError = "the cooked arena level " + path + " does not load";
 				return;
 			}
 			m_pMulti = dynamic_cast<oCBasicDetourMultiTileNavMeshGo*>(m_oLevel.FindGameObjectByName(oCTStr<char>(c_szArenaMesh)));

@@ -22,20 +22,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchStartupHooks.h"
-#include "Detour/Flags/oDetourFlags.h"
+#include "BenchCookedLevel.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/Objects/oDetourNavMeshGo.h"
-#include "Engine/Scene/oGameLevel.h"
-#include "Engine/Scene/oGameStream.h"
-#include "Files/oConfigFile.h"
-#include "Files/oStream.h"
 #include "GameEntity/Move/oEntityCpntAttackPosComputer.h"
 #include "GameEntity/Move/oEntityCpntGoToSteering.h"
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
@@ -46,9 +40,6 @@
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oGpnSceneContext.h"
 #include "Physics/oPhysicWorld.h"
-#include "Resource/oArchive.h"
-#include "Resource/oLibrary.h"
-#include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/Scene/oK7NavigationScene.h"
 
 namespace
@@ -76,18 +67,8 @@ namespace
 	{
 		oSRoad()
 		{
-			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-			std::string const root = std::string(TARN_RESOURCES) + "/";
-			g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
-			oCConfigFile settings(oCTStr<char>((root + "EngineSettings.ini").c_str()));
-			g_oArchiveManager.ScanArchives(settings);
-			g_oLibraryManager.Init(g_oArchiveManager);
-			std::ifstream in(root + "_Cooking/Levels/Road/Road.level.ot.GameStream.gen", std::ios::binary);
-			std::string const cooked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-			oCMemoryBinaryStream memory;
-			memory.Write(cooked.data(), cooked.size());
-			memory.SeekToBeginning();
-			if (!oISerializable::LoadContentFromBinaryStream(m_oStream, memory) || !m_pLevel->LoadFromGameStream(m_oStream))
+			oBenchOpenTarnResources();
+			if (!oBenchReadCookedLevel("Levels/Road/Road.level.ot", m_oStream, *m_pLevel))
 				return;
 			m_oScene.AddLevel(*m_pLevel);
 			m_pMulti = dynamic_cast<oCBasicDetourMultiTileNavMeshGo*>(m_pLevel->FindGameObjectByName(oCTStrLiteral<char>("RoadNavMesh")));
@@ -111,10 +92,7 @@ namespace
 			}
 			m_oScene.RemoveLevel(*m_pLevel);
 			m_pLevel.reset();
-			g_oLibraryManager.RegisterAllLibraries();
-			g_oLibraryManager.ShutDown();
-			g_oArchiveManager.ShutDown();
-			g_oDetourFlagsMgr.SetSerializeHook(nullptr);
+			oBenchCloseTarnResources();
 		}
 
 		void _Spawn()

@@ -23,25 +23,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "BenchStartupHooks.h"
+#include "BenchCookedLevel.h"
 #include "Detour/Build/oDetourCollect.h"
 #include "Detour/Build/oDetourTriangleBuilderOutput.h"
-#include "Detour/Flags/oDetourFlags.h"
 #include "Detour/Objects/oDetourNavMeshGo.h"
-#include "Engine/Scene/oGameLevel.h"
-#include "Engine/Scene/oGameStream.h"
-#include "Files/oConfigFile.h"
-#include "Files/oStream.h"
 #include "Physics/oPhysicObject.h"
 #include "Physics/oPhysicWorld.h"
-#include "Resource/oArchive.h"
-#include "Resource/oLibrary.h"
-#include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/Scene/oK7NavigationScene.h"
 
 namespace
@@ -59,18 +50,8 @@ namespace
 	{
 		oSRoad()
 		{
-			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-			std::string const root = std::string(TARN_RESOURCES) + "/";
-			g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
-			oCConfigFile settings(oCTStr<char>((root + "EngineSettings.ini").c_str()));
-			g_oArchiveManager.ScanArchives(settings);
-			g_oLibraryManager.Init(g_oArchiveManager);
-			std::ifstream in(root + "_Cooking/Levels/Road/Road.level.ot.GameStream.gen", std::ios::binary);
-			std::string const cooked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-			oCMemoryBinaryStream memory;
-			memory.Write(cooked.data(), cooked.size());
-			memory.SeekToBeginning();
-			if (!oISerializable::LoadContentFromBinaryStream(m_oStream, memory) || !m_pLevel->LoadFromGameStream(m_oStream))
+			oBenchOpenTarnResources();
+			if (!oBenchReadCookedLevel("Levels/Road/Road.level.ot", m_oStream, *m_pLevel))
 				return;
 			m_oScene.AddLevel(*m_pLevel);
 			m_pMulti = dynamic_cast<oCBasicDetourMultiTileNavMeshGo*>(m_pLevel->FindGameObjectByName(oCTStrLiteral<char>("RoadNavMesh")));
@@ -87,10 +68,7 @@ namespace
 		{
 			m_oScene.RemoveLevel(*m_pLevel);
 			m_pLevel.reset();
-			g_oLibraryManager.RegisterAllLibraries();
-			g_oLibraryManager.ShutDown();
-			g_oArchiveManager.ShutDown();
-			g_oDetourFlagsMgr.SetSerializeHook(nullptr);
+			oBenchCloseTarnResources();
 		}
 
 		oSHooks m_oHooks;
