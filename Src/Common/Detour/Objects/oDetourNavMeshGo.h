@@ -20,9 +20,9 @@
 // level loads and runs. In a world that leaves out unusable meshes (a scene
 // that plays levels), a multi-tile mesh with no tile inserted or with stored
 // tiles refused is left out too, with one error naming the level and the
-// mesh, and counted in the world; its level check names it. Unregistration takes the tiles out, unlinks them and
-// unregisters the mesh (which finishes a rebuild in flight and ends its path
-// requests). Main thread only.
+// mesh, and counted in the world; its level check names it. Unregistration
+// takes the tiles out, unlinks them and unregisters the mesh (which finishes
+// a rebuild in flight and ends its path requests). Main thread only.
 //
 // Stored forms (fields by position): "Detour nav mesh" 1.6: the game object,
 // the owned mesh, the world position. "Detour MultiTile NavMesh" 1.0: the
