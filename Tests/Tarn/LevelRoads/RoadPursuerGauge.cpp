@@ -241,13 +241,18 @@ private:
 			{
 				s_oGaugeSeen.m_uBackInGateFrame = drawn;
 				_ReadCount(s_oGaugeSeen.m_sTextBack, &s_oGaugeSeen.m_fRatioBack);
-				oCEntityCpntGameUi* ui = oGaugeCpnt<oCEntityCpntGameUi>(*pursuer, "Gauge");
-				oCUIWindow* widget = ui ? ui->GetWidget() : nullptr;
-				s_oGaugeSeen.m_bBackGaugeShown = ui && ui->IsActivated() && widget && widget->IsVisibleRecursive();
+				s_oGaugeSeen.m_bBackGaugeShown = _GaugeShown(*pursuer);
 			}
 			s_oGaugeSeen.m_fBackWorstGateX = std::max(s_oGaugeSeen.m_fBackWorstGateX, std::fabs(p.m_fX));
 		}
 		s_oGaugeSeen.m_bBackThrough = s_oGaugeSeen.m_uBackInGate > 0 && p.m_fZ < c_fRoadNorthWallZ0;
+	}
+	// Its gauge widget on and drawn.
+	static bool _GaugeShown(oCEntity& pursuer)
+	{
+		oCEntityCpntGameUi* ui = oGaugeCpnt<oCEntityCpntGameUi>(pursuer, "Gauge");
+		oCUIWindow* widget = ui ? ui->GetWidget() : nullptr;
+		return ui && ui->IsActivated() && widget && widget->IsVisibleRecursive();
 	}
 	// What the fallen frame shows, in the scene that drew it.
 	void _Fallen()
@@ -256,9 +261,7 @@ private:
 		if (!pursuer || s_oGaugeSeen.m_uSpawned != 1)
 			return;
 		s_oGaugeSeen.m_bFallenSeen = true;
-		oCEntityCpntGameUi* ui = oGaugeCpnt<oCEntityCpntGameUi>(*pursuer, "Gauge");
-		oCUIWindow* widget = ui ? ui->GetWidget() : nullptr;
-		s_oGaugeSeen.m_bFallenGaugeShown = ui && ui->IsActivated() && widget && widget->IsVisibleRecursive();
+		s_oGaugeSeen.m_bFallenGaugeShown = _GaugeShown(*pursuer);
 		if (oCEntityCpntAnimatic* fall = oGaugeCpnt<oCEntityCpntAnimatic>(*pursuer, "Fall"))
 		{
 			s_oGaugeSeen.m_bFallenFallOn = fall->IsActivated();
@@ -302,16 +305,14 @@ namespace
 		harness.m_iFrameMicroseconds = c_iGaugeFrameMicroseconds;
 		harness.m_oDraftSize = oCUInt2(160, 90);
 		harness.m_uCaptureFrame = c_uGaugeGateFrame;
-		static oCGameHarness* s_pHarness = nullptr;
-		s_pHarness = &harness;
-		harness.m_oBeforeSwap = [](unsigned frame) {
+		oCGameHarness* self = &harness;
+		harness.m_oBeforeSwap = [self](unsigned frame) {
 			if (frame != c_uGaugeGateFrame)
 				return;
 			s_oGaugeSeen.m_aGate = oCGameHarness::Last().m_aRgba;
-			s_pHarness->m_uCaptureFrame = c_uGaugeFallenFrame;
+			self->m_uCaptureFrame = c_uGaugeFallenFrame;
 		};
 		oSGameHarnessRun const& run = harness.Run();
-		s_pHarness = nullptr;
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oGaugeSeen.m_bLoaded);
 		ASSERT_TRUE(s_oGaugeSeen.m_bEntity) << "the pursuer spawned";
